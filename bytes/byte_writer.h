@@ -1,0 +1,88 @@
+// The one writer for every byte layout that the library puts into a
+// caller's buffer: explicit little-endian stores, never a cast struct.
+//
+// A writer made without a buffer only counts, so a layout's size and its
+// bytes come from the same code: run the layout once without a buffer to
+// learn the size, then once with a buffer of exactly that size. A writer
+// never stores past the capacity it was given; a layout that tries is a
+// bug that overflowed() reports.
+#ifndef CAMDATA_BYTES_BYTE_WRITER_H
+#define CAMDATA_BYTES_BYTE_WRITER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace camdata {
+
+class ByteWriter {
+public:
+    // Counts only.
+    ByteWriter() = default;
+    // Writes into `buffer`, at most `capacity` bytes.
+    ByteWriter(void *buffer, std::size_t capacity)
+        : out_(static_cast<std::uint8_t *>(buffer)), capacity_(capacity)
+    {
+    }
+
+    void U8(std::uint8_t value) { Put(&value, 1); }
+    void U16(std::uint16_t value)
+    {
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value),
+                                       static_cast<std::uint8_t>(value >> 8)};
+        Put(bytes, 2);
+    }
+    void U32(std::uint32_t value)
+    {
+        const std::uint8_t bytes[4] = {
+            static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+        Put(bytes, 4);
+    }
+    void Bytes(const void *data, std::size_t count) { Put(data, count); }
+    // `count` zero bytes.
+    void Zeros(std::size_t count)
+    {
+        if (Fits(count) && out_ != nullptr) {
+            std::memset(out_ + position_, 0, count);
+        }
+        Advance(count);
+    }
+    // Moves on by `count` bytes and leaves them as they were.
+    void Skip(std::size_t count)
+    {
+        Fits(count);
+        Advance(count);
+    }
+
+    // Bytes written (or counted) so far.
+    std::size_t size() const { return position_; }
+    bool overflowed() const { return overflowed_; }
+
+private:
+    bool Fits(std::size_t count)
+    {
+        if (out_ != nullptr && (position_ > capacity_ || count > capacity_ - position_)) {
+            overflowed_ = true;
+            return false;
+        }
+        return true;
+    }
+    void Put(const void *data, std::size_t count)
+    {
+        if (Fits(count) && out_ != nullptr && count != 0) {
+            std::memcpy(out_ + position_, data, count);
+        }
+        Advance(count);
+    }
+    void Advance(std::size_t count) { position_ += count; }
+
+    std::uint8_t *out_ = nullptr;
+    std::size_t capacity_ = 0;
+    std::size_t position_ = 0;
+    bool overflowed_ = false;
+};
+
+}  // namespace camdata
+
+#endif  // CAMDATA_BYTES_BYTE_WRITER_H

@@ -1,0 +1,85 @@
+// The CamData record: what the library hands out, and the shape of each
+// catalogue row.
+#ifndef CAMDATA_RECORD_H
+#define CAMDATA_RECORD_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "camdata/camdata.h"
+
+namespace camdata {
+
+// Packed on the wire as quality, kind, size code, then the byte count in
+// four little-endian bytes (7 bytes); held here as plain fields.
+struct QualitySizeEntry {
+    std::uint8_t quality;
+    std::uint8_t kind;
+    std::uint8_t sizeCode;
+    std::uint32_t byteCount;
+};
+
+struct ImageSizeEntry {
+    const char *name;  // owned by the record when the entry is valid
+    std::uint32_t width;
+    std::uint32_t height;
+};
+
+struct ThumbnailArea {
+    std::uint32_t left;
+    std::uint32_t right;
+    std::uint32_t top;
+    std::uint32_t bottom;
+};
+
+constexpr std::size_t kMaxImageSizes = 4;
+
+}  // namespace camdata
+
+// Fields 1 to 23 are the model's data; a catalogue row holds them with
+// constant texts and arrays beside it. The device link (connection and
+// handle) is set only in a record built from a connected camera.
+struct CamData {
+    const char *modelCode;  // null in a record built from a device
+    const char *modelName;
+    std::uint32_t modelId;
+    std::uint32_t reservedWord;
+    std::uint32_t item4Code;
+    std::uint32_t item9Flag;
+    std::uint32_t item5Flag;
+    std::uint32_t item6Flag;
+    const char *reservedText1;
+    const char *reservedText2;
+    std::uint32_t item10Mask;
+    std::uint32_t item12Flags;
+    std::uint32_t item13Flags;
+    std::uint32_t item14Level;
+    std::uint32_t item15Flag;
+    std::uint32_t qualityEntryCount;
+    const camdata::QualitySizeEntry *qualityEntries;  // null when built from a device
+    std::uint32_t imageSizeCount;                     // 0 to 4
+    camdata::ImageSizeEntry imageSizes[camdata::kMaxImageSizes];
+    camdata::ThumbnailArea thumbnailArea;
+    const char *aliasList;
+    std::uint32_t item17Flag;
+    std::uint8_t item20Flag;
+    DeviceConnection *connection;  // borrowed
+    std::uint32_t deviceHandle;
+};
+
+namespace camdata {
+
+// A new record with every number 0, every reference null and no device
+// link; null when memory is exhausted.
+CamData *MakeEmptyRecord();
+
+// A deep copy of a catalogue row, without device link; null when memory is
+// exhausted (nothing is left allocated then).
+CamData *CopyCatalogueRow(const CamData &row);
+
+// Frees everything the record owns, then the record. Null does nothing.
+void DestroyRecord(CamData *record);
+
+}  // namespace camdata
+
+#endif  // CAMDATA_RECORD_H

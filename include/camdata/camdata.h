@@ -1,0 +1,270 @@
+/*
+ * camdata: what a digital still camera or camcorder model can do.
+ *
+ * Conventions, stated once for every function below.
+ *
+ * Results. Every function returns a 32-bit result code: RESULT_OK (0) on
+ *   success, RESULT_INVALID_PARAMETER (0x60) for an unknown model, item or
+ *   property code, a buffer declared too small, or a record that could not
+ *   be made, and RESULT_NO_MORE_ITEMS (0x63) past the end of the model-id
+ *   enumeration. QsCamDataResetByConnection and QsGetCamData (items 18 and
+ *   19) also pass a nonzero result of the caller's DeviceConnection through
+ *   unchanged. No failure is reported in any other way.
+ *
+ * Size query. QsGetCamData, ZvGetDevicePropDesc and ZvGetDevicePropValue
+ *   write their size slot and never read it. With a null buffer they store
+ *   the size of the result in bytes and return RESULT_OK; with a buffer they
+ *   store the size and write exactly that many bytes. No capacity is passed:
+ *   ask with a null buffer first, then pass a buffer of at least that size
+ *   with the same arguments. ZvEnumCamModelName alone also reads its count
+ *   slot, as the capacity of the buffer in names.
+ *
+ * Refused calls. A call that returns anything but RESULT_OK leaves every
+ *   slot and buffer of the caller as it was, except where a function says
+ *   otherwise (the live items 18 and 19).
+ *
+ * Out slot and ownership. QsCamDataResetByID, QsCamDataResetByModelName and
+ *   QsCamDataResetByConnection store a newly allocated CamData in the out
+ *   slot on success. What the slot held before is overwritten, not released.
+ *   The caller owns every record it receives and releases it once with
+ *   QsCamDataRelease. A record made from a connection borrows the caller's
+ *   DeviceConnection and device handle; keep both alive while reading its
+ *   items 18 and 19. The Zv functions allocate nothing.
+ *
+ * Text. NUL-terminated 8-bit strings in the system code page. Model names
+ *   are compared exactly, byte for byte: case and blanks count.
+ *   Numbers written into caller buffers are unsigned and little-endian;
+ *   records in caller buffers are packed with no alignment gaps.
+ *
+ * Null arguments. Only these may be null: a buffer (it makes the call a size
+ *   query), the record passed to QsCamDataRelease, and the context argument
+ *   of ZvGetDevicePropDesc (it then counts as the value 0). Every other
+ *   reference must be valid; it is not checked.
+ *
+ * Threads. The library has no mutable global state and takes no locks: any
+ *   thread may call any function at any time, but one record must not be
+ *   used by two calls at once (item 11 rewrites the record).
+ *
+ * Exceptions. No C++ exception leaves the library: an exception thrown by
+ *   the caller's DeviceConnection is caught, what the call had made is
+ *   freed, and the call returns RESULT_INVALID_PARAMETER.
+ */
+#ifndef CAMDATA_CAMDATA_H
+#define CAMDATA_CAMDATA_H
+
+#include <stddef.h>
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L) || defined(_MSC_VER)
+#include <stdint.h>
+#else
+/* C90 has no <stdint.h>; these widths hold on every platform the library
+ * ships for (32-bit int, 16-bit short). */
+typedef unsigned int uint32_t;
+typedef unsigned short uint16_t;
+typedef unsigned char uint8_t;
+#endif
+
+/* CAMDATA_CALL: the calling convention of every exported function.
+ * CAMDATA_API: the export or import attribute. */
+#if defined(_WIN32)
+#define CAMDATA_CALL __stdcall
+#if defined(CAMDATA_BUILDING_LIBRARY) || defined(CAMDATA_STATIC)
+/* The library's exports come from its module-definition file. */
+#define CAMDATA_API
+#else
+#define CAMDATA_API __declspec(dllimport)
+#endif
+#else
+#define CAMDATA_CALL
+#if defined(CAMDATA_BUILDING_LIBRARY) && defined(__GNUC__)
+#define CAMDATA_API __attribute__((visibility("default")))
+#else
+#define CAMDATA_API
+#endif
+#endif
+
+/* Result codes. */
+#define RESULT_OK 0x00u
+#define RESULT_INVALID_PARAMETER 0x60u
+#define RESULT_NO_MORE_ITEMS 0x63u
+
+/* Sizes of the fixed layouts that callers allocate. */
+#define CAMDATA_IMAGE_SIZE_RECORD_BYTES 72u /* one record of item 8 */
+#define CAMDATA_QUALITY_ENTRY_BYTES 7u      /* one entry of item 19 */
+#define CAMDATA_MODEL_NAME_SLOT_BYTES 260u  /* one name of ZvEnumCamModelName */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A camera data record. Opaque: received from a QsCamDataReset function,
+ * passed to QsGetCamData and QsCamDataRelease. */
+typedef struct CamData CamData;
+
+#ifdef __cplusplus
+class DeviceConnection;
+#else
+/* From C the connection is only passed through; its operations are C++
+ * virtual member functions (see the class below). */
+typedef struct DeviceConnection DeviceConnection;
+#endif
+
+/* ---- Camera data records ------------------------------------------------ */
+
+/* Stores in *id the model id of catalogue row `index` (from 0). Walking the
+ * index from 0 until RESULT_NO_MORE_ITEMS lists every catalogue model.
+ * Past the end: RESULT_NO_MORE_ITEMS, *id unchanged. */
+CAMDATA_API uint32_t CAMDATA_CALL QsEnumCamModelID(uint32_t index, uint32_t *id);
+
+/* Makes a record copied from the catalogue row with this model id and
+ * stores it in *out. Unknown id, or no memory: RESULT_INVALID_PARAMETER,
+ * *out unchanged. */
+CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByID(uint32_t model_id, CamData **out);
+
+/* Makes a record copied from the first catalogue row that answers to `name`
+ * and stores it in *out. A row without an alias list answers to its exact
+ * model name. A row with an alias list (names separated by commas) answers
+ * when the first occurrence of `name` in that list runs exactly to a comma
+ * or to the end of the list; its model name is then not consulted.
+ * No row answers, or no memory: RESULT_INVALID_PARAMETER, *out unchanged. */
+CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByModelName(const char *name, CamData **out);
+
+/* Makes a record for the camera that `connection` reaches with `handle`
+ * and stores it in *out. The camera is asked for its identity first; when
+ * the catalogue knows the reported name the result is that catalogue copy
+ * (QsCamDataResetByModelName) and the camera is asked nothing more.
+ * Not yet available in this version: returns RESULT_INVALID_PARAMETER. */
+CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByConnection(DeviceConnection *connection,
+                                                             uint32_t handle, CamData **out);
+
+/* Copies data item `item` (1 to 20) of `record` into `buffer`, after storing
+ * its size in *size (the size-query convention above).
+ *   1 model id (4)              11 thumbnail area: left, right, top, bottom
+ *   2 model name and NUL           (16); normalises the record, see below
+ *   3 alias list and NUL        12 flags (4)     13 flags (4)
+ *   4 code (2)   5 flag (2)     14 level (4)     15 flag (4)
+ *   6 flag (2)                  16 thumbnail width, height (8)
+ *   7 image-size count (4)      17 flag (4)
+ *   8 image sizes, 72 bytes each: label NUL-padded to 64, width, height
+ *   9 flag (2)   10 mask (4)    18 quality-entry count (4)
+ *                               19 quality entries, 7 bytes each: quality,
+ *                                  kind, size code, 32-bit byte count
+ *                               20 flag (2)
+ * Item 11 with a buffer swaps top and bottom in the record when top is
+ * greater, and clears an area of exactly 160 by 120 to four zeros; the size
+ * query leaves the record as it is.
+ * Other item codes: RESULT_INVALID_PARAMETER, nothing written. */
+CAMDATA_API uint32_t CAMDATA_CALL QsGetCamData(CamData *record, uint32_t item, uint32_t *size,
+                                               void *buffer);
+
+/* Frees `record` and everything it owns; a null record does nothing.
+ * Never calls or frees the record's DeviceConnection. Always RESULT_OK. */
+CAMDATA_API uint32_t CAMDATA_CALL QsCamDataRelease(CamData *record);
+
+/* ---- Emulated PTP device properties -------------------------------------- */
+
+/* Lists the model names that the property tables know as single names.
+ * Null buffer: stores the number of names N in *count. With a buffer, *count
+ * is its capacity in names; below N gives RESULT_INVALID_PARAMETER and
+ * writes nothing. Otherwise the buffer receives N (32-bit) then N slots of
+ * 260 bytes, each name with its NUL (the rest of a slot is not written), and
+ * *count becomes N. The buffer needs 4 + 260 N bytes.
+ * Not yet available in this version: returns RESULT_INVALID_PARAMETER. */
+CAMDATA_API uint32_t CAMDATA_CALL ZvEnumCamModelName(uint32_t *count, void *buffer);
+
+/* Writes the PTP DevicePropDesc dataset of property `code` (low 16 bits
+ * used) for model `name`, with the size-query convention. `context` may be
+ * null (counts as 0); a few codes choose their answer by it, so pass the
+ * same context to the size query and to the fill.
+ * Not yet available in this version: returns RESULT_INVALID_PARAMETER. */
+CAMDATA_API uint32_t CAMDATA_CALL ZvGetDevicePropDesc(const char *name, uint32_t code,
+                                                      uint32_t *size, void *buffer,
+                                                      const uint32_t *context);
+
+/* Writes the bare current value of property `code` (low 16 bits used) for
+ * model `name`, with the size-query convention; the bytes equal the
+ * CurrentValue of the description. `reserved` is ignored.
+ * Not yet available in this version: returns RESULT_INVALID_PARAMETER. */
+CAMDATA_API uint32_t CAMDATA_CALL ZvGetDevicePropValue(const char *name, uint32_t code,
+                                                       uint32_t *size, void *buffer,
+                                                       uint32_t reserved);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+/* The caller's device object. The library calls four operations by their
+ * position in the table of virtual functions (counted from 1), in the
+ * compiler's ordinary way for virtual member functions (thiscall on 32-bit
+ * Windows). Derive from this class and implement the four pure operations;
+ * the other positions are placeholders that the library never calls. Every
+ * operation returns 0 for success; nonzero results have no meaning to the
+ * library. There is no virtual destructor (it would take a position); the
+ * host destroys its own object through its own type.
+ *
+ *   1 GetIdentity(handle, identity): fills a 68-byte record; the model name
+ *     is a NUL-terminated text from byte 4 (at most 63 characters).
+ *  20 GetDeviceData(handle, code, area): code 7 stores the version word in
+ *     a 32-bit area; code 9 fills the device information block.
+ *  24 Transact(handle, command, param_size, param, reply_size, reply).
+ *  48 GetTableSize(handle, count): the number of capability-table entries
+ *     that the device information block needs room for. */
+class DeviceConnection {
+public:
+    virtual uint32_t GetIdentity(uint32_t handle, void *identity) = 0; /* 1 */
+    virtual void Reserved02() {}
+    virtual void Reserved03() {}
+    virtual void Reserved04() {}
+    virtual void Reserved05() {}
+    virtual void Reserved06() {}
+    virtual void Reserved07() {}
+    virtual void Reserved08() {}
+    virtual void Reserved09() {}
+    virtual void Reserved10() {}
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    virtual void Reserved13() {}
+    virtual void Reserved14() {}
+    virtual void Reserved15() {}
+    virtual void Reserved16() {}
+    virtual void Reserved17() {}
+    virtual void Reserved18() {}
+    virtual void Reserved19() {}
+    virtual uint32_t GetDeviceData(uint32_t handle, uint32_t code, void *area) = 0; /* 20 */
+    virtual void Reserved21() {}
+    virtual void Reserved22() {}
+    virtual void Reserved23() {}
+    virtual uint32_t Transact(uint32_t handle, uint32_t command, uint32_t param_size,
+                              const void *param, uint32_t reply_size, void *reply) = 0; /* 24 */
+    virtual void Reserved25() {}
+    virtual void Reserved26() {}
+    virtual void Reserved27() {}
+    virtual void Reserved28() {}
+    virtual void Reserved29() {}
+    virtual void Reserved30() {}
+    virtual void Reserved31() {}
+    virtual void Reserved32() {}
+    virtual void Reserved33() {}
+    virtual void Reserved34() {}
+    virtual void Reserved35() {}
+    virtual void Reserved36() {}
+    virtual void Reserved37() {}
+    virtual void Reserved38() {}
+    virtual void Reserved39() {}
+    virtual void Reserved40() {}
+    virtual void Reserved41() {}
+    virtual void Reserved42() {}
+    virtual void Reserved43() {}
+    virtual void Reserved44() {}
+    virtual void Reserved45() {}
+    virtual void Reserved46() {}
+    virtual void Reserved47() {}
+    virtual uint32_t GetTableSize(uint32_t handle, uint32_t *count) = 0; /* 48 */
+
+protected:
+    DeviceConnection() {}
+    DeviceConnection(const DeviceConnection &) {}
+    DeviceConnection &operator=(const DeviceConnection &) { return *this; }
+    ~DeviceConnection() {}
+};
+#endif /* __cplusplus */
+
+#endif /* CAMDATA_CAMDATA_H */

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# scripts/install-deps.sh [--build-only]: installs, from Debian's packages,
+# what building and testing camdata needs, and only what is missing:
+#
+#   native build:   cmake ninja-build g++
+#   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
+#   Windows build:  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
+#                   (32-bit DLL, runtime linked in; GoogleTest built from googletest)
+#   Windows tests:  wine wine32:i386 (after dpkg --add-architecture i386)
+#
+# --build-only installs the native build's three alone (scripts/run.sh).
+# Runs apt-get as root (through sudo when not root), non-interactively; when
+# everything is there it changes nothing and takes a moment.
+set -euo pipefail
+
+build_packages=(cmake ninja-build g++)
+test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
+               g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
+
+packages=("${build_packages[@]}")
+case "${1:-}" in
+    --build-only) ;;
+    "") packages+=("${test_packages[@]}") ;;
+    *) echo "usage: $0 [--build-only]" >&2; exit 2 ;;
+esac
+
+installed() {
+    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+}
+
+missing=()
+for package in "${packages[@]}"; do
+    installed "$package" || missing+=("$package")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "install-deps: all ${#packages[@]} packages are installed"
+    exit 0
+fi
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "install-deps: missing ${missing[*]}; run as root" >&2; exit 1; }
+    as_root=(sudo)
+fi
+# No questions asked; wait for another apt-get that holds the lock.
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+
+if [[ " ${missing[*]} " == *:i386\ * ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "install-deps: adding the i386 architecture (for Wine's 32-bit side)"
+    "${as_root[@]}" dpkg --add-architecture i386
+fi
+echo "install-deps: installing ${missing[*]}"
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq "${missing[@]}"
+echo "install-deps: done"

@@ -1,0 +1,61 @@
+# cmake -DOBJDUMP=i686-w64-mingw32-objdump -DLIBRARY=camdata.dll -P check_windows_exports.cmake
+# The export table holds ordinals 1 to 9 with the nine undecorated names and
+# nothing else, and the DLL imports system DLLs only (no runtime DLLs).
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/exports.cmake)
+
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY}
+  OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${OBJDUMP} could not read ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${headers}")
+
+# objdump prints the export address table as "[   i] +base[   n] RVA" and
+# the name table as "[   i] Name", i counted from 0 in the address table.
+set(base "")
+set(ordinals "")
+set(exports "")
+set(imports "")
+set(section "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^Export Address Table -- Ordinal Base ([0-9]+)")
+    set(base "${CMAKE_MATCH_1}")
+    set(section addresses)
+  elseif(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+    set(section names)
+  elseif(line MATCHES "DLL Name: (.+)$")
+    string(TOLOWER "${CMAKE_MATCH_1}" dll)
+    list(APPEND imports "${dll}")
+  elseif(section STREQUAL "addresses" AND line MATCHES "^\t\\[ *[0-9]+\\] \\+base\\[ *([0-9]+)\\]")
+    list(APPEND ordinals "${CMAKE_MATCH_1}")
+  elseif(section STREQUAL "names" AND line MATCHES "^\t\\[ *([0-9]+)\\] (.+)$")
+    math(EXPR ordinal "${CMAKE_MATCH_1} + ${base}")
+    list(APPEND exports "${ordinal} ${CMAKE_MATCH_2}")
+  elseif(NOT line MATCHES "^\t")
+    set(section "")
+  endif()
+endforeach()
+
+list(SORT exports COMPARE NATURAL)
+set(expected ${CAMDATA_EXPORTS})
+list(SORT expected COMPARE NATURAL)
+if(NOT exports STREQUAL expected)
+  message(FATAL_ERROR "exports of ${LIBRARY} (ordinal name):\n  ${exports}\nexpected exactly:\n  ${expected}")
+endif()
+if(NOT ordinals STREQUAL "1;2;3;4;5;6;7;8;9")
+  message(FATAL_ERROR "export address table of ${LIBRARY} holds ordinals ${ordinals}, not 1 to 9")
+endif()
+
+# The system's own DLLs; libstdc++-6.dll, libgcc_s_*.dll or
+# libwinpthread-1.dll here would mean a runtime that was not linked in.
+set(system_dlls kernel32.dll msvcrt.dll ntdll.dll user32.dll advapi32.dll)
+if(NOT imports)
+  message(FATAL_ERROR "${LIBRARY} shows no import table")
+endif()
+foreach(dll IN LISTS imports)
+  if(NOT dll IN_LIST system_dlls)
+    message(FATAL_ERROR "${LIBRARY} imports ${dll}, which is not a system DLL (imports: ${imports})")
+  endif()
+endforeach()
+message(STATUS "${LIBRARY}: ordinals 1 to 9, nine names; imports ${imports}")

@@ -1,0 +1,11 @@
+/* The public headers compile as C99 too (the host program is C90). */
+#include "camdata/camdata.h"
+#include "camdata/result_name.h"
+
+const char *camdata_header_c99_check(void);
+
+const char *camdata_header_c99_check(void)
+{
+    uint32_t (CAMDATA_CALL *get)(CamData *, uint32_t, uint32_t *, void *) = QsGetCamData;
+    return get != NULL ? CamdataResultName(RESULT_OK) : NULL;
+}

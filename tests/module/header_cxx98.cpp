@@ -1,0 +1,12 @@
+// The public headers compile as C++98 too, for hosts built with an older
+// compiler; the tests themselves are C++17.
+#include "camdata/camdata.h"
+#include "camdata/result_name.h"
+
+const char *camdata_header_cxx98_check();
+
+const char *camdata_header_cxx98_check()
+{
+    uint32_t(CAMDATA_CALL * get)(CamData *, uint32_t, uint32_t *, void *) = QsGetCamData;
+    return get != 0 ? CamdataResultName(RESULT_OK) : 0;
+}

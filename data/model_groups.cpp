@@ -1,0 +1,76 @@
+// The model groups that codes 0xD00A, 0xD01C and 0xD01E test a caller's
+// name against before they search.
+// Which models these names stand for is in README.md beside this file.
+// Every list ends with a null reference.
+#include "data/property_tables.h"
+
+namespace camdata {
+
+// ModelGroupD01E: the seven forms of each of the two regional families.
+const char *const kModelGroupD01E[] = {
+    "Model R6, Model P6, Model Q6",
+    "Model R61",
+    "Model P61",
+    "Model Q61",
+    "Model R6",
+    "Model P6",
+    "Model Q6",
+
+    "Model R7, Model P7, Model Q7",
+    "Model R72",
+    "Model P72",
+    "Model Q72",
+    "Model R7",
+    "Model P7",
+    "Model Q7",
+    nullptr,
+};
+
+// ModelGroupD00A: ModelGroupD01E and two single-name models.
+const char *const kModelGroupD00A[] = {
+    "Model R6, Model P6, Model Q6",
+    "Model R61",
+    "Model P61",
+    "Model Q61",
+    "Model R6",
+    "Model P6",
+    "Model Q6",
+
+    "Model R7, Model P7, Model Q7",
+    "Model R72",
+    "Model P72",
+    "Model Q72",
+    "Model R7",
+    "Model P7",
+    "Model Q7",
+
+    "Model K10",
+    "Model K20",
+    nullptr,
+};
+
+// ModelGroupD01C: ModelGroupD00A and one more single-name model.
+const char *const kModelGroupD01C[] = {
+    "Model R6, Model P6, Model Q6",
+    "Model R61",
+    "Model P61",
+    "Model Q61",
+    "Model R6",
+    "Model P6",
+    "Model Q6",
+
+    "Model R7, Model P7, Model Q7",
+    "Model R72",
+    "Model P72",
+    "Model Q72",
+    "Model R7",
+    "Model P7",
+    "Model Q7",
+
+    "Model K10",
+    "Model K20",
+    "Model K30",
+    nullptr,
+};
+
+}  // namespace camdata

@@ -1,0 +1,259 @@
+// ZvGetDevicePropDesc: the DevicePropDesc dataset of one property code for
+// one model name. Every code follows one procedure: read the context value,
+// dispatch on the code's low 16 bits, select the key, search the code's
+// table, then store the dataset's size and, with a buffer, write it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+#include "camdata/camdata.h"
+#include "data/property_keys.h"
+#include "data/property_tables.h"
+#include "props/key_selection.h"
+#include "props/model_search.h"
+#include "props/operations.h"
+#include "props/prop_desc_shapes.h"
+#include "props/property_codes.h"
+#include "props/sized_output.h"
+
+namespace camdata {
+namespace props {
+
+namespace {
+
+struct DescRequest {
+    const char *name;
+    std::uint16_t code;
+    PropContext context;
+    bool fill;  // a buffer was given
+};
+
+// Writes the description for the request and returns true, or refuses.
+using DescBuilder = bool (*)(const DescRequest &, ByteWriter &);
+
+template <typename Element>
+bool ByteListFrom(const ModelListRow<Element> *row, const DescRequest &request,
+                  std::uint8_t getSet, ByteWriter &out)
+{
+    if (row == nullptr) {
+        return false;
+    }
+    WriteByteList(out, request.code, getSet, row->values, row->count);
+    return true;
+}
+
+bool WordListFrom(const ModelList16Row *row, const DescRequest &request, ByteWriter &out)
+{
+    if (row == nullptr) {
+        return false;
+    }
+    WriteWordList(out, request.code, kGetSet, row->values, row->count);
+    return true;
+}
+
+// ---- Codes that search with the caller's name -------------------------------
+
+template <auto Table>
+bool LongScalarByName(const DescRequest &request, ByteWriter &out)
+{
+    const auto *row = FindModelRow(Table, request.name);
+    if (row == nullptr) {
+        return false;
+    }
+    WriteLongScalar(out, request.code, kGetOnly, row->value);
+    return true;
+}
+
+template <auto Table>
+bool WordScalarByName(const DescRequest &request, ByteWriter &out)
+{
+    const auto *row = FindModelRow(Table, request.name);
+    if (row == nullptr) {
+        return false;
+    }
+    WriteWordScalar(out, request.code, kGetOnly, row->value);
+    return true;
+}
+
+// The row only tells that the model has the property; its list is not read.
+template <auto Table>
+bool ByteScalarByName(const DescRequest &request, ByteWriter &out)
+{
+    if (FindModelRow(Table, request.name) == nullptr) {
+        return false;
+    }
+    WriteByteScalar(out, request.code, kGetOnly);
+    return true;
+}
+
+template <auto Table, std::uint8_t GetSet>
+bool ByteListByName(const DescRequest &request, ByteWriter &out)
+{
+    return ByteListFrom(FindModelRow(Table, request.name), request, GetSet, out);
+}
+
+template <auto Table>
+bool WordListByName(const DescRequest &request, ByteWriter &out)
+{
+    return WordListFrom(FindModelRow(Table, request.name), request, out);
+}
+
+template <typename Row, const Row *Table>
+bool FixedArrayByName(const DescRequest &request, ByteWriter &out)
+{
+    const auto *row = FindModelRow(Table, request.name);
+    if (row == nullptr) {
+        return false;
+    }
+    constexpr auto kCount = static_cast<std::uint32_t>(std::extent_v<decltype(Row::values)>);
+    WriteFixedArray(out, request.code, kGetOnly, row->values, kCount);
+    return true;
+}
+
+// ---- Codes with a rule of their own -------------------------------------------
+
+bool DescD00A(const DescRequest &request, ByteWriter &out)
+{
+    const char *key = SelectKeyD00A(request.name, request.context.value);
+    return ByteListFrom(FindModelRow(kTableD00A, key), request, kGetSet, out);
+}
+
+bool DescD01C(const DescRequest &request, ByteWriter &out)
+{
+    const char *key = SelectKeyD01C(request.name, request.context.value);
+    return key != nullptr && WordListFrom(FindModelRow(kTableD01C, key), request, out);
+}
+
+bool DescD01E(const DescRequest &request, ByteWriter &out)
+{
+    const char *key = SelectKeyD01E(request.name, request.context, request.fill);
+    return key != nullptr && WordListFrom(FindModelRow(kTableD01E, key), request, out);
+}
+
+// Each image type is (height, width, kind, 0, 0, 0). SpecialModelD02C also
+// pairs its last image type with its first three: (last, paired).
+bool DescD02C(const DescRequest &request, ByteWriter &out)
+{
+    const ModelTripleRow *row = FindModelRow(kTableD02C, request.name);
+    if (row == nullptr) {
+        return false;
+    }
+    const std::uint32_t types = row->count;
+    // Never more pairs than the row has entries (the shipped row has five).
+    const std::uint32_t pairs =
+        ModelNameEquals(kSpecialModelD02C, request.name) ? std::min<std::uint32_t>(3, types) : 0;
+    const ImageTypeEntry *entries = row->entries;
+    WriteArrayList(out, request.code, kGetOnly, static_cast<std::uint16_t>(types + pairs),
+                   [entries, types](std::uint16_t i, std::uint32_t (&elements)[6]) {
+                       const ImageTypeEntry &first = i < types ? entries[i] : entries[types - 1];
+                       elements[0] = first.height;
+                       elements[1] = first.width;
+                       elements[2] = first.kind;
+                       if (i >= types) {
+                           const ImageTypeEntry &paired = entries[i - types];
+                           elements[3] = paired.height;
+                           elements[4] = paired.width;
+                           elements[5] = paired.kind;
+                       }
+                   });
+    return true;
+}
+
+// The name must be one of ModelNameList; the dataset carries that entry.
+bool DescD032(const DescRequest &request, ByteWriter &out)
+{
+    const char *listed = FindListedName(kModelNameList, request.name);
+    if (listed == nullptr) {
+        return false;
+    }
+    WriteString(out, request.code, kGetOnly, listed);
+    return true;
+}
+
+bool DescD040(const DescRequest &request, ByteWriter &out)
+{
+    return PassesContextGateD040(request.context.value, request.fill) &&
+           WordListFrom(FindModelRow(kTableD040, request.name), request, out);
+}
+
+// ---- Dispatch -------------------------------------------------------------------
+
+struct DescEntry {
+    std::uint16_t code;
+    DescBuilder build;
+};
+
+constexpr DescEntry kDescBuilders[] = {
+    {0x0001, LongScalarByName<kTable0001>},
+    {0x0002, LongScalarByName<kTable0002>},
+    {0x0003, LongScalarByName<kTable0003>},
+    {0x0004, LongScalarByName<kTable0004>},
+    {0x5A01, LongScalarByName<kTable5A01>},
+    {0x5A02, LongScalarByName<kTable5A02>},
+    {0xD00A, DescD00A},
+    {0xD00C, ByteListByName<kTableD00C, kGetSet>},
+    {0xD00D, ByteScalarByName<kTableD00D>},
+    {0xD010, ByteListByName<kTableD010, kGetSet>},
+    {0xD011, ByteListByName<kTableD011, kGetSet>},
+    {0xD012, WordListByName<kTableD012>},
+    {0xD013, ByteListByName<kTableD013, kGetSet>},
+    {0xD01C, DescD01C},
+    {0xD01D, WordListByName<kTableD01D>},
+    {0xD01E, DescD01E},
+    {0xD01F, ByteListByName<kTableD01F, kGetOnly>},
+    {0xD02C, DescD02C},
+    {0xD02D, FixedArrayByName<ModelQuadRow, kTableD02D>},
+    {0xD032, DescD032},
+    {0xD040, DescD040},
+    {0xD041, WordListByName<kTableD041>},
+    {0xD046, WordScalarByName<kTableD046>},
+    {0xD047, WordScalarByName<kTableD047>},
+    {0xD048, FixedArrayByName<ModelSixteenRow, kTableD048>},
+    {0xD049, LongScalarByName<kTableD049>},
+};
+
+constexpr bool DispatchListsDescribedCodes()
+{
+    if (std::size(kDescBuilders) != std::size(kDescribedCodes)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(kDescBuilders); ++i) {
+        if (kDescBuilders[i].code != kDescribedCodes[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(DispatchListsDescribedCodes(), "one builder for each described code");
+
+DescBuilder FindDescBuilder(std::uint16_t code)
+{
+    for (const DescEntry &entry : kDescBuilders) {
+        if (entry.code == code) {
+            return entry.build;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::uint32_t GetDevicePropDesc(const char *name, std::uint32_t code, std::uint32_t *size,
+                                void *buffer, const std::uint32_t *context)
+{
+    const PropContext readContext{context != nullptr ? *context : 0u, context != nullptr};
+    const auto code16 = static_cast<std::uint16_t>(code & 0xFFFFu);
+    const DescBuilder build = FindDescBuilder(code16);
+    if (build == nullptr) {
+        return RESULT_INVALID_PARAMETER;
+    }
+    const DescRequest request{name, code16, readContext, buffer != nullptr};
+    return WriteSized(size, buffer, [&request, build](ByteWriter &out) {
+        return build(request, out);
+    });
+}
+
+}  // namespace props
+}  // namespace camdata

@@ -1,0 +1,138 @@
+// ZvGetDevicePropValue: the bare current value of a property, in the
+// encoding of its description's CurrentValue. The caller's name is the key
+// for every code; there is no key selection and no context.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+#include "camdata/camdata.h"
+#include "data/property_tables.h"
+#include "props/model_search.h"
+#include "props/operations.h"
+#include "props/prop_desc_shapes.h"
+#include "props/property_codes.h"
+#include "props/sized_output.h"
+#include "props/value_encoding.h"
+
+namespace camdata {
+namespace props {
+
+namespace {
+
+// Writes the value for the name and returns true, or refuses.
+using ValueWriter = bool (*)(const char *name, ByteWriter &out);
+
+template <auto Table>
+bool Uint32ByName(const char *name, ByteWriter &out)
+{
+    const auto *row = FindModelRow(Table, name);
+    if (row == nullptr) {
+        return false;
+    }
+    WriteUint32Value(out, row->value);
+    return true;
+}
+
+template <auto Table>
+bool Uint16ByName(const char *name, ByteWriter &out)
+{
+    const auto *row = FindModelRow(Table, name);
+    if (row == nullptr) {
+        return false;
+    }
+    WriteUint16Value(out, row->value);
+    return true;
+}
+
+template <typename Row, const Row *Table>
+bool ArrayByName(const char *name, ByteWriter &out)
+{
+    const auto *row = FindModelRow(Table, name);
+    if (row == nullptr) {
+        return false;
+    }
+    constexpr auto kCount = static_cast<std::uint32_t>(std::extent_v<decltype(Row::values)>);
+    WriteUint32ArrayValue(out, row->values, kCount);
+    return true;
+}
+
+// The current value of the array list: six zeros, whatever the row holds.
+bool ValueD02C(const char *name, ByteWriter &out)
+{
+    if (FindModelRow(kTableD02C, name) == nullptr) {
+        return false;
+    }
+    WriteZeroUint32ArrayValue(out, kArrayListElements);
+    return true;
+}
+
+bool ValueD032(const char *name, ByteWriter &out)
+{
+    const char *listed = FindListedName(kModelNameList, name);
+    if (listed == nullptr) {
+        return false;
+    }
+    WriteStringValue(out, listed);
+    return true;
+}
+
+struct ValueEntry {
+    std::uint16_t code;
+    ValueWriter write;
+};
+
+constexpr ValueEntry kValueWriters[] = {
+    {0x0001, Uint32ByName<kTable0001>},
+    {0x0002, Uint32ByName<kTable0002>},
+    {0x0003, Uint32ByName<kTable0003>},
+    {0x0004, Uint32ByName<kTable0004>},
+    {0x5A01, Uint32ByName<kTable5A01>},
+    {0x5A02, Uint32ByName<kTable5A02>},
+    {0xD02C, ValueD02C},
+    {0xD02D, ArrayByName<ModelQuadRow, kTableD02D>},
+    {0xD032, ValueD032},
+    {0xD046, Uint16ByName<kTableD046>},
+    {0xD047, Uint16ByName<kTableD047>},
+    {0xD048, ArrayByName<ModelSixteenRow, kTableD048>},
+    {0xD049, Uint32ByName<kTableD049>},
+};
+
+constexpr bool DispatchListsValueCodes()
+{
+    if (std::size(kValueWriters) != std::size(kValueCodes)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(kValueWriters); ++i) {
+        if (kValueWriters[i].code != kValueCodes[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(DispatchListsValueCodes(), "one writer for each value code");
+
+ValueWriter FindValueWriter(std::uint16_t code)
+{
+    for (const ValueEntry &entry : kValueWriters) {
+        if (entry.code == code) {
+            return entry.write;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::uint32_t GetDevicePropValue(const char *name, std::uint32_t code, std::uint32_t *size,
+                                 void *buffer)
+{
+    const ValueWriter write = FindValueWriter(static_cast<std::uint16_t>(code & 0xFFFFu));
+    if (write == nullptr) {
+        return RESULT_INVALID_PARAMETER;
+    }
+    return WriteSized(size, buffer, [name, write](ByteWriter &out) { return write(name, out); });
+}
+
+}  // namespace props
+}  // namespace camdata

@@ -1,0 +1,145 @@
+// The inspector's exit statuses: 0 on success, 1 when the library refuses
+// (the message names the result code), 2 on a usage error (with a hint).
+// A failed run prints one line on standard error and nothing on standard
+// output, with --json as without.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/run_inspector.h"
+
+#ifndef CAMDATA_VERSION_STRING
+#error "the build defines CAMDATA_VERSION_STRING"
+#endif
+
+namespace camdata_test {
+namespace {
+
+struct FailureCase {
+    std::vector<std::string> arguments;
+    int status;
+    const char *message;  // a part of the error line
+};
+
+void ExpectFailure(const FailureCase &failure, const std::vector<std::string> &arguments)
+{
+    const InspectorRun run = RunInspector(arguments);
+    SCOPED_TRACE(CommandLine(arguments));
+    EXPECT_EQ(run.status, failure.status);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.error.empty());
+    EXPECT_EQ(run.error.find('\n'), run.error.size() - 1) << "not one line: " << run.error;
+    EXPECT_EQ(run.error.rfind("camdata", 0), 0u) << run.error;
+    EXPECT_NE(run.error.find(failure.message), std::string::npos) << run.error;
+    if (failure.status == 1) {
+        EXPECT_NE(run.error.find("RESULT_INVALID_PARAMETER (0x60)"), std::string::npos)
+            << run.error;
+    }
+}
+
+void PrintTo(const FailureCase &failure, std::ostream *out)
+{
+    *out << CommandLine(failure.arguments);
+}
+
+class InspectorFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(InspectorFailure, ExitsWithOneLineAndNoOutput)
+{
+    const FailureCase &failure = GetParam();
+    ExpectFailure(failure, failure.arguments);
+    std::vector<std::string> with_json = failure.arguments;
+    with_json.push_back("--json");
+    ExpectFailure(failure, with_json);
+}
+
+const std::string kLongName(300, 'A');
+
+INSTANTIATE_TEST_SUITE_P(
+    UsageErrors, InspectorFailure,
+    ::testing::Values(
+        FailureCase{{}, 2, "camdata: "},  // "no subcommand given", "unknown option '--json'"
+        FailureCase{{"bogus"}, 2, "unknown subcommand 'bogus'; try 'camdata --help'"},
+        FailureCase{{"--bogus"}, 2, "unknown option '--bogus'"},
+        FailureCase{{"--version", "x"}, 2, "--version takes no arguments"},
+        FailureCase{{"help", "bogus"}, 2, "; try 'camdata --help'"},
+        FailureCase{{"--help", "show", "x"}, 2, "takes at most the name of one subcommand"},
+        FailureCase{
+            {"models", "extra"}, 2, "unexpected argument 'extra'; try 'camdata models --help'"},
+        FailureCase{{"models", "--bogus"}, 2, "unknown option '--bogus'"},
+        FailureCase{{"names", "--json=yes"}, 2, "option --json takes no value"},
+        FailureCase{{"show"}, 2, "missing NAME-OR-ID; try 'camdata show --help'"},
+        FailureCase{{"show", "0x"}, 2, "model id '0x': hex digits must follow 0x"},
+        FailureCase{{"show", "12abc"}, 2, "model id '12abc'"},
+        FailureCase{{"show", "4294967296"}, 2, "larger than 32 bits"},
+        FailureCase{{"show", "0x100000000"}, 2, "larger than 32 bits"},
+        FailureCase{{"show", "-5"}, 2, "'-5': numbers are unsigned"},
+        FailureCase{{"prop", "Model K10"}, 2, "missing CODE; try 'camdata prop --help'"},
+        FailureCase{{"prop", "Model K10", "0x"}, 2, "property code '0x'"},
+        FailureCase{{"prop", "Model K10", "12abc"}, 2, "property code '12abc'"},
+        FailureCase{{"prop", "Model K10", "0x1FFFFFFFF"}, 2, "larger than 32 bits"},
+        FailureCase{{"prop", "Model K10", "-1"}, 2, "numbers are unsigned"},
+        FailureCase{{"prop", "Model K10", "0xD00A", "--context", "0x"}, 2, "context '0x'"},
+        FailureCase{{"prop", "Model K10", "0xD00A", "--context", "-1"}, 2, "context '-1'"},
+        FailureCase{
+            {"prop", "Model K10", "0xD00A", "--context", "99999999999"}, 2, "larger than 32 bits"},
+        FailureCase{{"prop", "Model K10", "0xD00A", "--context", "1", "--context", "2"},
+                    2,
+                    "option --context given twice"},
+        FailureCase{{"prop", "Model K10", "0xD00A", "extra"}, 2, "unexpected argument 'extra'"},
+        FailureCase{{"props", "Model K10", "--context", "12abc"}, 2, "context '12abc'"},
+        FailureCase{{"props"}, 2, "missing NAME"},
+        FailureCase{{"value", "Model K10"}, 2, "missing CODE"},
+        FailureCase{
+            {"value", "Model K10", "0xD049", "--context", "1"}, 2, "unknown option '--context'"},
+        FailureCase{{"connect"}, 2, "camdata connect: not yet available"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, InspectorFailure,
+    ::testing::Values(
+        FailureCase{{"show", "Model k10"}, 1, "no catalogue row answers to \"Model k10\""},
+        FailureCase{{"show", "Model K10 "}, 1, "no catalogue row answers to \"Model K10 \""},
+        FailureCase{{"show", "Model K1"}, 1, "no catalogue row answers"},
+        FailureCase{{"show", ""}, 1, "no catalogue row answers to \"\""},
+        FailureCase{{"show", kLongName}, 1, "no catalogue row answers"},
+        FailureCase{{"show", "--name", "257"}, 1, "no catalogue row answers to \"257\""},
+        FailureCase{{"show", "999"}, 1, "no catalogue row has the model id 0x000003E7"},
+        FailureCase{{"show", "0xFFFFFFFF"}, 1, "model id 0xFFFFFFFF"},
+        FailureCase{{"prop", "Nope", "0xD00A"}, 1, "no description of property 0xD00A"},
+        FailureCase{{"prop", "Model K10", "5"}, 1, "no description of property 0x0005"},
+        FailureCase{{"prop", "Model K10", "0xD040", "--context", "0"},
+                    1,
+                    "the size query answered 24 bytes, but the description itself was refused"},
+        FailureCase{{"props", "Nope"}, 1, "no property code answers for \"Nope\""},
+        FailureCase{{"value", "Model K10", "0xD00A"}, 1, "no value of property 0xD00A"}));
+
+TEST(InspectorHelp, EverySubcommandHasHelpAndTheOverviewListsIt)
+{
+    const InspectorRun overview = RunInspector({"--help"});
+    ASSERT_EQ(overview.status, 0);
+    EXPECT_EQ(overview.error, "");
+    for (const char *name : {"models", "show", "names", "prop", "props", "value", "connect"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(overview.out.find(std::string("\n  ") + name + " "), std::string::npos);
+        for (const char *flag : {"--help", "-h"}) {
+            const InspectorRun help = RunInspector({name, flag});
+            EXPECT_EQ(help.status, 0);
+            EXPECT_EQ(help.error, "");
+            EXPECT_EQ(help.out.rfind(std::string("usage: camdata ") + name, 0), 0u) << help.out;
+            EXPECT_NE(help.out.find("--json"), std::string::npos);
+        }
+        EXPECT_EQ(RunInspector({"help", name}).out, RunInspector({name, "--help"}).out);
+    }
+}
+
+TEST(InspectorHelp, VersionIsTheProjectVersion)
+{
+    const InspectorRun run = RunInspector({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("camdata ") + CAMDATA_VERSION_STRING + "\n");
+}
+
+}  // namespace
+}  // namespace camdata_test

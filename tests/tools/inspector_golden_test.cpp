@@ -1,0 +1,61 @@
+// What the inspector prints for a few commands, byte for byte. The files
+// follow the built-in data: after a change to the data, regenerate them with
+//   CAMDATA_UPDATE_GOLDEN=1 ctest --test-dir BUILD -R tools_inspector_cli_test
+// and read the diff.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tools/golden.h"
+#include "tools/run_inspector.h"
+
+namespace camdata_test {
+namespace {
+
+struct GoldenCase {
+    const char *file;
+    std::vector<std::string> arguments;
+};
+
+class InspectorGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(InspectorGolden, PrintsTheGoldenOutput)
+{
+    const GoldenCase &golden = GetParam();
+    const InspectorRun run = RunInspector(golden.arguments);
+    ASSERT_EQ(run.status, 0) << CommandLine(golden.arguments) << "\n" << run.error;
+    EXPECT_EQ(run.error, "");
+
+    if (UpdatingGoldens()) {
+        ASSERT_TRUE(WriteGolden(golden.file, run.out)) << golden.file;
+        return;
+    }
+    std::string expected;
+    ASSERT_TRUE(ReadGolden(golden.file, &expected))
+        << "no golden file " << golden.file << "; write it with CAMDATA_UPDATE_GOLDEN=1";
+    EXPECT_EQ(run.out, expected) << CommandLine(golden.arguments) << " differs from "
+                                 << golden.file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, InspectorGolden,
+    ::testing::Values(GoldenCase{"models.txt", {"models"}},
+                      GoldenCase{"show_model_k10.txt", {"show", "Model K10"}},
+                      GoldenCase{"show_model_k10.json", {"show", "Model K10", "--json"}},
+                      GoldenCase{"prop_model_k10_d00a_context_4.txt",
+                                 {"prop", "Model K10", "0xD00A", "--context", "4"}},
+                      GoldenCase{"props_model_k10.txt", {"props", "Model K10"}}),
+    [](const ::testing::TestParamInfo<GoldenCase> &param_info) {
+        std::string name = param_info.param.file;
+        for (char &c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
+                c = '_';
+            }
+        }
+        return name;
+    });
+
+}  // namespace
+}  // namespace camdata_test

@@ -1,0 +1,260 @@
+// --json on every subcommand: one well-formed document, and one that says
+// what the library says when asked directly through the same interface.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "camdata/camdata.h"
+#include "tools/json_value.h"
+#include "tools/run_inspector.h"
+
+namespace camdata_test {
+namespace {
+
+JsonValue RunJson(std::vector<std::string> arguments)
+{
+    arguments.push_back("--json");
+    const InspectorRun run = RunInspector(arguments);
+    EXPECT_EQ(run.status, 0) << CommandLine(arguments) << "\n" << run.error;
+    EXPECT_EQ(run.error, "");
+    JsonValue document;
+    std::string problem;
+    EXPECT_TRUE(ParseJson(run.out, &document, &problem))
+        << CommandLine(arguments) << ": " << problem << "\n"
+        << run.out;
+    return document;
+}
+
+std::vector<std::uint32_t> CatalogueIds()
+{
+    std::vector<std::uint32_t> ids;
+    std::uint32_t id = 0;
+    for (std::uint32_t index = 0; QsEnumCamModelID(index, &id) == RESULT_OK; ++index) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<std::string> EnumeratedNames()
+{
+    std::uint32_t count = 0;
+    if (ZvEnumCamModelName(&count, nullptr) != RESULT_OK) {
+        return {};
+    }
+    std::vector<char> buffer(4 + CAMDATA_MODEL_NAME_SLOT_BYTES * count, 0);
+    if (ZvEnumCamModelName(&count, buffer.data()) != RESULT_OK) {
+        return {};
+    }
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        names.emplace_back(buffer.data() + 4 + CAMDATA_MODEL_NAME_SLOT_BYTES * i);
+    }
+    return names;
+}
+
+std::vector<std::uint64_t> Numbers(const JsonValue &array)
+{
+    std::vector<std::uint64_t> numbers;
+    for (const auto &item : array.items()) {
+        EXPECT_TRUE(item.IsUnsigned());
+        numbers.push_back(item.AsUnsigned());
+    }
+    return numbers;
+}
+
+TEST(InspectorJson, EverySubcommandPrintsOneWellFormedDocument)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"models"},
+        {"show", "Model K10"},
+        {"show", "0x101"},
+        {"names"},
+        {"prop", "Model K10", "0xD00A"},
+        {"prop", "Model K10", "0xD032"},
+        {"prop", "Model K10", "0xD02C", "--context", "1"},
+        {"props", "Model K10"},
+        {"value", "Model K10", "0xD048"},
+    };
+    for (const auto &command : commands) {
+        const JsonValue document = RunJson(command);
+        EXPECT_EQ(document.type(), JsonValue::Type::kObject) << CommandLine(command);
+    }
+}
+
+TEST(InspectorJson, ModelsListsTheCatalogueInEnumerationOrder)
+{
+    const std::vector<std::uint32_t> ids = CatalogueIds();
+    const JsonValue models = RunJson({"models"})["models"];
+    ASSERT_EQ(models.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(models[i]["index"].AsUnsigned(), i);
+        EXPECT_EQ(models[i]["model_id"].AsUnsigned(), ids[i]);
+        EXPECT_FALSE(models[i]["name"].AsString().empty());
+    }
+}
+
+// Every catalogue model: all twenty items in order, and the counts agree
+// with the lists they count.
+TEST(InspectorJson, ShowGivesTwentyConsistentItemsForEveryModel)
+{
+    for (const std::uint32_t id : CatalogueIds()) {
+        const JsonValue document = RunJson({"show", std::to_string(id)});
+        SCOPED_TRACE(id);
+        EXPECT_EQ(document["query"]["id"].AsUnsigned(), id);
+        const JsonValue &items = document["items"];
+        ASSERT_EQ(items.size(), 20u);
+        for (std::size_t i = 0; i < 20; ++i) {
+            EXPECT_EQ(items[i]["item"].AsUnsigned(), i + 1);
+        }
+        EXPECT_EQ(items[0]["value"].AsUnsigned(), id);
+        EXPECT_EQ(items[1]["size"].AsUnsigned(), items[1]["value"].AsString().size() + 1);
+        EXPECT_EQ(items[7]["value"].size(), items[6]["value"].AsUnsigned());
+        EXPECT_EQ(items[7]["size"].AsUnsigned(), 72 * items[6]["value"].AsUnsigned());
+        EXPECT_TRUE(items[17]["available"].AsBool());
+        EXPECT_EQ(items[18]["value"].size(), items[17]["value"].AsUnsigned());
+        EXPECT_EQ(items[18]["size"].AsUnsigned(), 7 * items[17]["value"].AsUnsigned());
+        const JsonValue &thumbnail = items[15]["value"];
+        EXPECT_TRUE(
+            (thumbnail["width"].AsUnsigned() == 160 && thumbnail["height"].AsUnsigned() == 120) ||
+            (thumbnail["width"].AsUnsigned() == 168 && thumbnail["height"].AsUnsigned() == 112));
+    }
+}
+
+// An id in decimal, the same id in hex, and the model's name make one record.
+TEST(InspectorJson, ShowByNameAndByIdAgree)
+{
+    const std::uint64_t id = RunJson({"show", "Model K10"})["items"][0]["value"].AsUnsigned();
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(id));
+    const InspectorRun by_name = RunInspector({"show", "Model K10"});
+    const InspectorRun by_decimal = RunInspector({"show", std::to_string(id)});
+    const InspectorRun by_hex = RunInspector({"show", hex});
+    EXPECT_EQ(by_name.status, 0);
+    EXPECT_EQ(by_decimal.out, by_name.out);
+    EXPECT_EQ(by_hex.out, by_name.out);
+}
+
+TEST(InspectorJson, NoContextIsNotContextZero)
+{
+    const JsonValue none = RunJson({"prop", "Model K10", "0xD00A"});
+    const JsonValue zero = RunJson({"prop", "Model K10", "0xD00A", "--context", "0"});
+    EXPECT_TRUE(none["context"].IsNull());
+    ASSERT_TRUE(zero["context"].IsUnsigned());
+    EXPECT_EQ(zero["context"].AsUnsigned(), 0u);
+}
+
+// The context chooses the row of 0xD00A: value 4 gives the "ShootingModeM"
+// list, anything else the model's own.
+TEST(InspectorJson, PropDecodesTheEnumerationThatTheContextSelects)
+{
+    struct Case {
+        std::vector<std::string> context;
+        std::uint64_t size;
+        std::vector<std::uint64_t> values;
+    };
+    const Case cases[] = {
+        {{}, 15, {0, 1, 2, 5, 6}},
+        {{"--context", "0"}, 15, {0, 1, 2, 5, 6}},
+        {{"--context", "1"}, 15, {0, 1, 2, 5, 6}},
+        {{"--context", "4"}, 13, {0, 2, 6}},
+        {{"--context", "0x4"}, 13, {0, 2, 6}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> arguments = {"prop", "Model K10", "0xD00A"};
+        arguments.insert(arguments.end(), c.context.begin(), c.context.end());
+        const JsonValue document = RunJson(arguments);
+        SCOPED_TRACE(CommandLine(arguments));
+        EXPECT_EQ(document["size"].AsUnsigned(), c.size);
+        const JsonValue &desc = document["description"];
+        EXPECT_EQ(desc["code"].AsUnsigned(), 0xD00Au);
+        EXPECT_EQ(desc["data_type_name"].AsString(), "UINT8");
+        EXPECT_EQ(desc["get_set"].AsUnsigned(), 1u);
+        EXPECT_EQ(desc["factory_default"].AsUnsigned(), 0xFFu);
+        EXPECT_EQ(desc["current"].AsUnsigned(), 0u);
+        EXPECT_EQ(desc["form"].AsString(), "enumeration");
+        EXPECT_EQ(Numbers(desc["values"]), c.values);
+    }
+}
+
+TEST(InspectorJson, PropDecodesTheLibrarysStringForm)
+{
+    const JsonValue document = RunJson({"prop", "Model K10", "0xD032"});
+    EXPECT_EQ(document["size"].AsUnsigned(), 528u);
+    const JsonValue &desc = document["description"];
+    EXPECT_EQ(desc["data_type"].AsUnsigned(), 0xFFFFu);
+    EXPECT_EQ(desc["data_type_name"].AsString(), "STR");
+    for (const char *field : {"factory_default", "current"}) {
+        EXPECT_EQ(desc[field]["count"].AsUnsigned(), 10u);
+        EXPECT_EQ(desc[field]["text"].AsString(), "Model K10");
+        EXPECT_TRUE(desc[field]["terminated"].AsBool());
+    }
+    EXPECT_EQ(desc["form"].AsString(), "none");
+}
+
+// The bare value of 0xD049 is the model id that item 1 of the record gives.
+TEST(InspectorJson, ValueOfTheModelIdPropertyIsItemOne)
+{
+    const JsonValue value = RunJson({"value", "Model K10", "0xD049"});
+    const JsonValue show = RunJson({"show", "Model K10"});
+    EXPECT_EQ(value["size"].AsUnsigned(), 4u);
+    EXPECT_EQ(value["data_type_name"].AsString(), "UINT32");
+    EXPECT_EQ(value["value"].AsUnsigned(), show["items"][0]["value"].AsUnsigned());
+}
+
+TEST(InspectorJson, PropsListsAnswersAndSizeOnlyAnswers)
+{
+    const JsonValue document = RunJson({"props", "Model K10"});
+    EXPECT_TRUE(document["context"].IsNull());
+    bool saw_model_id = false;
+    bool saw_refused_fill = false;
+    for (const auto &property : document["properties"].items()) {
+        const std::uint64_t code = property["code"].AsUnsigned();
+        if (code == 0xD049) {
+            saw_model_id = true;
+            EXPECT_EQ(property["value_size"].AsUnsigned(), 4u);
+            EXPECT_EQ(property["description"]["data_type_name"].AsString(), "UINT32");
+        }
+        if (code == 0xD040) {
+            // Context 0 (here: none) answers the size query only.
+            saw_refused_fill = true;
+            EXPECT_TRUE(property["description"].IsNull());
+            EXPECT_EQ(property["description_size"].AsUnsigned(), 24u);
+            EXPECT_EQ(property["description_refused"].AsString(), "RESULT_INVALID_PARAMETER");
+        }
+        if (!property["description"].IsNull()) {
+            EXPECT_EQ(property["description"]["code"].AsUnsigned(), code);
+        }
+    }
+    EXPECT_TRUE(saw_model_id);
+    EXPECT_TRUE(saw_refused_fill);
+
+    const JsonValue context_one = RunJson({"props", "Model K10", "--context", "1"});
+    EXPECT_EQ(context_one["context"].AsUnsigned(), 1u);
+    for (const auto &property : context_one["properties"].items()) {
+        if (property["code"].AsUnsigned() == 0xD040) {
+            EXPECT_EQ(property["description"]["values"].size(), 6u);
+        }
+    }
+}
+
+// Every enumerated name answers property 0xD032 with itself.
+TEST(InspectorJson, NamesAreTheLibrarysAndEachAnswersTheNameProperty)
+{
+    const std::vector<std::string> expected = EnumeratedNames();
+    const JsonValue names = RunJson({"names"})["names"];
+    ASSERT_EQ(names.size(), expected.size());
+    ASSERT_FALSE(expected.empty());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(names[i].AsString(), expected[i]);
+    }
+    for (const std::size_t i : {std::size_t{0}, expected.size() - 1}) {
+        const JsonValue value = RunJson({"value", expected[i], "0xD032"});
+        EXPECT_EQ(value["value"]["text"].AsString(), expected[i]);
+        EXPECT_EQ(value["size"].AsUnsigned(), 261u);
+    }
+}
+
+}  // namespace
+}  // namespace camdata_test

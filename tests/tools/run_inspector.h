@@ -1,0 +1,25 @@
+// Runs the built inspector as a person would, and hands back its exit
+// status and both output streams.
+#ifndef CAMDATA_TESTS_TOOLS_RUN_INSPECTOR_H
+#define CAMDATA_TESTS_TOOLS_RUN_INSPECTOR_H
+
+#include <string>
+#include <vector>
+
+namespace camdata_test {
+
+struct InspectorRun {
+    int status;  // the exit status; 128 + N when signal N ended the program
+    std::string out;
+    std::string error;
+};
+
+// `arguments` are passed as they are (each quoted for the shell).
+InspectorRun RunInspector(const std::vector<std::string> &arguments);
+
+// The command line, for failure messages.
+std::string CommandLine(const std::vector<std::string> &arguments);
+
+}  // namespace camdata_test
+
+#endif  // CAMDATA_TESTS_TOOLS_RUN_INSPECTOR_H

@@ -1,0 +1,63 @@
+// camdata prop NAME CODE [--context N]: one decoded property description.
+#include "camdata/camdata.h"
+#include "tools/commands.h"
+#include "tools/hex.h"
+#include "tools/prop_arguments.h"
+#include "tools/prop_desc.h"
+#include "tools/prop_report.h"
+#include "tools/prop_source.h"
+
+namespace camdata_tool {
+namespace {
+
+Outcome Run(const Command &self, const ParsedArguments &arguments)
+{
+    PropQuery query;
+    Outcome error;
+    if (!ReadPropQuery(self, arguments, true, &query, &error)) {
+        return error;
+    }
+    const PropAnswer answer =
+        AskPropDesc(query.model, query.code, query.has_context ? &query.context : nullptr);
+    const std::string what = "property " + Hex(query.code, 4) + QueryPhrase(query);
+    if (answer.result != RESULT_OK) {
+        if (answer.size_answered) {
+            return Refused(self, answer.result,
+                           what + ": the size query answered " + std::to_string(answer.size) +
+                               " bytes, but the description itself was refused");
+        }
+        return Refused(self, answer.result, "no description of " + what);
+    }
+    if (!answer.problem.empty()) {
+        return Unreadable(self, what + ": " + answer.problem);
+    }
+    PropDesc desc;
+    std::string problem;
+    if (!DecodePropDesc(answer.bytes.data(), answer.bytes.size(), &desc, &problem)) {
+        return Unreadable(self, what + ": " + problem);
+    }
+    return Success(arguments.Has("json") ? PropReportJson(query, answer.bytes, desc)
+                                         : PropReportText(query, answer.bytes, desc));
+}
+
+}  // namespace
+
+const Command &PropCommand()
+{
+    static const Command command = {
+        "prop",
+        "Decode the DevicePropDesc dataset of one property of a model",
+        "NAME CODE [--context N]",
+        "NAME is a model name as the property tables know it; CODE a property code\n"
+        "in decimal or 0x hex. Shown: the code, the PTP DataType, GetSet, the factory\n"
+        "default and current values, and the form with its supported values.\n",
+        {{"context", true}},
+        {{"--context N", "pass a reference to the context value N (without it: a null reference)"}},
+        {"NAME", "CODE"},
+        2,
+        Run,
+    };
+    return command;
+}
+
+}  // namespace camdata_tool

@@ -1,0 +1,121 @@
+#include "tools/inspector.h"
+
+#include "tools/commands.h"
+#include "tools/table.h"
+
+#ifndef CAMDATA_VERSION_STRING
+#error "the build defines CAMDATA_VERSION_STRING as the project version"
+#endif
+
+namespace camdata_tool {
+namespace {
+
+constexpr char kHint[] = "; try 'camdata --help'";
+
+Outcome TopLevelUsageError(const std::string &problem)
+{
+    Outcome outcome;
+    outcome.status = kExitUsage;
+    outcome.error = "camdata: " + problem + kHint;
+    return outcome;
+}
+
+const Command *FindCommand(const std::string &name)
+{
+    for (const Command *command : AllCommands()) {
+        if (name == command->name) {
+            return command;
+        }
+    }
+    return nullptr;
+}
+
+Outcome RunCommand(const Command &command, const std::vector<std::string> &arguments)
+{
+    std::vector<OptionSpec> options = command.options;
+    options.push_back({"json", false});
+    options.push_back({"help", false});
+    ParsedArguments parsed;
+    std::string problem;
+    if (!ParseArguments(arguments, options, &parsed, &problem)) {
+        return UsageError(command, problem);
+    }
+    if (parsed.Has("help")) {
+        return Success(CommandHelp(command));
+    }
+    const std::size_t count = parsed.Positionals().size();
+    if (count < command.required_positionals) {
+        return UsageError(command, std::string("missing ") + command.positionals[count]);
+    }
+    if (count > command.positionals.size()) {
+        return UsageError(command, "unexpected argument '" +
+                                       parsed.Positionals()[command.positionals.size()] + "'");
+    }
+    return command.run(command, parsed);
+}
+
+}  // namespace
+
+std::string InspectorHelp()
+{
+    std::string help =
+        "usage: camdata SUBCOMMAND [ARGUMENTS] [--json]\n"
+        "       camdata --help | --version | help SUBCOMMAND\n"
+        "\n"
+        "What the camdata library knows about camera models, asked through its\n"
+        "public interface as a host would ask it.\n"
+        "\n"
+        "subcommands:\n";
+    Table table({{"", Align::kLeft}, {"", Align::kLeft}});
+    for (const Command *command : AllCommands()) {
+        table.AddRow({command->name, command->summary});
+    }
+    help += table.Render("  ");
+    help +=
+        "\n"
+        "'camdata SUBCOMMAND --help' (or 'camdata help SUBCOMMAND') describes one\n"
+        "subcommand. Every subcommand takes --json for one JSON document instead of\n"
+        "text. Numbers are decimal or 0x hex, unsigned, 32 bits at most. '--' ends the\n"
+        "options, for a model name that starts with '-'.\n"
+        "\n"
+        "exit status: 0 success, 1 the library refused (the message names its result\n"
+        "code), 2 usage error.\n";
+    return help;
+}
+
+Outcome RunInspector(const std::vector<std::string> &arguments)
+{
+    if (arguments.empty()) {
+        return TopLevelUsageError("no subcommand given");
+    }
+    const std::string &first = arguments[0];
+    if (first == "--help" || first == "-h" || first == "help") {
+        if (arguments.size() == 1) {
+            return Success(InspectorHelp());
+        }
+        if (arguments.size() > 2) {
+            return TopLevelUsageError(first + " takes at most the name of one subcommand");
+        }
+        const Command *command = FindCommand(arguments[1]);
+        if (command == nullptr) {
+            return TopLevelUsageError("unknown subcommand '" + arguments[1] + "'");
+        }
+        return Success(CommandHelp(*command));
+    }
+    if (first == "--version") {
+        if (arguments.size() > 1) {
+            return TopLevelUsageError("--version takes no arguments");
+        }
+        return Success(std::string("camdata ") + CAMDATA_VERSION_STRING + "\n");
+    }
+    const Command *command = FindCommand(first);
+    if (command == nullptr) {
+        if (!first.empty() && first[0] == '-') {
+            return TopLevelUsageError("unknown option '" + first + "'");
+        }
+        return TopLevelUsageError("unknown subcommand '" + first + "'");
+    }
+    return RunCommand(*command, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+}
+
+}  // namespace camdata_tool

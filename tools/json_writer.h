@@ -1,0 +1,67 @@
+// A JSON document built in memory, so that nothing is printed until the
+// whole document is complete. Objects and arrays nest; commas, indentation
+// and string escapes are the writer's business.
+#ifndef CAMDATA_TOOLS_JSON_WRITER_H
+#define CAMDATA_TOOLS_JSON_WRITER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace camdata_tool {
+
+class JsonWriter {
+public:
+    void BeginObject();
+    void EndObject();
+    void BeginArray();
+    // An array on one line: [1, 2, 3]. What it holds is on that line too.
+    void BeginInlineArray();
+    void EndArray();
+
+    // The name of the next member of the enclosing object.
+    void Key(const std::string &name);
+
+    void String(const std::string &text);
+    void Number(std::uint64_t value);
+    void SignedNumber(std::int64_t value);
+    void Bool(bool value);
+    void Null();
+
+    // Key and value together.
+    void Member(const std::string &name, const std::string &text);
+    void Member(const std::string &name, const char *text);
+    void Member(const std::string &name, std::uint64_t value);
+    void MemberBool(const std::string &name, bool value);
+    void MemberNull(const std::string &name);
+
+    // The finished document with a final newline. Only a complete document
+    // (every object and array closed) is returned; an open one gives "".
+    std::string Document() const;
+
+private:
+    struct Frame {
+        bool has_member;
+        bool single_line;
+    };
+
+    void BeforeValue();
+    void Open(char bracket, bool single_line);
+    void Close(char bracket);
+    void Indent();
+
+    std::string text_;
+    std::vector<Frame> open_;  // one per open object or array
+    bool after_key_ = false;
+    bool has_root_ = false;
+};
+
+// `text` as a JSON string literal, quotes included. Valid UTF-8 passes
+// through; control characters, quotes and backslashes are escaped; a byte
+// that is not part of a valid UTF-8 sequence (text in an 8-bit code page)
+// becomes \u00XX, its Latin-1 reading, so the document stays well-formed.
+std::string JsonQuote(const std::string &text);
+
+}  // namespace camdata_tool
+
+#endif  // CAMDATA_TOOLS_JSON_WRITER_H

@@ -1,0 +1,33 @@
+// camdata: the inspector. Prints what the library answers, and nothing of a
+// failed run but one line on standard error.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "tools/inspector.h"
+
+int main(int argc, char **argv)
+{
+    camdata_tool::Outcome outcome;
+    try {
+        std::vector<std::string> arguments;
+        for (int i = 1; i < argc; ++i) {
+            arguments.emplace_back(argv[i]);
+        }
+        outcome = camdata_tool::RunInspector(arguments);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "camdata: %s\n", error.what());
+        return camdata_tool::kExitRefused;
+    }
+    if (outcome.status != camdata_tool::kExitSuccess) {
+        std::fprintf(stderr, "%s\n", outcome.error.c_str());
+        return outcome.status;
+    }
+    if (std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout) != outcome.out.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "camdata: standard output could not be written\n");
+        return camdata_tool::kExitRefused;
+    }
+    return camdata_tool::kExitSuccess;
+}

@@ -1,0 +1,38 @@
+// A decoded property description as `camdata prop` prints it: for people,
+// a field list and an aligned table of the supported values; for scripts,
+// one JSON document.
+#ifndef CAMDATA_TOOLS_PROP_REPORT_H
+#define CAMDATA_TOOLS_PROP_REPORT_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/json_writer.h"
+#include "tools/prop_desc.h"
+
+namespace camdata_tool {
+
+// What was asked: the model name, the property code as given, and the
+// context value when one was passed (has_context false: a null reference).
+struct PropQuery {
+    std::string model;
+    std::uint32_t code;
+    bool has_context;
+    std::uint32_t context;
+};
+
+std::string PropReportText(const PropQuery &query, const std::vector<std::uint8_t> &bytes,
+                           const PropDesc &desc);
+std::string PropReportJson(const PropQuery &query, const std::vector<std::uint8_t> &bytes,
+                           const PropDesc &desc);
+
+// Pieces shared with `camdata props` and `camdata value`.
+std::string ContextText(const PropQuery &query);                // "none" or "4 (0x00000004)"
+std::string GetSetText(std::uint8_t get_set);                   // "0 (get)", "1 (get/set)"
+void WriteQueryJson(JsonWriter &json, const PropQuery &query);  // model, code, context
+void WriteDescJson(JsonWriter &json, const PropDesc &desc);     // the "description" object
+
+}  // namespace camdata_tool
+
+#endif  // CAMDATA_TOOLS_PROP_REPORT_H

@@ -1,0 +1,36 @@
+// Aligned text tables: columns as wide as their widest cell, two blanks
+// between columns, numbers right-aligned, no blanks at the end of a line.
+#ifndef CAMDATA_TOOLS_TABLE_H
+#define CAMDATA_TOOLS_TABLE_H
+
+#include <string>
+#include <vector>
+
+namespace camdata_tool {
+
+enum class Align { kLeft, kRight };
+
+class Table {
+public:
+    struct Column {
+        std::string heading;
+        Align align;
+    };
+
+    explicit Table(std::vector<Column> columns);
+
+    // One row; a row with fewer cells than columns leaves the rest empty.
+    void AddRow(std::vector<std::string> cells);
+
+    // The table, each line prefixed by `indent` and ended by a newline. The
+    // heading line is printed when any column has a heading.
+    std::string Render(const std::string &indent = std::string()) const;
+
+private:
+    std::vector<Column> columns_;
+    std::vector<std::vector<std::string>> rows_;
+};
+
+}  // namespace camdata_tool
+
+#endif  // CAMDATA_TOOLS_TABLE_H

@@ -70,6 +70,9 @@ std::string InspectorHelp()
     for (const Command *command : AllCommands()) {
         table.AddRow({command->name, command->summary});
     }
+#if defined(CAMDATA_HAVE_SERVE)
+    table.AddRow({"serve", "Serve a model's emulated properties to PTP/IP clients (camdata serve --help)"});
+#endif
     help += table.Render("  ");
     help +=
         "\n"

@@ -6,9 +6,19 @@
 #include <vector>
 
 #include "tools/inspector.h"
+#if defined(CAMDATA_HAVE_SERVE)
+#include "tools/serve/serve_command.h"
+#endif
 
 int main(int argc, char **argv)
 {
+#if defined(CAMDATA_HAVE_SERVE)
+    // The server runs until it is stopped and prints as it goes, so it does
+    // not take the build-then-print shape of the other subcommands.
+    if (argc >= 2 && std::string(argv[1]) == "serve") {
+        return camdata::serve::RunServe(argc - 1, argv + 1);
+    }
+#endif
     camdata_tool::Outcome outcome;
     try {
         std::vector<std::string> arguments;

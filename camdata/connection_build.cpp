@@ -1,11 +1,208 @@
 #include "camdata/connection_build.h"
 
-namespace camdata {
+#include <cstring>
 
-// Not yet available: the connection build comes with its own change.
-std::uint32_t CamDataResetByConnection(DeviceConnection *, std::uint32_t, CamData **)
+#include "camdata/allocation.h"
+#include "camdata/camera_bytes.h"
+#include "camdata/capability_fields.h"
+#include "camdata/catalogue.h"
+#include "camdata/device_info_block.h"
+#include "camdata/image_size_tokens.h"
+
+namespace camdata {
+namespace {
+
+constexpr std::uint32_t kDataCodeVersion = 7;
+constexpr std::uint32_t kDataCodeDeviceInfo = 9;
+constexpr std::uint32_t kVersionMask = 0xFFFF;
+constexpr std::uint32_t kTableSizeFromVersion = 0x600;
+
+constexpr std::size_t kIdentityBytes = 68;
+constexpr std::size_t kIdentityNameOffset = 4;
+constexpr std::size_t kIdentityNameField = 64;
+
+constexpr std::uint32_t kDeviceItem4Code = 2;
+constexpr std::uint32_t kDeviceItem9Flag = 1;
+constexpr std::uint32_t kDeviceItem13Flags = 0x11111;
+
+// The texts of a record built from a device, with the sizes they are
+// allocated with.
+constexpr std::size_t kModelNameTextBytes = kModelNameField;
+constexpr std::size_t kAliasListTextBytes = 256;
+constexpr std::size_t kReservedTextBytes = 260;
+constexpr char kReservedText[] = "dummy";
+
+// What the build has made so far. Whatever path the build leaves by, the
+// block is freed; the record is handed out only on RESULT_OK.
+struct Build {
+    CamData *record = nullptr;
+    std::uint8_t *block = nullptr;
+};
+
+// A new text of `bytes` bytes holding the first `length` bytes of `field`
+// and a NUL; null when memory is exhausted.
+char *NewText(std::size_t bytes, const CameraBytes &field, std::size_t length)
 {
-    return RESULT_INVALID_PARAMETER;
+    char *text = static_cast<char *>(AllocateZeroed(bytes));
+    if (text != nullptr) {
+        field.Copy(0, length, text);
+        text[length] = '\0';
+    }
+    return text;
+}
+
+char *NewReservedText()
+{
+    char *text = static_cast<char *>(AllocateZeroed(kReservedTextBytes));
+    if (text != nullptr) {
+        std::memcpy(text, kReservedText, sizeof kReservedText);
+    }
+    return text;
+}
+
+// Steps 10.1 to 10.6: the image sizes, at most the four that the record
+// holds; entries past a fourth taken one are dropped.
+bool TakeImageSizes(const DeviceInfoBlock &info, CamData &record)
+{
+    RememberedTokens remembered;
+    const std::uint32_t entries = info.ImageSizeCount();
+    for (std::uint32_t i = 0; i < entries && record.imageSizeCount < kMaxImageSizes; ++i) {
+        const DeviceImageSize entry = info.ImageSize(i);
+        ImageSizeToken token;
+        if (!CutImageSizeToken(entry.text, &token) || !remembered.Take(token)) {
+            continue;
+        }
+        char *name = static_cast<char *>(AllocateZeroed(token.length + 1));
+        if (name == nullptr) {
+            return false;
+        }
+        std::memcpy(name, token.text, token.length + 1);
+        ImageSizeEntry &taken = record.imageSizes[record.imageSizeCount];
+        taken.name = name;
+        taken.width = entry.width;
+        taken.height = entry.height;
+        ++record.imageSizeCount;
+    }
+    return true;
+}
+
+// Steps 7 to 14, from a block that the camera filled.
+bool FillFromBlock(const DeviceInfoBlock &info, CamData &record)
+{
+    record.modelId = info.ModelId();
+
+    const CameraBytes nameField = info.ModelNameField();
+    char *modelName =
+        NewText(kModelNameTextBytes, nameField, nameField.TextLength(0, kModelNameField));
+    if ((record.modelName = modelName) == nullptr) {
+        return false;
+    }
+    char *aliasList = static_cast<char *>(AllocateZeroed(kAliasListTextBytes));
+    if ((record.aliasList = aliasList) == nullptr ||
+        (record.reservedText1 = NewReservedText()) == nullptr ||
+        (record.reservedText2 = NewReservedText()) == nullptr) {
+        return false;
+    }
+    if (!TakeImageSizes(info, record)) {
+        return false;
+    }
+    record.thumbnailArea = info.Thumbnail();
+    record.item4Code = kDeviceItem4Code;
+    record.item9Flag = kDeviceItem9Flag;
+    record.item13Flags = kDeviceItem13Flags;
+    ApplyCapabilityFields(info.Capabilities(), record);
+    // For a record with a device link, items 18 and 19 ask the camera.
+    record.qualityEntryCount = 0;
+    record.qualityEntries = nullptr;
+    return true;
+}
+
+std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t handle,
+                                  CamData **out, Build &build)
+{
+    // 1. The identity, cleared first: a camera that writes nothing reads
+    //    as an empty name.
+    std::uint8_t identity[kIdentityBytes] = {};
+    const std::uint32_t identityResult = connection.GetIdentity(handle, identity);
+    if (identityResult != RESULT_OK) {
+        return identityResult;
+    }
+    const CameraBytes identityBytes(identity, sizeof identity);
+    const CameraBytes nameField = identityBytes.Slice(kIdentityNameOffset, kIdentityNameField);
+    char name[kIdentityNameField] = {};
+    nameField.Copy(0, nameField.TextLength(0, kIdentityNameField), name);
+
+    // 2. The catalogue shortcut. A name that no row answers to is no
+    //    failure; a row that answers but cannot be copied is exhausted
+    //    memory.
+    if (CamDataResetByModelName(name, out) == RESULT_OK) {
+        return RESULT_OK;
+    }
+    if (FindRowByName(name) != nullptr) {
+        return RESULT_INVALID_PARAMETER;
+    }
+
+    // 3. The record, in the out slot at once, with its device link.
+    if ((build.record = MakeEmptyRecord()) == nullptr) {
+        return RESULT_INVALID_PARAMETER;
+    }
+    *out = build.record;
+    build.record->connection = &connection;
+    build.record->deviceHandle = handle;
+
+    // 4. The version word; the result is not examined.
+    std::uint32_t versionArea = 0;
+    connection.GetDeviceData(handle, kDataCodeVersion, &versionArea);
+    const std::uint32_t version = versionArea & kVersionMask;
+
+    // 5. The room for the capability table. The result of GetTableSize is
+    //    not examined; the count holds 44 before the call, so a camera that
+    //    stores nothing gets the room of an older camera.
+    std::uint32_t reportedCount = kDefaultCapabilityRoom;
+    if (version >= kTableSizeFromVersion) {
+        connection.GetTableSize(handle, &reportedCount);
+    }
+    const std::uint32_t room = CapabilityRoom(reportedCount);
+
+    // 6. The block, zero-filled, so every byte the camera does not write
+    //    reads as 0.
+    const std::size_t blockBytes = DeviceInfoBlockBytes(room);
+    if ((build.block = static_cast<std::uint8_t *>(AllocateZeroed(blockBytes))) == nullptr) {
+        return RESULT_INVALID_PARAMETER;
+    }
+    const std::uint32_t blockResult =
+        connection.GetDeviceData(handle, kDataCodeDeviceInfo, build.block);
+    if (blockResult != RESULT_OK) {
+        return blockResult;
+    }
+
+    // 7 to 14.
+    const DeviceInfoBlock info(CameraBytes(build.block, blockBytes), room);
+    return FillFromBlock(info, *build.record) ? RESULT_OK : RESULT_INVALID_PARAMETER;
+}
+
+}  // namespace
+
+std::uint32_t CamDataResetByConnection(DeviceConnection *connection, std::uint32_t handle,
+                                       CamData **out)
+{
+    CamData *const earlier = *out;
+    Build build;
+    std::uint32_t result = RESULT_INVALID_PARAMETER;
+    try {
+        result = BuildFromConnection(*connection, handle, out, build);
+    } catch (...) {
+        // Thrown by the caller's connection: it stops here.
+        result = RESULT_INVALID_PARAMETER;
+    }
+    // 15. The block lives only for the call. A record that is not handed
+    //     out is freed and the out slot gets its earlier content back.
+    Release(build.block);
+    if (result != RESULT_OK && build.record != nullptr) {
+        DestroyRecord(build.record);
+        *out = earlier;
+    }
+    return result;
 }
 
 }  // namespace camdata

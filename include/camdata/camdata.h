@@ -129,10 +129,43 @@ CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByID(uint32_t model_id, CamData 
 CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByModelName(const char *name, CamData **out);
 
 /* Makes a record for the camera that `connection` reaches with `handle`
- * and stores it in *out. The camera is asked for its identity first; when
- * the catalogue knows the reported name the result is that catalogue copy
- * (QsCamDataResetByModelName) and the camera is asked nothing more.
- * Not yet available in this version: returns RESULT_INVALID_PARAMETER. */
+ * and stores it in *out. The operations, in this order, each with `handle`:
+ *   GetIdentity. When the catalogue knows the reported name the result is
+ *     that catalogue copy (as QsCamDataResetByModelName makes it, without
+ *     device link) and the camera is asked nothing more.
+ *   GetDeviceData code 7: the version word, of which the low 16 bits count.
+ *   GetTableSize, only for a version of 0x600 or more: the room n of the
+ *     capability table (44 for older cameras).
+ *   GetDeviceData code 9: the device information block, 656 + 4n bytes,
+ *     zero-filled before the call.
+ * The record keeps `connection` and `handle` for items 18 and 19.
+ * Results:
+ *   RESULT_OK, with the new record in *out.
+ *   A nonzero result of GetIdentity, unchanged; nothing else is called.
+ *   A nonzero result of GetDeviceData code 9, unchanged; the half-made
+ *     record is freed.
+ *   RESULT_INVALID_PARAMETER when memory runs out (also while copying the
+ *     catalogue row that the name matched; the camera is then asked nothing
+ *     more) or when the connection throws a C++ exception; what the call
+ *     made is freed.
+ *   On every result but RESULT_OK, *out holds what it held before. No
+ *   half-made record is ever handed out.
+ * The camera's answers are read within the areas the library made, however
+ * wrong they are:
+ *   - The results of code 7 and of GetTableSize are not examined. The
+ *     version area holds 0 and the count 44 before the call, so a camera
+ *     that stores nothing reads as version 0, or as room for 44 entries.
+ *   - A count above 65535 (the capability table's own count is 16-bit) is
+ *     read as 65535, so the block never exceeds 656 + 4 x 65535 bytes; a
+ *     capability-table count above n is read as n.
+ *   - The identity record is cleared before GetIdentity: a camera that
+ *     writes nothing reads as an empty name.
+ *   - A text without a NUL within its field (the identity's name of 64
+ *     bytes, the block's name of 32, an image-size text of 20) is read as
+ *     the field's first width - 1 bytes.
+ *   - At most 16 image-size entries are read, whatever the block states,
+ *     and at most four image sizes are kept: entries after the fourth one
+ *     taken are dropped. */
 CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByConnection(DeviceConnection *connection,
                                                              uint32_t handle, CamData **out);
 
@@ -162,28 +195,54 @@ CAMDATA_API uint32_t CAMDATA_CALL QsCamDataRelease(CamData *record);
 
 /* ---- Emulated PTP device properties -------------------------------------- */
 
-/* Lists the model names that the property tables know as single names.
- * Null buffer: stores the number of names N in *count. With a buffer, *count
- * is its capacity in names; below N gives RESULT_INVALID_PARAMETER and
- * writes nothing. Otherwise the buffer receives N (32-bit) then N slots of
- * 260 bytes, each name with its NUL (the rest of a slot is not written), and
- * *count becomes N. The buffer needs 4 + 260 N bytes.
- * Not yet available in this version: returns RESULT_INVALID_PARAMETER. */
+/* Lists the model names that the property tables know as single names (the
+ * names that ZvGetDevicePropValue accepts for 0xD032), in a fixed order.
+ * Null buffer: stores the number of names N in *count (44 in this version)
+ * and returns RESULT_OK; whatever *count held is ignored. With a buffer,
+ * *count is its capacity in names: below N gives RESULT_INVALID_PARAMETER
+ * and writes neither *count nor the buffer. Otherwise the buffer receives N
+ * (32-bit) then N slots of CAMDATA_MODEL_NAME_SLOT_BYTES (260) bytes, slot i
+ * at byte 4 + 260 i holding name i and its NUL; the bytes of a slot after
+ * the NUL are left as they were. *count becomes N. The buffer needs
+ * 4 + 260 N bytes. Allocates nothing. */
 CAMDATA_API uint32_t CAMDATA_CALL ZvEnumCamModelName(uint32_t *count, void *buffer);
 
-/* Writes the PTP DevicePropDesc dataset of property `code` (low 16 bits
- * used) for model `name`, with the size-query convention. `context` may be
- * null (counts as 0); a few codes choose their answer by it, so pass the
- * same context to the size query and to the fill.
- * Not yet available in this version: returns RESULT_INVALID_PARAMETER. */
+/* Writes the PTP DevicePropDesc dataset of property `code` for model `name`
+ * into `buffer`, after storing its size in *size (the size-query
+ * convention above). Only the low 16 bits of `code` count; 26 codes are
+ * served: 0x0001 to 0x0004, 0x5A01, 0x5A02, 0xD00A, 0xD00C, 0xD00D, 0xD010
+ * to 0xD013, 0xD01C to 0xD01F, 0xD02C, 0xD02D, 0xD032, 0xD040, 0xD041 and
+ * 0xD046 to 0xD049. `name` is matched exactly against the names the code's
+ * table holds (at most 259 characters).
+ * The dataset: code (16-bit), DataType (16-bit), GetSet (8-bit), factory
+ * default and current value, FormFlag (8-bit: 0 none, 2 enumeration), and
+ * for an enumeration the number of values (16-bit) and the values.
+ * DataTypes are UINT8, UINT16, UINT32, AUINT32 (32-bit count, elements) and
+ * 0xFFFF, the library's own string form: a count byte (characters + 1) and
+ * a 260-byte field holding the characters, the NUL and zeros.
+ * `context` may be null (the value 0); it is read once. 0xD00A and 0xD01C
+ * choose their row by it (the value 4); 0xD01E by 0x7FFF and 0x7FFE, and
+ * with any other value, or a null context, it answers a size query only;
+ * 0xD040 answers the values 1 and 4, and 0 for a size query only. The size
+ * can depend on the context: pass the same context to the size query and
+ * to the fill.
+ * Unknown code or name, or a context that the code refuses:
+ * RESULT_INVALID_PARAMETER, nothing written. Allocates nothing. */
 CAMDATA_API uint32_t CAMDATA_CALL ZvGetDevicePropDesc(const char *name, uint32_t code,
                                                       uint32_t *size, void *buffer,
                                                       const uint32_t *context);
 
-/* Writes the bare current value of property `code` (low 16 bits used) for
- * model `name`, with the size-query convention; the bytes equal the
- * CurrentValue of the description. `reserved` is ignored.
- * Not yet available in this version: returns RESULT_INVALID_PARAMETER. */
+/* Writes the bare current value of property `code` for model `name` into
+ * `buffer`, after storing its size in *size (the size-query convention
+ * above). Only the low 16 bits of `code` count; 13 codes have a value:
+ * 0x0001 to 0x0004, 0x5A01, 0x5A02, 0xD049 (4 bytes), 0xD046, 0xD047
+ * (2 bytes), 0xD02C (28: count 6 and six zeros), 0xD02D (20: count 4 and
+ * four values), 0xD048 (68: count 16 and sixteen values) and 0xD032 (261:
+ * the string form, for the names of ZvEnumCamModelName only). The bytes
+ * equal the CurrentValue of ZvGetDevicePropDesc's dataset for the same code
+ * and name. `reserved` is ignored.
+ * Unknown code or name: RESULT_INVALID_PARAMETER, nothing written.
+ * Allocates nothing. */
 CAMDATA_API uint32_t CAMDATA_CALL ZvGetDevicePropValue(const char *name, uint32_t code,
                                                        uint32_t *size, void *buffer,
                                                        uint32_t reserved);
@@ -194,17 +253,34 @@ CAMDATA_API uint32_t CAMDATA_CALL ZvGetDevicePropValue(const char *name, uint32_
 /* The caller's device object. The library calls four operations by their
  * position in the table of virtual functions (counted from 1), in the
  * compiler's ordinary way for virtual member functions (thiscall on 32-bit
- * Windows). Derive from this class and implement the four pure operations;
- * the other positions are placeholders that the library never calls. Every
- * operation returns 0 for success; nonzero results have no meaning to the
- * library. There is no virtual destructor (it would take a position); the
- * host destroys its own object through its own type.
+ * Windows), synchronously on the caller's thread. Derive from this class
+ * and implement the four pure operations; the other positions are
+ * placeholders that the library never calls. Every operation returns 0 for
+ * success; nonzero results have no meaning to the library. There is no
+ * virtual destructor (it would take a position); the host destroys its own
+ * object through its own type. The library never owns or frees it. A C++
+ * exception thrown by an operation stops in the library, which frees what
+ * the call made and returns RESULT_INVALID_PARAMETER. The static library
+ * camdata_sim (header camdata/sim.h) holds a simulated camera that
+ * implements this class from a text description, for tests.
  *
  *   1 GetIdentity(handle, identity): fills a 68-byte record; the model name
  *     is a NUL-terminated text from byte 4 (at most 63 characters).
  *  20 GetDeviceData(handle, code, area): code 7 stores the version word in
  *     a 32-bit area; code 9 fills the device information block.
- *  24 Transact(handle, command, param_size, param, reply_size, reply).
+ *  24 Transact(handle, command, param_size, param, reply_size, reply): for
+ *     items 18 and 19 of a record made from the camera, on every call:
+ *       27, parameter the 32-bit table selector 39, 2-byte reply L: the
+ *          quality table holds n = (L - 8) / 6 entries; 0 when L is below 8;
+ *       28, the same parameter, reply of 6n + 8 bytes: an 8-byte head, then
+ *          6 bytes per entry (kind code, size code, quality code, 3 unread);
+ *       29, 3-byte parameter (size code, kind code, quality code), 4-byte
+ *          reply: the expected byte count of one image.
+ *     Reply areas are cleared before each call: a camera that writes
+ *     nothing answers 0. A nonzero result is returned by QsGetCamData
+ *     unchanged. A camera may answer L differently between the size query
+ *     of item 19 and the fill; a host that does not trust its camera passes
+ *     a buffer of 76447 bytes (7 x 10921, the most a 16-bit L gives).
  *  48 GetTableSize(handle, count): the number of capability-table entries
  *     that the device information block needs room for. */
 class DeviceConnection {

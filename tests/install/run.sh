@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# tests/install/run.sh BUILD-DIR: installs a build of camdata into a fresh
+# temporary prefix with `cmake --install`, checks what it holds, then builds
+# the host project of tests/install/host/ against it twice, once with
+# find_package(camdata) and once with pkg-config, runs both and requires
+# the same output of each.
+#
+# A native build: the hosts run directly; the library's SONAME and the
+# installed inspector are checked too.
+# A Windows cross build (cmake/toolchain-mingw32.cmake): the install tree
+# must hold camdata.dll with its version resource, libcamdata.dll.a,
+# camdata.def and the headers; the hosts are then built with the build's own
+# cross compilers and run under Wine in the build's Wine prefix (set up by
+# scripts/wine-prefix.sh). Without Wine or that prefix the hosts are built
+# but not run.
+#
+# The temporary folder is removed at the end; CAMDATA_KEEP_INSTALL=1 keeps
+# it and prints where it is.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=$(cd "${1:?usage: run.sh BUILD-DIR}" && pwd)
+cache=$build/CMakeCache.txt
+[ -f "$cache" ] || { echo "run.sh: $build is not a configured build" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/camdata-install.XXXXXX")
+if [ "${CAMDATA_KEEP_INSTALL:-0}" = 1 ]; then
+    trap 'echo "install test: kept $work"' EXIT
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+prefix=$work/prefix
+
+fail() {
+    echo "install test: FAILED: $*" >&2
+    exit 1
+}
+
+cache_value() {
+    sed -n "s/^$1:[A-Z]*=//p" "$cache"
+}
+
+# build_compiler LANG: the compiler that built the library (C or CXX), from
+# the build's own records.
+build_compiler() {
+    sed -n "s/^set(CMAKE_$1_COMPILER \"\\(.*\\)\")$/\\1/p" "$build"/CMakeFiles/*/CMake"$1"Compiler.cmake |
+        head -n 1
+}
+
+version=$(cache_value CMAKE_PROJECT_VERSION)
+libdir=$(cache_value CMAKE_INSTALL_LIBDIR)
+bindir=$(cache_value CMAKE_INSTALL_BINDIR)
+includedir=$(cache_value CMAKE_INSTALL_INCLUDEDIR)
+source_dir=$(cache_value CMAKE_HOME_DIRECTORY)
+if grep -qs 'CMAKE_SYSTEM_NAME "Windows"' "$build"/CMakeFiles/*/CMakeSystem.cmake; then
+    windows=1
+else
+    windows=0
+fi
+has_sim=0
+[ -f "$source_dir/sim/CMakeLists.txt" ] && has_sim=1
+has_inspector=0
+[ "$(cache_value CAMDATA_BUILD_TOOLS)" = ON ] && has_inspector=1
+cc=$(build_compiler C)
+cxx=$(build_compiler CXX)
+
+# ---- The install tree -------------------------------------------------------
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
+    { cat "$work/install.log" >&2; fail "cmake --install"; }
+
+expected=(
+    "$includedir/camdata/camdata.h"
+    "$includedir/camdata/result_name.h"
+    "$libdir/cmake/camdata/camdataConfig.cmake"
+    "$libdir/cmake/camdata/camdataConfigVersion.cmake"
+    "$libdir/cmake/camdata/camdataTargets.cmake"
+    "$libdir/pkgconfig/camdata.pc"
+)
+if [ "$windows" = 1 ]; then
+    expected+=("$bindir/camdata.dll" "$libdir/libcamdata.dll.a" "$libdir/camdata.def")
+    [ "$has_inspector" = 1 ] && expected+=("$bindir/camdata.exe")
+else
+    expected+=("$libdir/libcamdata.so" "$libdir/libcamdata.so.${version%%.*}")
+    [ "$has_inspector" = 1 ] && expected+=("$bindir/camdata")
+fi
+if [ "$has_sim" = 1 ]; then
+    expected+=("$includedir/camdata/sim.h" "$libdir/libcamdata_sim.a"
+               "$libdir/pkgconfig/camdata-sim.pc" "share/camdata/samples/model_k40.camera")
+fi
+for file in "${expected[@]}"; do
+    [ -f "$prefix/$file" ] || fail "the install tree has no $file"
+done
+
+if [ "$windows" = 1 ]; then
+    cmp -s "$source_dir/module/camdata.def" "$prefix/$libdir/camdata.def" ||
+        fail "the installed camdata.def differs from module/camdata.def"
+    # The version resource: its strings are UTF-16, FileVersion followed by
+    # the project's version.
+    strings -el "$prefix/$bindir/camdata.dll" | grep -qx VS_VERSION_INFO ||
+        fail "camdata.dll has no version resource"
+    strings -el "$prefix/$bindir/camdata.dll" | grep -A1 -x FileVersion | grep -qx "$version" ||
+        fail "camdata.dll's version resource does not say FileVersion $version"
+    echo "install test: camdata.dll carries FileVersion $version"
+else
+    soname=$(readelf -d "$prefix/$libdir/libcamdata.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+    [ "$soname" = "libcamdata.so.${version%%.*}" ] ||
+        fail "SONAME of libcamdata.so is '$soname', not libcamdata.so.${version%%.*}"
+    echo "install test: libcamdata.so has SONAME $soname"
+fi
+
+# ---- Running a host program -------------------------------------------------
+can_run=1
+if [ "$windows" = 1 ]; then
+    wine_prefix=$(cache_value CAMDATA_WINEPREFIX)
+    wine_prefix=${wine_prefix:-$build/wineprefix}
+    if ! command -v wine >/dev/null || [ ! -f "$wine_prefix/.camdata-ready" ]; then
+        can_run=0
+        echo "install test: no Wine or no Wine prefix ($wine_prefix): the hosts are built, not run"
+    fi
+fi
+
+# run_host OUTPUT PROGRAM [ARGUMENTS...]: runs a program of the host side,
+# from its own folder (where Windows finds camdata.dll), with no help from
+# the build tree; its standard output, without Windows line ends, goes to
+# OUTPUT.
+run_host() {
+    local output=$1 program=$2 status=0
+    shift 2
+    if [ "$windows" = 1 ]; then
+        (cd "$(dirname "$program")" &&
+            WINEPREFIX=$wine_prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+                wine "./$(basename "$program")" "$@") >"$output.raw" || status=$?
+        tr -d '\r' <"$output.raw" >"$output"
+    else
+        env -u LD_LIBRARY_PATH "$program" "$@" >"$output" || status=$?
+    fi
+    [ "$status" -eq 0 ] || { cat "$output" >&2; fail "$program exited with status $status"; }
+}
+
+if [ "$has_inspector" = 1 ] && [ "$can_run" = 1 ]; then
+    if [ "$windows" = 1 ]; then
+        run_host "$work/inspector.out" "$prefix/$bindir/camdata.exe" --version
+    else
+        run_host "$work/inspector.out" "$prefix/$bindir/camdata" --version
+    fi
+    [ "$(cat "$work/inspector.out")" = "camdata $version" ] ||
+        fail "the installed inspector says '$(cat "$work/inspector.out")', not 'camdata $version'"
+    echo "install test: the installed inspector runs ($(cat "$work/inspector.out"))"
+fi
+
+programs=(list_models)
+[ "$has_sim" = 1 ] && programs+=(simulated_host)
+
+# ---- Way 1: find_package(camdata) ---------------------------------------------
+cmake_args=(-S "$here/host" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release)
+if [ "$windows" = 1 ]; then
+    # The toolchain file confines package searches to the target's root, so
+    # the package is named by its folder.
+    cmake_args+=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchain-mingw32.cmake"
+                 -Dcamdata_DIR="$prefix/$libdir/cmake/camdata")
+else
+    cmake_args+=(-DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx")
+fi
+{ cmake "${cmake_args[@]}" && cmake --build "$work/cmake"; } >"$work/cmake.log" 2>&1 ||
+    { cat "$work/cmake.log" >&2; fail "the host project did not build with find_package(camdata)"; }
+found=$(sed -n 's/^camdata_DIR:[A-Z]*=//p' "$work/cmake/CMakeCache.txt")
+[ "$found" = "$prefix/$libdir/cmake/camdata" ] || fail "find_package(camdata) found $found"
+echo "install test: find_package(camdata) built ${programs[*]}"
+
+# ---- Way 2: pkg-config ----------------------------------------------------------
+# Only the fresh prefix's .pc files, none of the system's.
+export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig
+unset PKG_CONFIG_PATH
+[ "$(pkg-config --modversion camdata)" = "$version" ] ||
+    fail "pkg-config says camdata $(pkg-config --modversion camdata), not $version"
+mkdir -p "$work/pkg-config"
+warnings=(-Wall -Wextra -Wpedantic -Werror)
+if [ "$windows" = 1 ]; then
+    # The compiler's runtime linked in (as the CMake host does), the import
+    # library of camdata.dll still linked as one; the DLL beside the programs.
+    link_start=(-static "-Wl,-Bdynamic")
+    link_end=("-Wl,-Bstatic")
+    cp "$prefix/$bindir/camdata.dll" "$work/pkg-config/"
+    exe=.exe
+else
+    # The installed library found where pkg-config says it is.
+    link_start=()
+    link_end=("-Wl,-rpath,$(pkg-config --variable=libdir camdata)")
+    exe=
+fi
+{
+    # shellcheck disable=SC2046
+    "$cc" -std=c99 "${warnings[@]}" $(pkg-config --cflags camdata) "$here/host/list_models.c" \
+        "${link_start[@]}" $(pkg-config --libs camdata) "${link_end[@]}" \
+        -o "$work/pkg-config/list_models$exe" &&
+    if [ "$has_sim" = 1 ]; then
+        # shellcheck disable=SC2046
+        "$cxx" -std=c++17 "${warnings[@]}" $(pkg-config --cflags camdata-sim) \
+            "$here/host/simulated_host.cpp" \
+            "${link_start[@]}" $(pkg-config --libs camdata-sim) "${link_end[@]}" \
+            -o "$work/pkg-config/simulated_host$exe"
+    fi
+} >"$work/pkg-config.log" 2>&1 ||
+    { cat "$work/pkg-config.log" >&2; fail "the host project did not build with pkg-config"; }
+echo "install test: pkg-config built ${programs[*]}"
+
+# ---- Both ways run, and agree -------------------------------------------------
+if [ "$can_run" = 0 ]; then
+    echo "install test: passed (not run)"
+    exit 0
+fi
+for program in "${programs[@]}"; do
+    run_host "$work/$program.cmake.out" "$work/cmake/$program$exe"
+    run_host "$work/$program.pkg-config.out" "$work/pkg-config/$program$exe"
+    [ -s "$work/$program.cmake.out" ] || fail "$program printed nothing"
+    cmp -s "$work/$program.cmake.out" "$work/$program.pkg-config.out" ||
+        { diff "$work/$program.cmake.out" "$work/$program.pkg-config.out" >&2 || true
+          fail "$program prints differently built with find_package and with pkg-config"; }
+    echo "install test: $program, both ways: $(tail -n 1 "$work/$program.cmake.out")"
+done
+echo "install test: passed"

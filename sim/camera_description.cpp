@@ -419,8 +419,14 @@ bool LoadCameraDescription(const std::string &path, CameraDescription *descripti
         *error = path + ": cannot be read";
         return false;
     }
-    const std::string contents((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
+    // A path that opens but cannot be read (a directory, say) makes the
+    // stream buffer throw rather than set a state bit.
+    std::string contents;
+    try {
+        contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure &) {
+        file.setstate(std::ios::badbit);
+    }
     if (file.bad()) {
         *error = path + ": cannot be read";
         return false;

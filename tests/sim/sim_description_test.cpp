@@ -135,6 +135,9 @@ TEST(SimDescription, UnreadableFile)
     std::string error;
     EXPECT_FALSE(camdata::sim::LoadCameraDescription("no-such-folder/none.camera", &d, &error));
     EXPECT_EQ(error, "no-such-folder/none.camera: cannot be read");
+    // A folder opens on some systems but cannot be read: the same answer.
+    EXPECT_FALSE(camdata::sim::LoadCameraDescription(".", &d, &error));
+    EXPECT_EQ(error, ".: cannot be read");
 }
 
 }  // namespace

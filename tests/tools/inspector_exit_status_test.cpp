@@ -13,6 +13,9 @@
 #ifndef CAMDATA_VERSION_STRING
 #error "the build defines CAMDATA_VERSION_STRING"
 #endif
+#ifndef CAMDATA_CAMERAS_DIR
+#error "the build defines CAMDATA_CAMERAS_DIR as the folder of the test cameras"
+#endif
 
 namespace camdata_test {
 namespace {
@@ -21,6 +24,8 @@ struct FailureCase {
     std::vector<std::string> arguments;
     int status;
     const char *message;  // a part of the error line
+    // What the error line names for status 1.
+    const char *result = "RESULT_INVALID_PARAMETER (0x60)";
 };
 
 void ExpectFailure(const FailureCase &failure, const std::vector<std::string> &arguments)
@@ -34,8 +39,7 @@ void ExpectFailure(const FailureCase &failure, const std::vector<std::string> &a
     EXPECT_EQ(run.error.rfind("camdata", 0), 0u) << run.error;
     EXPECT_NE(run.error.find(failure.message), std::string::npos) << run.error;
     if (failure.status == 1) {
-        EXPECT_NE(run.error.find("RESULT_INVALID_PARAMETER (0x60)"), std::string::npos)
-            << run.error;
+        EXPECT_NE(run.error.find(failure.result), std::string::npos) << run.error;
     }
 }
 
@@ -94,7 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{{"value", "Model K10"}, 2, "missing CODE"},
         FailureCase{
             {"value", "Model K10", "0xD049", "--context", "1"}, 2, "unknown option '--context'"},
-        FailureCase{{"connect"}, 2, "camdata connect: not yet available"}));
+        FailureCase{{"connect"}, 2, "camdata connect: missing FILE; try 'camdata connect --help'"},
+        FailureCase{{"connect", "a.camera", "b.camera"}, 2, "unexpected argument 'b.camera'"},
+        // A description that cannot be read or parsed is bad input, named
+        // with its file (and line).
+        FailureCase{{"connect", "/nonexistent/k40.camera"},
+                    2,
+                    "camdata connect: /nonexistent/k40.camera: cannot be read"},
+        FailureCase{{"connect", CAMDATA_CAMERAS_DIR}, 2, CAMDATA_CAMERAS_DIR ": cannot be read"},
+        FailureCase{{"connect", CAMDATA_CAMERAS_DIR "/malformed.camera"},
+                    2,
+                    "malformed.camera: line 3: version: \"0x06OO\" is not a number"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, InspectorFailure,
@@ -113,7 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "the size query answered 24 bytes, but the description itself was refused"},
         FailureCase{{"props", "Nope"}, 1, "no property code answers for \"Nope\""},
-        FailureCase{{"value", "Model K10", "0xD00A"}, 1, "no value of property 0xD00A"}));
+        FailureCase{{"value", "Model K10", "0xD00A"}, 1, "no value of property 0xD00A"},
+        // The camera's own result passes through; a camera that throws
+        // gets RESULT_INVALID_PARAMETER. The camera's last call is named.
+        FailureCase{{"connect", CAMDATA_CAMERAS_DIR "/identity_refused.camera"},
+                    1,
+                    "(its last call: GetIdentity(handle 1) -> 0x2019)",
+                    "result 0x2019"},
+        FailureCase{{"connect", CAMDATA_CAMERAS_DIR "/identity_throws.camera"},
+                    1,
+                    "(its last call: GetIdentity(handle 1) -> throws)"}));
 
 TEST(InspectorHelp, EverySubcommandHasHelpAndTheOverviewListsIt)
 {

@@ -11,6 +11,10 @@
 #include "tools/golden.h"
 #include "tools/run_inspector.h"
 
+#ifndef CAMDATA_SAMPLES_DIR
+#error "the build defines CAMDATA_SAMPLES_DIR as the folder of the sample cameras"
+#endif
+
 namespace camdata_test {
 namespace {
 
@@ -46,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"show_model_k10.json", {"show", "Model K10", "--json"}},
                       GoldenCase{"prop_model_k10_d00a_context_4.txt",
                                  {"prop", "Model K10", "0xD00A", "--context", "4"}},
-                      GoldenCase{"props_model_k10.txt", {"props", "Model K10"}}),
+                      GoldenCase{"props_model_k10.txt", {"props", "Model K10"}},
+                      GoldenCase{"connect_model_k40.txt",
+                                 {"connect", CAMDATA_SAMPLES_DIR "/model_k40.camera"}},
+                      GoldenCase{"connect_model_k40.json",
+                                 {"connect", CAMDATA_SAMPLES_DIR "/model_k40.camera", "--json"}}),
     [](const ::testing::TestParamInfo<GoldenCase> &param_info) {
         std::string name = param_info.param.file;
         for (char &c : name) {
@@ -56,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A camera that names a catalogue model gets the catalogue's record: the
+// items read exactly as `show` prints them, and the camera is asked for its
+// identity alone.
+TEST(InspectorConnect, ACatalogueModelPrintsWhatShowPrints)
+{
+    const InspectorRun show = RunInspector({"show", "Model K10"});
+    const InspectorRun connect =
+        RunInspector({"connect", CAMDATA_SAMPLES_DIR "/model_k10.camera"});
+    ASSERT_EQ(show.status, 0) << show.error;
+    ASSERT_EQ(connect.status, 0) << connect.error;
+    EXPECT_EQ(connect.out,
+              show.out + "\ncamera calls\n  #  call\n  1  GetIdentity(handle 1) -> 0\n");
+}
 
 }  // namespace
 }  // namespace camdata_test

@@ -10,6 +10,13 @@
 #include "tools/json_value.h"
 #include "tools/run_inspector.h"
 
+#ifndef CAMDATA_SAMPLES_DIR
+#error "the build defines CAMDATA_SAMPLES_DIR as the folder of the sample cameras"
+#endif
+#ifndef CAMDATA_CAMERAS_DIR
+#error "the build defines CAMDATA_CAMERAS_DIR as the folder of the test cameras"
+#endif
+
 namespace camdata_test {
 namespace {
 
@@ -76,6 +83,10 @@ TEST(InspectorJson, EverySubcommandPrintsOneWellFormedDocument)
         {"prop", "Model K10", "0xD02C", "--context", "1"},
         {"props", "Model K10"},
         {"value", "Model K10", "0xD048"},
+        {"connect", CAMDATA_SAMPLES_DIR "/model_k40.camera"},
+        {"connect", CAMDATA_SAMPLES_DIR "/model_k10.camera"},
+        {"connect", CAMDATA_SAMPLES_DIR "/hostile.camera"},
+        {"connect", CAMDATA_CAMERAS_DIR "/live_refused.camera"},
     };
     for (const auto &command : commands) {
         const JsonValue document = RunJson(command);
@@ -254,6 +265,64 @@ TEST(InspectorJson, NamesAreTheLibrarysAndEachAnswersTheNameProperty)
         EXPECT_EQ(value["value"]["text"].AsString(), expected[i]);
         EXPECT_EQ(value["size"].AsUnsigned(), 261u);
     }
+}
+
+// Items 18 and 19 of a record built from the camera are the camera's
+// answers: one command 29 per entry it reports, after the four calls of
+// the build.
+TEST(InspectorJson, ConnectReadsTheLiveItemsFromTheCamera)
+{
+    const JsonValue document = RunJson({"connect", CAMDATA_SAMPLES_DIR "/model_k40.camera"});
+    const JsonValue &items = document["items"];
+    ASSERT_EQ(items.size(), 20u);
+    EXPECT_EQ(items[1]["value"].AsString(), "Model K40");
+    EXPECT_TRUE(items[17]["available"].AsBool());
+    EXPECT_EQ(items[17]["value"].AsUnsigned(), 5u);
+    ASSERT_EQ(items[18]["value"].size(), 5u);
+    EXPECT_EQ(items[18]["value"][4]["bytes"].AsUnsigned(), 1048576u);
+
+    const std::vector<std::string> build = {
+        "GetIdentity(handle 1) -> 0", "GetDeviceData(handle 1, code 7) -> 0",
+        "GetTableSize(handle 1) -> 0", "GetDeviceData(handle 1, code 9) -> 0"};
+    const JsonValue &calls = document["camera_calls"];
+    ASSERT_GT(calls.size(), build.size());
+    std::size_t per_entry = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        ASSERT_EQ(calls[i].type(), JsonValue::Type::kString);
+        const std::string &call = calls[i].AsString();
+        if (i < build.size()) {
+            EXPECT_EQ(call, build[i]);
+        } else {
+            EXPECT_EQ(call.rfind("Transact(handle 1, command ", 0), 0u) << call;
+        }
+        if (call.find("command 29,") != std::string::npos) {
+            ++per_entry;
+        }
+    }
+    EXPECT_EQ(per_entry, 5u);
+}
+
+// A camera that refuses every Transact: the record stands, items 18 and 19
+// say why they are not there, and the program still succeeds.
+TEST(InspectorJson, ConnectShowsRefusedLiveItemsWithTheCamerasResult)
+{
+    const std::string file = CAMDATA_CAMERAS_DIR "/live_refused.camera";
+    const JsonValue items = RunJson({"connect", file})["items"];
+    ASSERT_EQ(items.size(), 20u);
+    for (const std::size_t i : {std::size_t{17}, std::size_t{18}}) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_FALSE(items[i]["available"].AsBool());
+        EXPECT_FALSE(items[i].Has("value"));
+        EXPECT_TRUE(items[i]["result"].IsNull());  // not one of the library's codes
+        EXPECT_EQ(items[i]["result_code"].AsUnsigned(), 0x2019u);
+    }
+    EXPECT_EQ(items[1]["value"].AsString(), "Model K40");
+
+    const InspectorRun text = RunInspector({"connect", file});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("  18  quality-entry count      -  refused: result 0x2019\n"),
+              std::string::npos)
+        << text.out;
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ constexpr CamData kC20 = {"D20a NTSC", "Model C20",                    0x0000020
 constexpr CamData kC21 = {"D20a PAL",  "Model C21",                    0x00000207, 0, 2, 0, 0, 1, kDummy, kDummy, 0x1F00, 0,          0,       110, 0,  2, kC21Quality, 2, {kLarge1280x960, kSmall640x480, kNoSize, kNoSize},                          {0, 0, 0, 0},     "",                              0, 1, nullptr, 0};
 constexpr CamData kC30 = {"D30 NTSC",  "Model C30",                    0x00000208, 0, 2, 0, 0, 1, kDummy, kDummy, 0x1F00, 0,          0,       110, 0,  6, kC30Quality, 2, {kLarge1280x960, kSmall640x480, kNoSize, kNoSize},                          {0, 0, 0, 0},     "",                              0, 1, nullptr, 0};
 constexpr CamData kC31 = {"D30 PAL",   "Model C31",                    0x00000209, 0, 2, 0, 0, 1, kDummy, kDummy, 0x1F00, 0,          0,       110, 0,  2, kC21Quality, 2, {kLarge1280x960, kSmall640x480, kNoSize, kNoSize},                          {0, 0, 0, 0},     "",                              0, 1, nullptr, 0};
-constexpr CamData kC70 = {"D70b NTSC", "Model C70",                    0x0000020A, 0, 2, 0, 0, 1, kDummy, kDummy, 0x1F00, 0,          0,       110, 0,  6, kC70Quality, 2, {kLarge1600x1200, kSmall640x480, kNoSize, kNoSize},                         {0, 0, 0, 0},     "",                              0, 1, nullptr, 0};
+constexpr CamData kC70 = {"D70b NTSC", "Model C70 Pro Zoom",           0x0000020A, 0, 2, 0, 0, 1, kDummy, kDummy, 0x1F00, 0,          0,       110, 0,  6, kC70Quality, 2, {kLarge1600x1200, kSmall640x480, kNoSize, kNoSize},                         {0, 0, 0, 0},     "",                              0, 1, nullptr, 0};
 
 }  // namespace
 

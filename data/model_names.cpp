@@ -43,7 +43,7 @@ const char *const kModelNameList[] = {
     "Model C21",
     "Model C30",
     "Model C31",
-    "Model C70",
+    "Model C70 Pro Zoom",
     "Model P61",
     "Model Q61",
     "Model R61",

@@ -264,7 +264,7 @@ const ModelTripleRow kTableD02C[] = {
     {"Model C21",                    kImagesPal,        CountOf(kImagesPal)},
     {"Model C30",                    kImagesNtsc,       CountOf(kImagesNtsc)},
     {"Model C31",                    kImagesPal,        CountOf(kImagesPal)},
-    {"Model C70",                    kImagesNtsc,       CountOf(kImagesNtsc)},
+    {"Model C70 Pro Zoom",           kImagesNtsc,       CountOf(kImagesNtsc)},
 
     {"",                             nullptr,           0},
 };

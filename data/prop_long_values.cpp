@@ -81,7 +81,7 @@ const ModelU32Row kTable0001[] = {
     {"Model C21",                    0x00000000},
     {"Model C30",                    0x00000000},
     {"Model C31",                    0x00000000},
-    {"Model C70",                    0x00000000},
+    {"Model C70 Pro Zoom",           0x00000000},
 
     {"",                             0},
 };
@@ -215,7 +215,7 @@ const ModelU32Row kTable5A01[] = {
     {"Model C21",                    0x00000000},
     {"Model C30",                    0x00000000},
     {"Model C31",                    0x00000000},
-    {"Model C70",                    0x00000000},
+    {"Model C70 Pro Zoom",           0x00000000},
 
     {"",                             0},
 };
@@ -295,7 +295,7 @@ const ModelU32Row kTable5A02[] = {
     {"Model C21",                    0},
     {"Model C30",                    0},
     {"Model C31",                    0},
-    {"Model C70",                    0},
+    {"Model C70 Pro Zoom",           0},
 
     {"",                             0},
 };
@@ -375,7 +375,7 @@ const ModelU32Row kTableD049[] = {
     {"Model C21",                    0x00000207},
     {"Model C30",                    0x00000208},
     {"Model C31",                    0x00000209},
-    {"Model C70",                    0x0000020A},
+    {"Model C70 Pro Zoom",           0x0000020A},
 
     {"",                             0},
 };

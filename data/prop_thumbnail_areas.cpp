@@ -83,7 +83,7 @@ const ModelQuadRow kTableD02D[] = {
     {"Model C21",                    {0x77, 0, 0x9F, 0}},
     {"Model C30",                    {0x77, 0, 0x9F, 0}},
     {"Model C31",                    {0x77, 0, 0x9F, 0}},
-    {"Model C70",                    {0x77, 0, 0x9F, 0}},
+    {"Model C70 Pro Zoom",           {0x77, 0, 0x9F, 0}},
 
     {"",                             {0, 0, 0, 0}},
 };

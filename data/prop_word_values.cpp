@@ -80,7 +80,7 @@ const ModelU16Row kTableD046[] = {
     {"Model C21",                    0x0000},
     {"Model C30",                    0x0000},
     {"Model C31",                    0x0000},
-    {"Model C70",                    0x0000},
+    {"Model C70 Pro Zoom",           0x0000},
 
     {"",                             0},
 };
@@ -160,7 +160,7 @@ const ModelU16Row kTableD047[] = {
     {"Model C21",                    0},
     {"Model C30",                    0},
     {"Model C31",                    0},
-    {"Model C70",                    0},
+    {"Model C70 Pro Zoom",           0},
 
     {"",                             0},
 };

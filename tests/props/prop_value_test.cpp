@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Model P61", 0x5A01, Hex("0F 00 00 00")},
         ValueCase{"Model W10", 0x5A02, Hex("01 00 00 00")},
         ValueCase{"Model K10", 0xD02C, Concat(Hex("06 00 00 00"), 24)},
-        ValueCase{"Model C70", 0xD02C, Concat(Hex("06 00 00 00"), 24)},
+        ValueCase{"Model C70 Pro Zoom", 0xD02C, Concat(Hex("06 00 00 00"), 24)},
         ValueCase{"Model W10", 0xD02D,
                   Hex("04 00 00 00 70 00 00 00 00 00 00 00 9F 00 00 00 07 00 00 00")},
         ValueCase{"Model K10", 0xD02D,

@@ -3,6 +3,7 @@
 // groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -87,9 +88,12 @@ TEST(PropertyTablesCensus, NoTableHoldsANameTwiceAndNamesFitTheirFields)
             EXPECT_LE(name.size(), kMaxModelNameLength) << name;
         }
     }
+    std::size_t longest = 0;
     for (const std::string &name : tables::RowNames(0xD032)) {
         EXPECT_LE(name.size(), 254u) << name;  // the count byte holds length + 1
+        longest = std::max(longest, name.size());
     }
+    EXPECT_EQ(longest, 18u);  // "Model C70 Pro Zoom": the longest listed name
 }
 
 // ---- Name sets ---------------------------------------------------------------------

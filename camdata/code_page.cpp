@@ -21,7 +21,8 @@ const char *FindText(const char *haystack, const char *needle)
 {
     const std::size_t length = std::strlen(needle);
     for (const char *p = haystack;; p = NextCharacter(p)) {
-        if (std::strncmp(p, needle, length) == 0) {
+        // The first byte before the whole needle: most places differ there.
+        if ((length == 0 || *p == *needle) && std::strncmp(p, needle, length) == 0) {
             return p;
         }
         if (*p == '\0') {

@@ -1,31 +1,27 @@
 #include "props/model_search.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace camdata {
 namespace props {
 
 bool ModelNameEquals(const char *name, const char *key)
 {
-    for (std::size_t i = 0; i < kModelNameFieldBytes; ++i) {
-        if (name[i] != key[i]) {
-            return false;
-        }
-        if (name[i] == '\0') {
-            return true;
-        }
-    }
-    // 260 equal characters and no end: longer than any name can be.
-    return false;
+    // Every name of the tables and lists has at most 259 characters, so the
+    // comparison stops within the first 260 bytes of each: at the first
+    // difference, or at the name's NUL. A key of 260 characters or more
+    // differs from every name there. (std::strcmp compares many bytes at a
+    // time; a byte loop here made most of a Zv call's time.)
+    return std::strcmp(name, key) == 0;
 }
 
 std::size_t ModelNameLength(const char *name)
 {
-    std::size_t length = 0;
-    while (length < kMaxModelNameLength && name[length] != '\0') {
-        ++length;
-    }
-    return length;
+    // std::memchr reads no further than the NUL it finds.
+    const void *end = std::memchr(name, '\0', kMaxModelNameLength);
+    return end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - name)
+                          : kMaxModelNameLength;
 }
 
 const char *FindListedName(const char *const *list, const char *name)

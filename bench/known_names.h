@@ -1,0 +1,22 @@
+// The model names a host can learn through the exported functions: the
+// names of ZvEnumCamModelName, and each catalogue row's model name and alias
+// list, whole and taken apart at their separators. The benchmarks ask the
+// library about every one of them and keep the calls that it answers.
+#ifndef CAMDATA_BENCH_KNOWN_NAMES_H
+#define CAMDATA_BENCH_KNOWN_NAMES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace camdata_bench {
+
+// Every distinct name, in the order first met.
+std::vector<std::string> KnownNames();
+
+// The model ids of the catalogue, in its order.
+std::vector<std::uint32_t> CatalogueIds();
+
+}  // namespace camdata_bench
+
+#endif  // CAMDATA_BENCH_KNOWN_NAMES_H

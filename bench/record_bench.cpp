@@ -1,0 +1,240 @@
+// The Qs functions on catalogue records. A record's limit is one block of
+// the same bytes: malloc of the bytes that its items hold, memcpy of them
+// from a prepared copy, free; a read's limit copies the item's bytes from
+// the prepared copy. Making a record by id or name adds the lookup of the
+// same id or name in a prepared hash.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "against_limit.h"
+#include "bench_registry.h"
+#include "camdata/camdata.h"
+#include "known_names.h"
+
+namespace camdata_bench {
+
+namespace {
+
+constexpr std::uint32_t kFirstItem = 1;
+constexpr std::uint32_t kLastItem = 20;
+
+// What a record of one catalogue row holds, as its items give it.
+struct RecordBytes {
+    std::uint32_t id = 0;
+    std::vector<std::uint8_t> bytes;              // every item, one after the other
+    std::size_t offset[kLastItem + 1] = {};       // where item i starts in `bytes`
+    std::uint32_t size[kLastItem + 1] = {};       // and its size
+};
+
+std::vector<std::uint8_t> ReadItem(CamData *record, std::uint32_t item)
+{
+    std::uint32_t size = 0;
+    QsGetCamData(record, item, &size, nullptr);
+    std::vector<std::uint8_t> bytes(size, 0);
+    QsGetCamData(record, item, &size, bytes.data());
+    return bytes;
+}
+
+RecordBytes ReadRecord(std::uint32_t id)
+{
+    RecordBytes read;
+    read.id = id;
+    CamData *record = nullptr;
+    if (QsCamDataResetByID(id, &record) != RESULT_OK) {
+        std::fprintf(stderr, "bench: no record for model id 0x%X\n", static_cast<unsigned>(id));
+        std::exit(1);
+    }
+    // Item 11 settles the record on its first read; the second pass is what
+    // every later read gives.
+    for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
+        ReadItem(record, item);
+    }
+    for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
+        const std::vector<std::uint8_t> bytes = ReadItem(record, item);
+        read.offset[item] = read.bytes.size();
+        read.size[item] = static_cast<std::uint32_t>(bytes.size());
+        read.bytes.insert(read.bytes.end(), bytes.begin(), bytes.end());
+    }
+    QsCamDataRelease(record);
+    return read;
+}
+
+struct RecordData {
+    std::vector<RecordBytes> records;
+    std::unordered_map<std::uint32_t, const RecordBytes *> byId;
+    std::vector<std::string> names;  // the names that make a record
+    std::unordered_map<std::string_view, const RecordBytes *> byName;
+};
+
+const RecordData &Data()
+{
+    static const RecordData *data = [] {
+        auto *made = new RecordData;
+        for (const std::uint32_t id : CatalogueIds()) {
+            made->records.push_back(ReadRecord(id));
+        }
+        for (const RecordBytes &record : made->records) {
+            made->byId.emplace(record.id, &record);
+        }
+        for (const std::string &name : KnownNames()) {
+            CamData *record = nullptr;
+            if (QsCamDataResetByModelName(name.c_str(), &record) == RESULT_OK) {
+                made->names.push_back(name);
+                QsCamDataRelease(record);
+            }
+        }
+        for (const std::string &name : made->names) {
+            CamData *record = nullptr;
+            QsCamDataResetByModelName(name.c_str(), &record);
+            std::uint32_t id = 0;
+            std::uint32_t size = 0;
+            QsGetCamData(record, 1, &size, &id);
+            QsCamDataRelease(record);
+            made->byName.emplace(name, made->byId.at(id));
+        }
+        return made;
+    }();
+    return *data;
+}
+
+// The limit of making and releasing a record: one block of its bytes.
+void MakeAndFreeBlock(const RecordBytes &record)
+{
+    void *block = std::malloc(record.bytes.size());
+    std::memcpy(block, record.bytes.data(), record.bytes.size());
+    Keep(block);
+    std::free(block);
+}
+
+void RegisterMakeRelease()
+{
+    const RecordData &data = Data();
+    Register("QsCamDataResetByID+Release", [&data](benchmark::State &state) {
+        RunAgainstLimit(
+            state, 2 * data.records.size(), kGoalThreeTimes,
+            [&] {
+                for (const RecordBytes &record : data.records) {
+                    CamData *made = nullptr;
+                    benchmark::DoNotOptimize(QsCamDataResetByID(record.id, &made));
+                    QsCamDataRelease(made);
+                }
+            },
+            [&] {
+                for (const RecordBytes &record : data.records) {
+                    MakeAndFreeBlock(*data.byId.find(record.id)->second);
+                }
+            });
+    });
+    Register("QsCamDataResetByModelName+Release", [&data](benchmark::State &state) {
+        RunAgainstLimit(
+            state, 2 * data.names.size(), kGoalThreeTimes,
+            [&] {
+                for (const std::string &name : data.names) {
+                    CamData *made = nullptr;
+                    benchmark::DoNotOptimize(QsCamDataResetByModelName(name.c_str(), &made));
+                    QsCamDataRelease(made);
+                }
+            },
+            [&] {
+                for (const std::string &name : data.names) {
+                    MakeAndFreeBlock(*data.byName.find(std::string_view(name.c_str()))->second);
+                }
+            });
+    });
+}
+
+// One item over every record: the size query and the fill.
+void RegisterItems()
+{
+    const RecordData &data = Data();
+    for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
+        char name[48];
+        std::snprintf(name, sizeof name, "QsGetCamData/item%02u", static_cast<unsigned>(item));
+        Register(name, [&data, item](benchmark::State &state) {
+            std::vector<CamData *> records;
+            for (const RecordBytes &record : data.records) {
+                records.push_back(nullptr);
+                QsCamDataResetByID(record.id, &records.back());
+            }
+            unsigned char *buffer = ResultBuffer();
+            RunAgainstLimit(
+                state, 2 * records.size(), kNoGoal,
+                [&] {
+                    for (CamData *record : records) {
+                        std::uint32_t size = 0;
+                        benchmark::DoNotOptimize(QsGetCamData(record, item, &size, nullptr));
+                        benchmark::DoNotOptimize(QsGetCamData(record, item, &size, buffer));
+                    }
+                },
+                [&] {
+                    for (const RecordBytes &record : data.records) {
+                        std::uint32_t size = record.size[item];
+                        Keep(size);
+                        size = record.size[item];
+                        std::memcpy(buffer, record.bytes.data() + record.offset[item], size);
+                        Keep(size);
+                    }
+                });
+            for (CamData *record : records) {
+                QsCamDataRelease(record);
+            }
+        });
+    }
+}
+
+// The goal: a record made, every item read (size query and fill) and the
+// record released, against a block of the same bytes taken, filled, read
+// item by item and freed.
+void RegisterWholeLife()
+{
+    const RecordData &data = Data();
+    Register("record make+read+release", [&data](benchmark::State &state) {
+        unsigned char *buffer = ResultBuffer();
+        const std::size_t calls = data.records.size() * (2 + 2 * (kLastItem - kFirstItem + 1));
+        RunAgainstLimit(
+            state, calls, kGoalThreeTimes,
+            [&] {
+                for (const RecordBytes &record : data.records) {
+                    CamData *made = nullptr;
+                    QsCamDataResetByID(record.id, &made);
+                    for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
+                        std::uint32_t size = 0;
+                        benchmark::DoNotOptimize(QsGetCamData(made, item, &size, nullptr));
+                        benchmark::DoNotOptimize(QsGetCamData(made, item, &size, buffer));
+                    }
+                    QsCamDataRelease(made);
+                }
+            },
+            [&] {
+                for (const RecordBytes &record : data.records) {
+                    auto *block = static_cast<unsigned char *>(std::malloc(record.bytes.size()));
+                    std::memcpy(block, record.bytes.data(), record.bytes.size());
+                    for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
+                        std::uint32_t size = record.size[item];
+                        Keep(size);
+                        std::memcpy(buffer, block + record.offset[item], size);
+                        Keep(buffer);
+                    }
+                    std::free(block);
+                }
+            });
+    });
+}
+
+}  // namespace
+
+void RegisterRecordBenchmarks()
+{
+    RegisterWholeLife();
+    RegisterMakeRelease();
+    RegisterItems();
+}
+
+}  // namespace camdata_bench

@@ -40,6 +40,33 @@ public:
         Put(bytes, 4);
     }
     void Bytes(const void *data, std::size_t count) { Put(data, count); }
+    // Runs of values, each stored as U16 or U32 would, with one capacity
+    // check for the run. LowBytes stores the low byte of each value.
+    void U16s(const std::uint16_t *values, std::size_t count)
+    {
+        std::uint8_t *at = Run(count * 2);
+        for (std::size_t i = 0; at != nullptr && i < count; ++i, at += 2) {
+            at[0] = static_cast<std::uint8_t>(values[i]);
+            at[1] = static_cast<std::uint8_t>(values[i] >> 8);
+        }
+    }
+    void U32s(const std::uint32_t *values, std::size_t count)
+    {
+        std::uint8_t *at = Run(count * 4);
+        for (std::size_t i = 0; at != nullptr && i < count; ++i, at += 4) {
+            at[0] = static_cast<std::uint8_t>(values[i]);
+            at[1] = static_cast<std::uint8_t>(values[i] >> 8);
+            at[2] = static_cast<std::uint8_t>(values[i] >> 16);
+            at[3] = static_cast<std::uint8_t>(values[i] >> 24);
+        }
+    }
+    void LowBytes(const std::uint16_t *values, std::size_t count)
+    {
+        std::uint8_t *at = Run(count);
+        for (std::size_t i = 0; at != nullptr && i < count; ++i) {
+            at[i] = static_cast<std::uint8_t>(values[i] & 0xFFu);
+        }
+    }
     // `count` zero bytes.
     void Zeros(std::size_t count)
     {
@@ -58,6 +85,8 @@ public:
     // Bytes written (or counted) so far.
     std::size_t size() const { return position_; }
     bool overflowed() const { return overflowed_; }
+    // Whether the writer only counts (it was made without a buffer).
+    bool counting() const { return out_ == nullptr; }
 
 private:
     bool Fits(std::size_t count)
@@ -76,6 +105,14 @@ private:
         Advance(count);
     }
     void Advance(std::size_t count) { position_ += count; }
+    // Moves on by `count` bytes and returns where they go, or null when
+    // only counting or when they do not fit.
+    std::uint8_t *Run(std::size_t count)
+    {
+        std::uint8_t *at = Fits(count) && out_ != nullptr ? out_ + position_ : nullptr;
+        Advance(count);
+        return at;
+    }
 
     std::uint8_t *out_ = nullptr;
     std::size_t capacity_ = 0;

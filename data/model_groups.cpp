@@ -2,12 +2,13 @@
 // name against before they search.
 // Which models these names stand for is in README.md beside this file.
 // Every list ends with a null reference.
+#include "data/name_index.h"
 #include "data/property_tables.h"
 
 namespace camdata {
 
 // ModelGroupD01E: the seven forms of each of the two regional families.
-const char *const kModelGroupD01E[] = {
+constexpr const char *const kModelGroupD01E[] = {
     "Model R6, Model P6, Model Q6",
     "Model R61",
     "Model P61",
@@ -25,9 +26,10 @@ const char *const kModelGroupD01E[] = {
     "Model Q7",
     nullptr,
 };
+constexpr NameIndex kIndexGroupD01E = IndexList(kModelGroupD01E);
 
 // ModelGroupD00A: ModelGroupD01E and two single-name models.
-const char *const kModelGroupD00A[] = {
+constexpr const char *const kModelGroupD00A[] = {
     "Model R6, Model P6, Model Q6",
     "Model R61",
     "Model P61",
@@ -48,9 +50,10 @@ const char *const kModelGroupD00A[] = {
     "Model K20",
     nullptr,
 };
+constexpr NameIndex kIndexGroupD00A = IndexList(kModelGroupD00A);
 
 // ModelGroupD01C: ModelGroupD00A and one more single-name model.
-const char *const kModelGroupD01C[] = {
+constexpr const char *const kModelGroupD01C[] = {
     "Model R6, Model P6, Model Q6",
     "Model R61",
     "Model P61",
@@ -72,5 +75,6 @@ const char *const kModelGroupD01C[] = {
     "Model K30",
     nullptr,
 };
+constexpr NameIndex kIndexGroupD01C = IndexList(kModelGroupD01C);
 
 }  // namespace camdata

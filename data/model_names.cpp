@@ -1,6 +1,7 @@
 // The model names that the emulated device properties enumerate.
 // Which models these names stand for is in README.md beside this file.
 // Every list ends with a null reference.
+#include "data/name_index.h"
 #include "data/property_tables.h"
 
 namespace camdata {
@@ -9,7 +10,7 @@ namespace camdata {
 // 0xD032 accepts, in the order of enumeration. First the single catalogue
 // names in catalogue order (not Model T10), then the full regional names
 // and the single names of the catalogue's comma lists.
-const char *const kModelNameList[] = {
+constexpr const char *const kModelNameList[] = {
     "Model K10",
     "Model K20",
     "Model K30",
@@ -56,5 +57,6 @@ const char *const kModelNameList[] = {
     "Model C41",
     nullptr,
 };
+constexpr NameIndex kIndexModelNameList = IndexList(kModelNameList);
 
 }  // namespace camdata

@@ -2,6 +2,7 @@
 // code) that each model records.
 // Which models and names these rows stand for is in README.md beside this
 // file. Every table ends with a row whose name is empty.
+#include "data/name_index.h"
 #include "data/property_tables.h"
 
 namespace camdata {
@@ -190,7 +191,7 @@ constexpr ImageTypeEntry kImagesPal[] = {
 }  // namespace
 
 // 0xD02C: the image types of each model.
-const ModelTripleRow kTableD02C[] = {
+constexpr ModelTripleRow kTableD02C[] = {
     // Still cameras
     {"Model K10",                    kImagesThreeSizes, CountOf(kImagesThreeSizes)},
 
@@ -268,5 +269,6 @@ const ModelTripleRow kTableD02C[] = {
 
     {"",                             nullptr,           0},
 };
+constexpr NameIndex kIndexD02C = IndexRows(kTableD02C);
 
 }  // namespace camdata

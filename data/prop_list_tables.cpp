@@ -3,6 +3,7 @@
 // array.
 // Which models and names these rows stand for is in README.md beside this
 // file. Every table ends with a row whose name is empty.
+#include "data/name_index.h"
 #include "data/property_tables.h"
 #include "data/property_keys.h"
 
@@ -90,7 +91,7 @@ constexpr std::uint16_t kD041Values[] = {0, 1};
 
 // 0xD00A. Beside the model rows, the "ShootingModeM" row serves the members
 // of ModelGroupD00A at context 4.
-const ModelList16Row kTableD00A[] = {
+constexpr ModelList16Row kTableD00A[] = {
     // The 18 names
     {"Model K10",                    kD00AModes,      CountOf(kD00AModes)},
 
@@ -136,9 +137,10 @@ const ModelList16Row kTableD00A[] = {
 
     {"",                             nullptr,         0},
 };
+constexpr NameIndex kIndexD00A = IndexRows(kTableD00A);
 
 // 0xD00C: the 18 names; the one list table of 8-bit elements.
-const ModelList8Row kTableD00C[] = {
+constexpr ModelList8Row kTableD00C[] = {
     // The 18 names
     {"Model K10",                    kD00CValues,       CountOf(kD00CValues)},
 
@@ -164,9 +166,10 @@ const ModelList8Row kTableD00C[] = {
 
     {"",                             nullptr,           0},
 };
+constexpr NameIndex kIndexD00C = IndexRows(kTableD00C);
 
 // 0xD00D: the 18 names.
-const ModelList16Row kTableD00D[] = {
+constexpr ModelList16Row kTableD00D[] = {
     // The 18 names
     {"Model K10",                    kD00DPresent, CountOf(kD00DPresent)},
 
@@ -192,9 +195,10 @@ const ModelList16Row kTableD00D[] = {
 
     {"",                             nullptr,      0},
 };
+constexpr NameIndex kIndexD00D = IndexRows(kTableD00D);
 
 // 0xD010: the members of ModelGroupD00A.
-const ModelList16Row kTableD010[] = {
+constexpr ModelList16Row kTableD010[] = {
     // The members of ModelGroupD00A
     {"Model K10",                    kD010Values, CountOf(kD010Values)},
 
@@ -218,9 +222,10 @@ const ModelList16Row kTableD010[] = {
 
     {"",                             nullptr,     0},
 };
+constexpr NameIndex kIndexD010 = IndexRows(kTableD010);
 
 // 0xD011: the 18 names, the five without Model A40, and the eight.
-const ModelList16Row kTableD011[] = {
+constexpr ModelList16Row kTableD011[] = {
     // The 18 names
     {"Model K10",                    kD011Values, CountOf(kD011Values)},
 
@@ -262,9 +267,10 @@ const ModelList16Row kTableD011[] = {
 
     {"",                             nullptr,     0},
 };
+constexpr NameIndex kIndexD011 = IndexRows(kTableD011);
 
 // 0xD012: the 18 names.
-const ModelList16Row kTableD012[] = {
+constexpr ModelList16Row kTableD012[] = {
     // The 18 names
     {"Model K10",                    kD012Values, CountOf(kD012Values)},
 
@@ -290,9 +296,10 @@ const ModelList16Row kTableD012[] = {
 
     {"",                             nullptr,     0},
 };
+constexpr NameIndex kIndexD012 = IndexRows(kTableD012);
 
 // 0xD013: the 18 names, the five and the eight.
-const ModelList16Row kTableD013[] = {
+constexpr ModelList16Row kTableD013[] = {
     // The 18 names
     {"Model K10",                    kD013Values,      CountOf(kD013Values)},
 
@@ -335,9 +342,10 @@ const ModelList16Row kTableD013[] = {
 
     {"",                             nullptr,          0},
 };
+constexpr NameIndex kIndexD013 = IndexRows(kTableD013);
 
 // 0xD01C: keyed by the substitute keys and by the special model itself.
-const ModelList16Row kTableD01C[] = {
+constexpr ModelList16Row kTableD01C[] = {
     {kKeyNot907,        kD01CNot907,    CountOf(kD01CNot907)},
     {kKeyNot907Exp,     kD01CNot907Exp, CountOf(kD01CNot907Exp)},
     {kKey907Exp,        kD01C907Exp,    CountOf(kD01C907Exp)},
@@ -345,9 +353,10 @@ const ModelList16Row kTableD01C[] = {
 
     {"",                nullptr,        0},
 };
+constexpr NameIndex kIndexD01C = IndexRows(kTableD01C);
 
 // 0xD01D: the members of ModelGroupD01E.
-const ModelList16Row kTableD01D[] = {
+constexpr ModelList16Row kTableD01D[] = {
     // The members of ModelGroupD01E
     {"Model R6, Model P6, Model Q6", kD01DValues, CountOf(kD01DValues)},
     {"Model R61",                    kD01DValues, CountOf(kD01DValues)},
@@ -367,17 +376,19 @@ const ModelList16Row kTableD01D[] = {
 
     {"",                             nullptr,     0},
 };
+constexpr NameIndex kIndexD01D = IndexRows(kTableD01D);
 
 // 0xD01E: keyed "Open" and "Max" only.
-const ModelList16Row kTableD01E[] = {
+constexpr ModelList16Row kTableD01E[] = {
     {kKeyOpen, kD01EValues, CountOf(kD01EValues)},
     {kKeyMax,  kD01EValues, kD01EMaxCount},
 
     {"",       nullptr,     0},
 };
+constexpr NameIndex kIndexD01E = IndexRows(kTableD01E);
 
 // 0xD01F: the 18 names, the five and the eight.
-const ModelList16Row kTableD01F[] = {
+constexpr ModelList16Row kTableD01F[] = {
     // The 18 names
     {"Model K10",                    kD01FValues, CountOf(kD01FValues)},
 
@@ -420,9 +431,10 @@ const ModelList16Row kTableD01F[] = {
 
     {"",                             nullptr,     0},
 };
+constexpr NameIndex kIndexD01F = IndexRows(kTableD01F);
 
 // 0xD040: the 18 names.
-const ModelList16Row kTableD040[] = {
+constexpr ModelList16Row kTableD040[] = {
     // The 18 names
     {"Model K10",                    kD040Values, CountOf(kD040Values)},
 
@@ -448,9 +460,10 @@ const ModelList16Row kTableD040[] = {
 
     {"",                             nullptr,     0},
 };
+constexpr NameIndex kIndexD040 = IndexRows(kTableD040);
 
 // 0xD041: the 18 names.
-const ModelList16Row kTableD041[] = {
+constexpr ModelList16Row kTableD041[] = {
     // The 18 names
     {"Model K10",                    kD041Values, CountOf(kD041Values)},
 
@@ -476,5 +489,6 @@ const ModelList16Row kTableD041[] = {
 
     {"",                             nullptr,     0},
 };
+constexpr NameIndex kIndexD041 = IndexRows(kTableD041);
 
 }  // namespace camdata

@@ -2,13 +2,14 @@
 // 0x5A01, 0x5A02 and 0xD049.
 // Which models and names these rows stand for is in README.md beside this
 // file. Every table ends with a row whose name is empty.
+#include "data/name_index.h"
 #include "data/property_tables.h"
 
 namespace camdata {
 
 // 0x0001: the item-13 flags of the catalogue row under its catalogue name;
 // 0 under a further form. "Model C61" has no row.
-const ModelU32Row kTable0001[] = {
+constexpr ModelU32Row kTable0001[] = {
     // Still cameras
     {"Model K10",                    0x00000000},
 
@@ -85,9 +86,10 @@ const ModelU32Row kTable0001[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndex0001 = IndexRows(kTable0001);
 
 // 0x0002: three models outside the catalogue and every other table.
-const ModelU32Row kTable0002[] = {
+constexpr ModelU32Row kTable0002[] = {
     {"Model X1",                     1},
     {"Model X2",                     1},
 
@@ -98,9 +100,10 @@ const ModelU32Row kTable0002[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndex0002 = IndexRows(kTable0002);
 
 // 0x0003 and 0x0004: the members of ModelGroupD01E.
-const ModelU32Row kTable0003[] = {
+constexpr ModelU32Row kTable0003[] = {
     {"Model R6, Model P6, Model Q6", 0},
     {"Model R61",                    0},
     {"Model P61",                    0},
@@ -119,8 +122,9 @@ const ModelU32Row kTable0003[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndex0003 = IndexRows(kTable0003);
 
-const ModelU32Row kTable0004[] = {
+constexpr ModelU32Row kTable0004[] = {
     {"Model R6, Model P6, Model Q6", 1},
     {"Model R61",                    1},
     {"Model P61",                    1},
@@ -139,9 +143,10 @@ const ModelU32Row kTable0004[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndex0004 = IndexRows(kTable0004);
 
 // 0x5A01: 0xF exactly for the members of ModelGroupD01E.
-const ModelU32Row kTable5A01[] = {
+constexpr ModelU32Row kTable5A01[] = {
     // Still cameras
     {"Model K10",                    0x00000003},
 
@@ -219,9 +224,10 @@ const ModelU32Row kTable5A01[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndex5A01 = IndexRows(kTable5A01);
 
 // 0x5A02: 1 for Model W10 only.
-const ModelU32Row kTable5A02[] = {
+constexpr ModelU32Row kTable5A02[] = {
     // Still cameras
     {"Model K10",                    0},
 
@@ -299,9 +305,10 @@ const ModelU32Row kTable5A02[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndex5A02 = IndexRows(kTable5A02);
 
 // 0xD049: the model id of the catalogue row; every form of a model holds it.
-const ModelU32Row kTableD049[] = {
+constexpr ModelU32Row kTableD049[] = {
     // Still cameras
     {"Model K10",                    0x00000101},
 
@@ -379,5 +386,6 @@ const ModelU32Row kTableD049[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndexD049 = IndexRows(kTableD049);
 
 }  // namespace camdata

@@ -1,12 +1,13 @@
 // The property table of 0xD048: sixteen 32-bit values per model.
 // Which models and names these rows stand for is in README.md beside this
 // file. Every table ends with a row whose name is empty.
+#include "data/name_index.h"
 #include "data/property_tables.h"
 
 namespace camdata {
 
 // 0xD048: sixteen values per model, in the order the dataset carries them.
-const ModelSixteenRow kTableD048[] = {
+constexpr ModelSixteenRow kTableD048[] = {
     // Still cameras
     {"Model K10",                    {0, 0, 0, 0, 0, 0x300000, 0, 0, 0, 0xEF400, 0x100000, 0, 0, 0, 0x64000, 0x800000}},
 
@@ -84,5 +85,6 @@ const ModelSixteenRow kTableD048[] = {
 
     {"",                             {}},
 };
+constexpr NameIndex kIndexD048 = IndexRows(kTableD048);
 
 }  // namespace camdata

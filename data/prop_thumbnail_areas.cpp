@@ -1,6 +1,7 @@
 // The property table of 0xD02D: the thumbnail area of each model.
 // Which models and names these rows stand for is in README.md beside this
 // file. Every table ends with a row whose name is empty.
+#include "data/name_index.h"
 #include "data/property_tables.h"
 
 namespace camdata {
@@ -9,7 +10,7 @@ namespace camdata {
 // 160 by 120 thumbnail (inclusive). A catalogue area of four zeros is the
 // whole thumbnail, (0x77, 0, 0x9F, 0); the three wide-thumbnail models use
 // rows 7 to 112.
-const ModelQuadRow kTableD02D[] = {
+constexpr ModelQuadRow kTableD02D[] = {
     // Still cameras
     {"Model K10",                    {0x77, 0, 0x9F, 0}},
 
@@ -87,5 +88,6 @@ const ModelQuadRow kTableD02D[] = {
 
     {"",                             {0, 0, 0, 0}},
 };
+constexpr NameIndex kIndexD02D = IndexRows(kTableD02D);
 
 }  // namespace camdata

@@ -1,12 +1,13 @@
 // The property tables of one 16-bit value per model: 0xD046 and 0xD047.
 // Which models and names these rows stand for is in README.md beside this
 // file. Every table ends with a row whose name is empty.
+#include "data/name_index.h"
 #include "data/property_tables.h"
 
 namespace camdata {
 
 // 0xD046.
-const ModelU16Row kTableD046[] = {
+constexpr ModelU16Row kTableD046[] = {
     // Still cameras
     {"Model K10",                    0x0101},
 
@@ -84,9 +85,10 @@ const ModelU16Row kTableD046[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndexD046 = IndexRows(kTableD046);
 
 // 0xD047.
-const ModelU16Row kTableD047[] = {
+constexpr ModelU16Row kTableD047[] = {
     // Still cameras
     {"Model K10",                    2},
 
@@ -164,5 +166,6 @@ const ModelU16Row kTableD047[] = {
 
     {"",                             0},
 };
+constexpr NameIndex kIndexD047 = IndexRows(kTableD047);
 
 }  // namespace camdata

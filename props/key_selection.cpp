@@ -9,45 +9,52 @@ namespace props {
 
 namespace {
 
-bool IsMember(const char *const *group, const char *name)
+constexpr ModelKey kShootingModeM = ConstantKey(kKeyShootingModeM);
+constexpr ModelKey kNot907 = ConstantKey(kKeyNot907);
+constexpr ModelKey kNot907Exp = ConstantKey(kKeyNot907Exp);
+constexpr ModelKey k907Exp = ConstantKey(kKey907Exp);
+constexpr ModelKey kOpen = ConstantKey(kKeyOpen);
+constexpr ModelKey kMax = ConstantKey(kKeyMax);
+
+bool IsMember(const char *const *group, const NameIndex &index, const ModelKey &name)
 {
-    return FindListedName(group, name) != nullptr;
+    return FindListedName(group, index, name) != nullptr;
 }
 
 }  // namespace
 
-const char *SelectKeyD00A(const char *name, std::uint32_t context)
+const ModelKey *SelectKeyD00A(const ModelKey &name, std::uint32_t context)
 {
-    if (context == kContextExp && IsMember(kModelGroupD00A, name)) {
-        return kKeyShootingModeM;
+    if (context == kContextExp && IsMember(kModelGroupD00A, kIndexGroupD00A, name)) {
+        return &kShootingModeM;
     }
-    return name;
+    return &name;
 }
 
-const char *SelectKeyD01C(const char *name, std::uint32_t context)
+const ModelKey *SelectKeyD01C(const ModelKey &name, std::uint32_t context)
 {
     // The special model is tested before the group.
-    if (ModelNameEquals(kSpecialModelD01C, name)) {
-        return context == kContextExp ? kKey907Exp : name;
+    if (ModelNameEquals(kSpecialModelD01C, name.name)) {
+        return context == kContextExp ? &k907Exp : &name;
     }
-    if (IsMember(kModelGroupD01C, name)) {
-        return context == kContextExp ? kKeyNot907Exp : kKeyNot907;
+    if (IsMember(kModelGroupD01C, kIndexGroupD01C, name)) {
+        return context == kContextExp ? &kNot907Exp : &kNot907;
     }
     return nullptr;
 }
 
-const char *SelectKeyD01E(const char *name, const PropContext &context, bool fill)
+const ModelKey *SelectKeyD01E(const ModelKey &name, const PropContext &context, bool fill)
 {
-    if (!IsMember(kModelGroupD01E, name)) {
+    if (!IsMember(kModelGroupD01E, kIndexGroupD01E, name)) {
         return nullptr;
     }
     if (context.present && context.value == kContextOpen) {
-        return kKeyOpen;
+        return &kOpen;
     }
     if (context.present && context.value == kContextMax) {
-        return kKeyMax;
+        return &kMax;
     }
-    return fill ? nullptr : kKeyOpen;
+    return fill ? nullptr : &kOpen;
 }
 
 bool PassesContextGateD040(std::uint32_t context, bool fill)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "props/model_search.h"
+
 namespace camdata {
 namespace props {
 
@@ -23,19 +25,22 @@ constexpr std::uint32_t kContextExp = 4;
 constexpr std::uint32_t kContextOpen = 0x7FFF;
 constexpr std::uint32_t kContextMax = 0x7FFE;
 
+// Each selection returns the key to search with: `name` itself, a key of
+// data/property_keys.h, or null when the code refuses the call.
+
 // 0xD00A: "ShootingModeM" for a member of ModelGroupD00A at context 4,
 // otherwise `name` itself. Never refuses.
-const char *SelectKeyD00A(const char *name, std::uint32_t context);
+const ModelKey *SelectKeyD00A(const ModelKey &name, std::uint32_t context);
 
 // 0xD01C: for the special model, "907 Exp" at context 4 and otherwise `name`;
 // for a member of ModelGroupD01C, "Not 907 Exp" at context 4 and otherwise
 // "Not 907"; for any other name null (refused).
-const char *SelectKeyD01C(const char *name, std::uint32_t context);
+const ModelKey *SelectKeyD01C(const ModelKey &name, std::uint32_t context);
 
 // 0xD01E: null (refused) outside ModelGroupD01E. For a member, "Open" at
 // 0x7FFF and "Max" at 0x7FFE; any other value, and an absent reference,
 // answers a size query (`fill` false) as "Open" and refuses a fill.
-const char *SelectKeyD01E(const char *name, const PropContext &context, bool fill);
+const ModelKey *SelectKeyD01E(const ModelKey &name, const PropContext &context, bool fill);
 
 // 0xD040: context 1 and 4 pass; 0 passes a size query only; every other
 // value is refused.

@@ -6,13 +6,23 @@
 namespace camdata {
 namespace props {
 
+ModelKey MakeModelKey(const char *name)
+{
+    // std::memchr reads no further than the NUL it finds.
+    const void *end = std::memchr(name, '\0', kModelNameFieldBytes);
+    if (end == nullptr) {
+        return ModelKey{name, kModelNameFieldBytes, 0};
+    }
+    const auto length = static_cast<std::size_t>(static_cast<const char *>(end) - name);
+    return ModelKey{name, length, NameSlot(name, length)};
+}
+
 bool ModelNameEquals(const char *name, const char *key)
 {
     // Every name of the tables and lists has at most 259 characters, so the
     // comparison stops within the first 260 bytes of each: at the first
     // difference, or at the name's NUL. A key of 260 characters or more
-    // differs from every name there. (std::strcmp compares many bytes at a
-    // time; a byte loop here made most of a Zv call's time.)
+    // differs from every name there.
     return std::strcmp(name, key) == 0;
 }
 
@@ -24,14 +34,10 @@ std::size_t ModelNameLength(const char *name)
                           : kMaxModelNameLength;
 }
 
-const char *FindListedName(const char *const *list, const char *name)
+const char *FindListedName(const char *const *list, const NameIndex &index, const ModelKey &key)
 {
-    for (const char *const *entry = list; *entry != nullptr; ++entry) {
-        if (ModelNameEquals(*entry, name)) {
-            return *entry;
-        }
-    }
-    return nullptr;
+    const std::size_t entry = FindIndexed(index, key, [list](std::size_t row) { return list[row]; });
+    return entry != 0 ? list[entry - 1] : nullptr;
 }
 
 }  // namespace props

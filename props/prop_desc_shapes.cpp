@@ -57,18 +57,14 @@ void WriteByteList(ByteWriter &out, std::uint16_t code, std::uint8_t getSet,
                    const std::uint8_t *values, std::uint16_t count)
 {
     WriteByteListHead(out, code, getSet, count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        WriteUint8Value(out, values[i]);
-    }
+    out.Bytes(values, count);
 }
 
 void WriteByteList(ByteWriter &out, std::uint16_t code, std::uint8_t getSet,
                    const std::uint16_t *values, std::uint16_t count)
 {
     WriteByteListHead(out, code, getSet, count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        WriteUint8Value(out, static_cast<std::uint8_t>(values[i] & 0xFFu));
-    }
+    out.LowBytes(values, count);
 }
 
 void WriteWordList(ByteWriter &out, std::uint16_t code, std::uint8_t getSet,
@@ -79,9 +75,7 @@ void WriteWordList(ByteWriter &out, std::uint16_t code, std::uint8_t getSet,
     WriteUint16Value(out, 0x0000);
     out.U8(kFormEnumeration);
     out.U16(count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        WriteUint16Value(out, values[i]);
-    }
+    out.U16s(values, count);
 }
 
 void WriteFixedArray(ByteWriter &out, std::uint16_t code, std::uint8_t getSet,

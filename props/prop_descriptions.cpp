@@ -24,7 +24,7 @@ namespace props {
 namespace {
 
 struct DescRequest {
-    const char *name;
+    ModelKey key;  // the caller's name
     std::uint16_t code;
     PropContext context;
     bool fill;  // a buffer was given
@@ -55,10 +55,10 @@ bool WordListFrom(const ModelList16Row *row, const DescRequest &request, ByteWri
 
 // ---- Codes that search with the caller's name -------------------------------
 
-template <auto Table>
+template <auto Table, const NameIndex &Index>
 bool LongScalarByName(const DescRequest &request, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, request.name);
+    const auto *row = FindModelRow(Table, Index, request.key);
     if (row == nullptr) {
         return false;
     }
@@ -66,10 +66,10 @@ bool LongScalarByName(const DescRequest &request, ByteWriter &out)
     return true;
 }
 
-template <auto Table>
+template <auto Table, const NameIndex &Index>
 bool WordScalarByName(const DescRequest &request, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, request.name);
+    const auto *row = FindModelRow(Table, Index, request.key);
     if (row == nullptr) {
         return false;
     }
@@ -78,32 +78,32 @@ bool WordScalarByName(const DescRequest &request, ByteWriter &out)
 }
 
 // The row only tells that the model has the property; its list is not read.
-template <auto Table>
+template <auto Table, const NameIndex &Index>
 bool ByteScalarByName(const DescRequest &request, ByteWriter &out)
 {
-    if (FindModelRow(Table, request.name) == nullptr) {
+    if (FindModelRow(Table, Index, request.key) == nullptr) {
         return false;
     }
     WriteByteScalar(out, request.code, kGetOnly);
     return true;
 }
 
-template <auto Table, std::uint8_t GetSet>
+template <auto Table, const NameIndex &Index, std::uint8_t GetSet>
 bool ByteListByName(const DescRequest &request, ByteWriter &out)
 {
-    return ByteListFrom(FindModelRow(Table, request.name), request, GetSet, out);
+    return ByteListFrom(FindModelRow(Table, Index, request.key), request, GetSet, out);
 }
 
-template <auto Table>
+template <auto Table, const NameIndex &Index>
 bool WordListByName(const DescRequest &request, ByteWriter &out)
 {
-    return WordListFrom(FindModelRow(Table, request.name), request, out);
+    return WordListFrom(FindModelRow(Table, Index, request.key), request, out);
 }
 
-template <typename Row, const Row *Table>
+template <typename Row, const Row *Table, const NameIndex &Index>
 bool FixedArrayByName(const DescRequest &request, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, request.name);
+    const auto *row = FindModelRow(Table, Index, request.key);
     if (row == nullptr) {
         return false;
     }
@@ -116,34 +116,34 @@ bool FixedArrayByName(const DescRequest &request, ByteWriter &out)
 
 bool DescD00A(const DescRequest &request, ByteWriter &out)
 {
-    const char *key = SelectKeyD00A(request.name, request.context.value);
-    return ByteListFrom(FindModelRow(kTableD00A, key), request, kGetSet, out);
+    const ModelKey *key = SelectKeyD00A(request.key, request.context.value);
+    return ByteListFrom(FindModelRow(kTableD00A, kIndexD00A, *key), request, kGetSet, out);
 }
 
 bool DescD01C(const DescRequest &request, ByteWriter &out)
 {
-    const char *key = SelectKeyD01C(request.name, request.context.value);
-    return key != nullptr && WordListFrom(FindModelRow(kTableD01C, key), request, out);
+    const ModelKey *key = SelectKeyD01C(request.key, request.context.value);
+    return key != nullptr && WordListFrom(FindModelRow(kTableD01C, kIndexD01C, *key), request, out);
 }
 
 bool DescD01E(const DescRequest &request, ByteWriter &out)
 {
-    const char *key = SelectKeyD01E(request.name, request.context, request.fill);
-    return key != nullptr && WordListFrom(FindModelRow(kTableD01E, key), request, out);
+    const ModelKey *key = SelectKeyD01E(request.key, request.context, request.fill);
+    return key != nullptr && WordListFrom(FindModelRow(kTableD01E, kIndexD01E, *key), request, out);
 }
 
 // Each image type is (height, width, kind, 0, 0, 0). SpecialModelD02C also
 // pairs its last image type with its first three: (last, paired).
 bool DescD02C(const DescRequest &request, ByteWriter &out)
 {
-    const ModelTripleRow *row = FindModelRow(kTableD02C, request.name);
+    const ModelTripleRow *row = FindModelRow(kTableD02C, kIndexD02C, request.key);
     if (row == nullptr) {
         return false;
     }
     const std::uint32_t types = row->count;
     // Never more pairs than the row has entries (the shipped row has five).
     const std::uint32_t pairs =
-        ModelNameEquals(kSpecialModelD02C, request.name) ? std::min<std::uint32_t>(3, types) : 0;
+        ModelNameEquals(kSpecialModelD02C, request.key.name) ? std::min<std::uint32_t>(3, types) : 0;
     const ImageTypeEntry *entries = row->entries;
     WriteArrayList(out, request.code, kGetOnly, static_cast<std::uint16_t>(types + pairs),
                    [entries, types](std::uint16_t i, std::uint32_t (&elements)[6]) {
@@ -164,7 +164,7 @@ bool DescD02C(const DescRequest &request, ByteWriter &out)
 // The name must be one of ModelNameList; the dataset carries that entry.
 bool DescD032(const DescRequest &request, ByteWriter &out)
 {
-    const char *listed = FindListedName(kModelNameList, request.name);
+    const char *listed = FindListedName(kModelNameList, kIndexModelNameList, request.key);
     if (listed == nullptr) {
         return false;
     }
@@ -175,7 +175,7 @@ bool DescD032(const DescRequest &request, ByteWriter &out)
 bool DescD040(const DescRequest &request, ByteWriter &out)
 {
     return PassesContextGateD040(request.context.value, request.fill) &&
-           WordListFrom(FindModelRow(kTableD040, request.name), request, out);
+           WordListFrom(FindModelRow(kTableD040, kIndexD040, request.key), request, out);
 }
 
 // ---- Dispatch -------------------------------------------------------------------
@@ -186,32 +186,32 @@ struct DescEntry {
 };
 
 constexpr DescEntry kDescBuilders[] = {
-    {0x0001, LongScalarByName<kTable0001>},
-    {0x0002, LongScalarByName<kTable0002>},
-    {0x0003, LongScalarByName<kTable0003>},
-    {0x0004, LongScalarByName<kTable0004>},
-    {0x5A01, LongScalarByName<kTable5A01>},
-    {0x5A02, LongScalarByName<kTable5A02>},
+    {0x0001, LongScalarByName<kTable0001, kIndex0001>},
+    {0x0002, LongScalarByName<kTable0002, kIndex0002>},
+    {0x0003, LongScalarByName<kTable0003, kIndex0003>},
+    {0x0004, LongScalarByName<kTable0004, kIndex0004>},
+    {0x5A01, LongScalarByName<kTable5A01, kIndex5A01>},
+    {0x5A02, LongScalarByName<kTable5A02, kIndex5A02>},
     {0xD00A, DescD00A},
-    {0xD00C, ByteListByName<kTableD00C, kGetSet>},
-    {0xD00D, ByteScalarByName<kTableD00D>},
-    {0xD010, ByteListByName<kTableD010, kGetSet>},
-    {0xD011, ByteListByName<kTableD011, kGetSet>},
-    {0xD012, WordListByName<kTableD012>},
-    {0xD013, ByteListByName<kTableD013, kGetSet>},
+    {0xD00C, ByteListByName<kTableD00C, kIndexD00C, kGetSet>},
+    {0xD00D, ByteScalarByName<kTableD00D, kIndexD00D>},
+    {0xD010, ByteListByName<kTableD010, kIndexD010, kGetSet>},
+    {0xD011, ByteListByName<kTableD011, kIndexD011, kGetSet>},
+    {0xD012, WordListByName<kTableD012, kIndexD012>},
+    {0xD013, ByteListByName<kTableD013, kIndexD013, kGetSet>},
     {0xD01C, DescD01C},
-    {0xD01D, WordListByName<kTableD01D>},
+    {0xD01D, WordListByName<kTableD01D, kIndexD01D>},
     {0xD01E, DescD01E},
-    {0xD01F, ByteListByName<kTableD01F, kGetOnly>},
+    {0xD01F, ByteListByName<kTableD01F, kIndexD01F, kGetOnly>},
     {0xD02C, DescD02C},
-    {0xD02D, FixedArrayByName<ModelQuadRow, kTableD02D>},
+    {0xD02D, FixedArrayByName<ModelQuadRow, kTableD02D, kIndexD02D>},
     {0xD032, DescD032},
     {0xD040, DescD040},
-    {0xD041, WordListByName<kTableD041>},
-    {0xD046, WordScalarByName<kTableD046>},
-    {0xD047, WordScalarByName<kTableD047>},
-    {0xD048, FixedArrayByName<ModelSixteenRow, kTableD048>},
-    {0xD049, LongScalarByName<kTableD049>},
+    {0xD041, WordListByName<kTableD041, kIndexD041>},
+    {0xD046, WordScalarByName<kTableD046, kIndexD046>},
+    {0xD047, WordScalarByName<kTableD047, kIndexD047>},
+    {0xD048, FixedArrayByName<ModelSixteenRow, kTableD048, kIndexD048>},
+    {0xD049, LongScalarByName<kTableD049, kIndexD049>},
 };
 
 constexpr bool DispatchListsDescribedCodes()
@@ -230,12 +230,12 @@ static_assert(DispatchListsDescribedCodes(), "one builder for each described cod
 
 DescBuilder FindDescBuilder(std::uint16_t code)
 {
-    for (const DescEntry &entry : kDescBuilders) {
-        if (entry.code == code) {
-            return entry.build;
-        }
-    }
-    return nullptr;
+    // The entries are in ascending code order (checked above).
+    const DescEntry *end = std::end(kDescBuilders);
+    const DescEntry *found = std::lower_bound(
+        std::begin(kDescBuilders), end, code,
+        [](const DescEntry &entry, std::uint16_t wanted) { return entry.code < wanted; });
+    return found != end && found->code == code ? found->build : nullptr;
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ std::uint32_t GetDevicePropDesc(const char *name, std::uint32_t code, std::uint3
     if (build == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }
-    const DescRequest request{name, code16, readContext, buffer != nullptr};
+    const DescRequest request{MakeModelKey(name), code16, readContext, buffer != nullptr};
     return WriteSized(size, buffer, [&request, build](ByteWriter &out) {
         return build(request, out);
     });

@@ -1,6 +1,7 @@
 // ZvGetDevicePropValue: the bare current value of a property, in the
 // encoding of its description's CurrentValue. The caller's name is the key
 // for every code; there is no key selection and no context.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -21,12 +22,12 @@ namespace props {
 namespace {
 
 // Writes the value for the name and returns true, or refuses.
-using ValueWriter = bool (*)(const char *name, ByteWriter &out);
+using ValueWriter = bool (*)(const ModelKey &name, ByteWriter &out);
 
-template <auto Table>
-bool Uint32ByName(const char *name, ByteWriter &out)
+template <auto Table, const NameIndex &Index>
+bool Uint32ByName(const ModelKey &name, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, name);
+    const auto *row = FindModelRow(Table, Index, name);
     if (row == nullptr) {
         return false;
     }
@@ -34,10 +35,10 @@ bool Uint32ByName(const char *name, ByteWriter &out)
     return true;
 }
 
-template <auto Table>
-bool Uint16ByName(const char *name, ByteWriter &out)
+template <auto Table, const NameIndex &Index>
+bool Uint16ByName(const ModelKey &name, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, name);
+    const auto *row = FindModelRow(Table, Index, name);
     if (row == nullptr) {
         return false;
     }
@@ -45,10 +46,10 @@ bool Uint16ByName(const char *name, ByteWriter &out)
     return true;
 }
 
-template <typename Row, const Row *Table>
-bool ArrayByName(const char *name, ByteWriter &out)
+template <typename Row, const Row *Table, const NameIndex &Index>
+bool ArrayByName(const ModelKey &name, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, name);
+    const auto *row = FindModelRow(Table, Index, name);
     if (row == nullptr) {
         return false;
     }
@@ -58,18 +59,18 @@ bool ArrayByName(const char *name, ByteWriter &out)
 }
 
 // The current value of the array list: six zeros, whatever the row holds.
-bool ValueD02C(const char *name, ByteWriter &out)
+bool ValueD02C(const ModelKey &name, ByteWriter &out)
 {
-    if (FindModelRow(kTableD02C, name) == nullptr) {
+    if (FindModelRow(kTableD02C, kIndexD02C, name) == nullptr) {
         return false;
     }
     WriteZeroUint32ArrayValue(out, kArrayListElements);
     return true;
 }
 
-bool ValueD032(const char *name, ByteWriter &out)
+bool ValueD032(const ModelKey &name, ByteWriter &out)
 {
-    const char *listed = FindListedName(kModelNameList, name);
+    const char *listed = FindListedName(kModelNameList, kIndexModelNameList, name);
     if (listed == nullptr) {
         return false;
     }
@@ -83,19 +84,19 @@ struct ValueEntry {
 };
 
 constexpr ValueEntry kValueWriters[] = {
-    {0x0001, Uint32ByName<kTable0001>},
-    {0x0002, Uint32ByName<kTable0002>},
-    {0x0003, Uint32ByName<kTable0003>},
-    {0x0004, Uint32ByName<kTable0004>},
-    {0x5A01, Uint32ByName<kTable5A01>},
-    {0x5A02, Uint32ByName<kTable5A02>},
+    {0x0001, Uint32ByName<kTable0001, kIndex0001>},
+    {0x0002, Uint32ByName<kTable0002, kIndex0002>},
+    {0x0003, Uint32ByName<kTable0003, kIndex0003>},
+    {0x0004, Uint32ByName<kTable0004, kIndex0004>},
+    {0x5A01, Uint32ByName<kTable5A01, kIndex5A01>},
+    {0x5A02, Uint32ByName<kTable5A02, kIndex5A02>},
     {0xD02C, ValueD02C},
-    {0xD02D, ArrayByName<ModelQuadRow, kTableD02D>},
+    {0xD02D, ArrayByName<ModelQuadRow, kTableD02D, kIndexD02D>},
     {0xD032, ValueD032},
-    {0xD046, Uint16ByName<kTableD046>},
-    {0xD047, Uint16ByName<kTableD047>},
-    {0xD048, ArrayByName<ModelSixteenRow, kTableD048>},
-    {0xD049, Uint32ByName<kTableD049>},
+    {0xD046, Uint16ByName<kTableD046, kIndexD046>},
+    {0xD047, Uint16ByName<kTableD047, kIndexD047>},
+    {0xD048, ArrayByName<ModelSixteenRow, kTableD048, kIndexD048>},
+    {0xD049, Uint32ByName<kTableD049, kIndexD049>},
 };
 
 constexpr bool DispatchListsValueCodes()
@@ -114,12 +115,12 @@ static_assert(DispatchListsValueCodes(), "one writer for each value code");
 
 ValueWriter FindValueWriter(std::uint16_t code)
 {
-    for (const ValueEntry &entry : kValueWriters) {
-        if (entry.code == code) {
-            return entry.write;
-        }
-    }
-    return nullptr;
+    // The entries are in ascending code order (checked above).
+    const ValueEntry *end = std::end(kValueWriters);
+    const ValueEntry *found = std::lower_bound(
+        std::begin(kValueWriters), end, code,
+        [](const ValueEntry &entry, std::uint16_t wanted) { return entry.code < wanted; });
+    return found != end && found->code == code ? found->write : nullptr;
 }
 
 }  // namespace
@@ -131,7 +132,8 @@ std::uint32_t GetDevicePropValue(const char *name, std::uint32_t code, std::uint
     if (write == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }
-    return WriteSized(size, buffer, [name, write](ByteWriter &out) { return write(name, out); });
+    const ModelKey key = MakeModelKey(name);
+    return WriteSized(size, buffer, [&key, write](ByteWriter &out) { return write(key, out); });
 }
 
 }  // namespace props

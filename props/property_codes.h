@@ -2,6 +2,7 @@
 #ifndef CAMDATA_PROPS_PROPERTY_CODES_H
 #define CAMDATA_PROPS_PROPERTY_CODES_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace camdata {
@@ -20,6 +21,20 @@ constexpr std::uint16_t kValueCodes[] = {
     0x0001, 0x0002, 0x0003, 0x0004, 0x5A01, 0x5A02, 0xD02C,
     0xD02D, 0xD032, 0xD046, 0xD047, 0xD048, 0xD049,
 };
+
+// Both lists are searched by bisection.
+template <std::size_t N>
+constexpr bool StrictlyAscending(const std::uint16_t (&codes)[N])
+{
+    for (std::size_t i = 1; i < N; ++i) {
+        if (codes[i - 1] >= codes[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(StrictlyAscending(kDescribedCodes), "described codes ascend");
+static_assert(StrictlyAscending(kValueCodes), "value codes ascend");
 
 }  // namespace props
 }  // namespace camdata

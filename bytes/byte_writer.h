@@ -60,6 +60,23 @@ public:
             at[3] = static_cast<std::uint8_t>(values[i] >> 24);
         }
     }
+    // `count` groups of Width 32-bit values, stored as U32 would; `fill(i,
+    // values)` gives the values of group i.
+    template <std::size_t Width, typename Fill>
+    void U32Groups(std::size_t count, Fill fill)
+    {
+        std::uint8_t *at = Run(count * Width * 4);
+        for (std::size_t i = 0; at != nullptr && i < count; ++i) {
+            std::uint32_t values[Width] = {};
+            fill(i, values);
+            for (std::size_t k = 0; k < Width; ++k, at += 4) {
+                at[0] = static_cast<std::uint8_t>(values[k]);
+                at[1] = static_cast<std::uint8_t>(values[k] >> 8);
+                at[2] = static_cast<std::uint8_t>(values[k] >> 16);
+                at[3] = static_cast<std::uint8_t>(values[k] >> 24);
+            }
+        }
+    }
     void LowBytes(const std::uint16_t *values, std::size_t count)
     {
         std::uint8_t *at = Run(count);

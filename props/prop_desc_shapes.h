@@ -11,6 +11,7 @@
 #ifndef CAMDATA_PROPS_PROP_DESC_SHAPES_H
 #define CAMDATA_PROPS_PROP_DESC_SHAPES_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "bytes/byte_writer.h"
@@ -61,7 +62,7 @@ void WriteString(ByteWriter &out, std::uint16_t code, std::uint8_t getSet, const
 
 // AUINT32 enumeration of `count` values of six elements each; default and
 // current are six zeros (28 count + 64 bytes). `valueAt(i, elements)` fills
-// the six elements of value i.
+// the six elements of value i, which start zero.
 template <typename ValueAt>
 void WriteArrayList(ByteWriter &out, std::uint16_t code, std::uint8_t getSet,
                     std::uint16_t count, ValueAt valueAt)
@@ -71,11 +72,11 @@ void WriteArrayList(ByteWriter &out, std::uint16_t code, std::uint8_t getSet,
     WriteZeroUint32ArrayValue(out, kArrayListElements);
     out.U8(kFormEnumeration);
     out.U16(count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        std::uint32_t elements[kArrayListElements] = {};
-        valueAt(i, elements);
-        WriteUint32ArrayValue(out, elements, kArrayListElements);
-    }
+    // Each value is an AUINT32 of six: its element count, then the elements.
+    out.U32Groups<1 + kArrayListElements>(count, [&valueAt](std::size_t i, std::uint32_t *value) {
+        value[0] = kArrayListElements;
+        valueAt(static_cast<std::uint16_t>(i), value + 1);
+    });
 }
 
 }  // namespace props

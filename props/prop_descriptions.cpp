@@ -146,7 +146,7 @@ bool DescD02C(const DescRequest &request, ByteWriter &out)
         ModelNameEquals(kSpecialModelD02C, request.key.name) ? std::min<std::uint32_t>(3, types) : 0;
     const ImageTypeEntry *entries = row->entries;
     WriteArrayList(out, request.code, kGetOnly, static_cast<std::uint16_t>(types + pairs),
-                   [entries, types](std::uint16_t i, std::uint32_t (&elements)[6]) {
+                   [entries, types](std::uint16_t i, std::uint32_t *elements) {
                        const ImageTypeEntry &first = i < types ? entries[i] : entries[types - 1];
                        elements[0] = first.height;
                        elements[1] = first.width;

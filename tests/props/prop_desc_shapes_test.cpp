@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                   " 04 00 00 00 77 00 00 00 00 00 00 00 9F 00 00 00 00 00 00 00 00"},
         ShapeCase{"array list of one value",
                   [](ByteWriter &out) {
-                      WriteArrayList(out, 0xD02C, 0, 1, [](std::uint16_t, std::uint32_t(&e)[6]) {
+                      WriteArrayList(out, 0xD02C, 0, 1, [](std::uint16_t, std::uint32_t *e) {
                           e[0] = 480;
                           e[1] = 640;
                           e[2] = 5;
@@ -125,7 +125,7 @@ TEST(Shapes, SizesFollowTheirFormulas)
         EXPECT_EQ(Build([&](ByteWriter &out) { WriteWordList(out, 1, 1, values, n); }).size(),
                   2u * n + 12u);
         EXPECT_EQ(Build([&](ByteWriter &out) {
-                      WriteArrayList(out, 1, 0, n, [](std::uint16_t, std::uint32_t(&)[6]) {});
+                      WriteArrayList(out, 1, 0, n, [](std::uint16_t, std::uint32_t *) {});
                   }).size(),
                   28u * n + 64u);
     }

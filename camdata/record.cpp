@@ -1,10 +1,22 @@
 #include "camdata/record.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "camdata/allocation.h"
 
 namespace camdata {
+
+namespace {
+
+std::size_t TextBytes(const char *text)
+{
+    return std::strlen(text) + 1;
+}
+
+}  // namespace
 
 CamData *MakeEmptyRecord()
 {
@@ -14,53 +26,45 @@ CamData *MakeEmptyRecord()
 
 CamData *CopyCatalogueRow(const CamData &row)
 {
-    CamData *copy = MakeEmptyRecord();
-    if (copy == nullptr) {
+    // One block: the record, its quality entries, then its texts. The
+    // record's size is a multiple of its alignment, which the entries share.
+    static_assert(alignof(CamData) % alignof(QualitySizeEntry) == 0, "entries follow the record");
+    const std::size_t entryBytes = sizeof(QualitySizeEntry) * row.qualityEntryCount;
+    std::size_t textBytes = TextBytes(row.modelCode) + TextBytes(row.modelName) +
+                            TextBytes(row.reservedText1) + TextBytes(row.reservedText2) +
+                            TextBytes(row.aliasList);
+    for (std::uint32_t i = 0; i < row.imageSizeCount; ++i) {
+        textBytes += TextBytes(row.imageSizes[i].name);
+    }
+    auto *block = static_cast<unsigned char *>(
+        AllocateZeroed(sizeof(CamData) + entryBytes + textBytes));
+    if (block == nullptr) {
         return nullptr;
     }
-    // Numbers and flags as they are; every reference is replaced below, so
-    // that a copy that fails half-way owns exactly what it has allocated.
-    *copy = row;
-    copy->modelCode = nullptr;
-    copy->modelName = nullptr;
-    copy->reservedText1 = nullptr;
-    copy->reservedText2 = nullptr;
-    copy->qualityEntries = nullptr;
-    copy->aliasList = nullptr;
-    copy->imageSizeCount = 0;
-    for (ImageSizeEntry &entry : copy->imageSizes) {
-        entry.name = nullptr;
+    auto *copy = new (block) CamData(row);
+    auto *entries = reinterpret_cast<QualitySizeEntry *>(block + sizeof(CamData));
+    std::copy(row.qualityEntries, row.qualityEntries + row.qualityEntryCount, entries);
+    copy->qualityEntries = entries;
+
+    char *next = reinterpret_cast<char *>(block + sizeof(CamData) + entryBytes);
+    const auto place = [&next](const char *text) {
+        const std::size_t bytes = TextBytes(text);
+        std::memcpy(next, text, bytes);
+        const char *placed = next;
+        next += bytes;
+        return placed;
+    };
+    copy->modelCode = place(row.modelCode);
+    copy->modelName = place(row.modelName);
+    copy->reservedText1 = place(row.reservedText1);
+    copy->reservedText2 = place(row.reservedText2);
+    for (std::uint32_t i = 0; i < row.imageSizeCount; ++i) {
+        copy->imageSizes[i].name = place(row.imageSizes[i].name);
     }
+    copy->aliasList = place(row.aliasList);
     copy->connection = nullptr;
     copy->deviceHandle = 0;
-
-    bool complete = (copy->modelCode = DuplicateText(row.modelCode)) != nullptr &&
-                    (copy->modelName = DuplicateText(row.modelName)) != nullptr &&
-                    (copy->reservedText1 = DuplicateText(row.reservedText1)) != nullptr &&
-                    (copy->reservedText2 = DuplicateText(row.reservedText2)) != nullptr;
-    if (complete) {
-        auto *entries = static_cast<QualitySizeEntry *>(
-            AllocateZeroed(sizeof(QualitySizeEntry) * row.qualityEntryCount));
-        if (entries != nullptr) {
-            for (std::uint32_t i = 0; i < row.qualityEntryCount; ++i) {
-                entries[i] = row.qualityEntries[i];
-            }
-        }
-        copy->qualityEntries = entries;
-        complete = entries != nullptr;
-    }
-    for (std::uint32_t i = 0; complete && i < row.imageSizeCount; ++i) {
-        copy->imageSizes[i].name = DuplicateText(row.imageSizes[i].name);
-        complete = copy->imageSizes[i].name != nullptr;
-        if (complete) {
-            copy->imageSizeCount = i + 1;
-        }
-    }
-    complete = complete && (copy->aliasList = DuplicateText(row.aliasList)) != nullptr;
-    if (!complete) {
-        DestroyRecord(copy);
-        return nullptr;
-    }
+    copy->partsInRecordBlock = true;
     return copy;
 }
 
@@ -69,15 +73,17 @@ void DestroyRecord(CamData *record)
     if (record == nullptr) {
         return;
     }
-    Release(record->modelCode);
-    Release(record->modelName);
-    Release(record->reservedText1);
-    Release(record->reservedText2);
-    Release(record->qualityEntries);
-    for (std::uint32_t i = 0; i < record->imageSizeCount && i < kMaxImageSizes; ++i) {
-        Release(record->imageSizes[i].name);
+    if (!record->partsInRecordBlock) {
+        Release(record->modelCode);
+        Release(record->modelName);
+        Release(record->reservedText1);
+        Release(record->reservedText2);
+        Release(record->qualityEntries);
+        for (std::uint32_t i = 0; i < record->imageSizeCount && i < kMaxImageSizes; ++i) {
+            Release(record->imageSizes[i].name);
+        }
+        Release(record->aliasList);
     }
-    Release(record->aliasList);
     // The DeviceConnection is borrowed: never touched here.
     Release(record);
 }

@@ -65,6 +65,10 @@ struct CamData {
     std::uint8_t item20Flag;
     DeviceConnection *connection;  // borrowed
     std::uint32_t deviceHandle;
+    // A catalogue copy holds its texts and entries in its own block, after
+    // the record, and frees them with it; a record built from a device owns
+    // each of them apart.
+    bool partsInRecordBlock = false;
 };
 
 namespace camdata {
@@ -73,8 +77,8 @@ namespace camdata {
 // link; null when memory is exhausted.
 CamData *MakeEmptyRecord();
 
-// A deep copy of a catalogue row, without device link; null when memory is
-// exhausted (nothing is left allocated then).
+// A deep copy of a catalogue row, without device link, in one block; null
+// when memory is exhausted (nothing is allocated then).
 CamData *CopyCatalogueRow(const CamData &row);
 
 // Frees everything the record owns, then the record. Null does nothing.

@@ -56,8 +56,8 @@ bool ParseArguments(const std::vector<std::string> &arguments,
                 value = argument.substr(equals + 1);
             }
         }
-        const OptionSpec *spec = name.empty() ? nullptr : FindOption(options, name);
-        if (spec == nullptr) {
+        const OptionSpec *known = name.empty() ? nullptr : FindOption(options, name);
+        if (known == nullptr) {
             *problem = "unknown option '" + argument + "'";
             return false;
         }
@@ -65,11 +65,11 @@ bool ParseArguments(const std::vector<std::string> &arguments,
             *problem = "option --" + name + " given twice";
             return false;
         }
-        if (!spec->takes_value && has_inline_value) {
+        if (!known->takes_value && has_inline_value) {
             *problem = "option --" + name + " takes no value";
             return false;
         }
-        if (spec->takes_value && !has_inline_value) {
+        if (known->takes_value && !has_inline_value) {
             if (i + 1 == arguments.size()) {
                 *problem = "option --" + name + " needs a value";
                 return false;

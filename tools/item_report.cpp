@@ -29,7 +29,7 @@ std::string ValueText(const DecodedItem &item)
         // it) refused this reading.
         return "refused: " + ResultText(item.result);
     }
-    switch (item.spec->kind) {
+    switch (item.definition->kind) {
     case ItemKind::kHex16: return Hex(item.number, 4);
     case ItemKind::kHex32: return Hex(item.number, 8);
     case ItemKind::kDecimal32: return Dec(item.number);
@@ -51,7 +51,7 @@ std::string ValueText(const DecodedItem &item)
 const DecodedItem *Find(const std::vector<DecodedItem> &items, std::uint32_t item)
 {
     for (const auto &decoded : items) {
-        if (decoded.spec->item == item) {
+        if (decoded.definition->item == item) {
             return &decoded;
         }
     }
@@ -77,13 +77,13 @@ std::vector<std::string> SplitAliases(const std::string &list)
 
 void WriteValue(JsonWriter &json, const DecodedItem &item)
 {
-    switch (item.spec->kind) {
+    switch (item.definition->kind) {
     case ItemKind::kHex16:
     case ItemKind::kHex32:
     case ItemKind::kDecimal32: json.Member("value", item.number); return;
     case ItemKind::kText:
         json.Member("value", item.text);
-        if (item.spec->item == 3) {
+        if (item.definition->item == 3) {
             json.Key("aliases");
             json.BeginInlineArray();
             for (const auto &alias : SplitAliases(item.text)) {
@@ -166,7 +166,7 @@ std::string ItemReportText(const std::vector<DecodedItem> &items)
                  {"bytes", Align::kRight},
                  {"value", Align::kLeft}});
     for (const auto &item : items) {
-        table.AddRow({Dec(item.spec->item), item.spec->label,
+        table.AddRow({Dec(item.definition->item), item.definition->label,
                       item.result == RESULT_OK ? Dec(item.size) : "-", ValueText(item)});
     }
     out += table.Render();
@@ -207,10 +207,10 @@ void WriteItemsJson(JsonWriter &json, const std::vector<DecodedItem> &items)
     json.BeginArray();
     for (const auto &item : items) {
         json.BeginObject();
-        json.Member("item", item.spec->item);
-        json.Member("key", item.spec->key);
-        json.Member("name", item.spec->label);
-        if (item.spec->live) {
+        json.Member("item", item.definition->item);
+        json.Member("key", item.definition->key);
+        json.Member("name", item.definition->label);
+        if (item.definition->live) {
             json.MemberBool("available", item.result == RESULT_OK);
         }
         if (item.result == RESULT_OK) {

@@ -16,7 +16,7 @@ bool Decode(const std::vector<std::uint8_t> &bytes, DecodedItem *item)
 {
     ByteReader in(bytes.data(), bytes.size());
     bool terminated = true;
-    switch (item->spec->kind) {
+    switch (item->definition->kind) {
     case ItemKind::kHex16: item->number = in.U16(); break;
     case ItemKind::kHex32:
     case ItemKind::kDecimal32: item->number = in.U32(); break;
@@ -71,7 +71,7 @@ bool Decode(const std::vector<std::uint8_t> &bytes, DecodedItem *item)
 const std::vector<ItemSpec> &ItemSpecs()
 {
     // clang-format off
-    static const std::vector<ItemSpec> specs = {
+    static const std::vector<ItemSpec> definitions = {
         { 1, "model_id",            "model id",            ItemKind::kHex32,        false},
         { 2, "model_name",          "model name",          ItemKind::kText,         false},
         { 3, "alias_list",          "alias list",          ItemKind::kText,         false},
@@ -94,26 +94,27 @@ const std::vector<ItemSpec> &ItemSpecs()
         {20, "item20_flag",         "flag",                ItemKind::kHex16,        false},
     };
     // clang-format on
-    return specs;
+    return definitions;
 }
 
 std::uint32_t ReadModelItems(CamData *record, std::vector<DecodedItem> *items,
                              std::uint32_t *item_failed, std::string *problem)
 {
     std::vector<DecodedItem> decoded;
-    for (const ItemSpec &spec : ItemSpecs()) {
-        DecodedItem item{&spec, RESULT_OK, 0, 0, std::string(), {}, Area{0, 0, 0, 0}, {}};
+    for (const ItemSpec &definition : ItemSpecs()) {
+        DecodedItem item{&definition, RESULT_OK, 0, 0, std::string(), {}, Area{0, 0, 0, 0}, {}};
         std::vector<std::uint8_t> bytes;
-        item.result = ReadItem(record, spec.item, &bytes);
-        if (item.result != RESULT_OK && !spec.live) {
-            *item_failed = spec.item;
+        item.result = ReadItem(record, definition.item, &bytes);
+        if (item.result != RESULT_OK && !definition.live) {
+            *item_failed = definition.item;
             return item.result;
         }
         if (item.result == RESULT_OK) {
             item.size = static_cast<std::uint32_t>(bytes.size());
             if (!Decode(bytes, &item)) {
-                *problem = "item " + std::to_string(spec.item) + " (" + spec.label + ") has " +
-                           std::to_string(bytes.size()) + " bytes that do not fit its layout";
+                *problem = "item " + std::to_string(definition.item) + " (" + definition.label +
+                           ") has " + std::to_string(bytes.size()) +
+                           " bytes that do not fit its layout";
                 return RESULT_OK;
             }
         }

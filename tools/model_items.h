@@ -54,7 +54,7 @@ struct Area {
 };
 
 struct DecodedItem {
-    const ItemSpec *spec;
+    const ItemSpec *definition;
     std::uint32_t result;  // RESULT_OK, or why a live item is not there
     std::uint32_t size;    // bytes, as the library reported them
     std::uint64_t number;  // kHex16, kHex32, kDecimal32

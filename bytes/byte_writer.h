@@ -28,15 +28,14 @@ public:
     void U8(std::uint8_t value) { Put(&value, 1); }
     void U16(std::uint16_t value)
     {
-        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value),
-                                       static_cast<std::uint8_t>(value >> 8)};
+        std::uint8_t bytes[2];
+        Store(bytes, value);
         Put(bytes, 2);
     }
     void U32(std::uint32_t value)
     {
-        const std::uint8_t bytes[4] = {
-            static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+        std::uint8_t bytes[4];
+        Store(bytes, value);
         Put(bytes, 4);
     }
     void Bytes(const void *data, std::size_t count) { Put(data, count); }
@@ -46,18 +45,14 @@ public:
     {
         std::uint8_t *at = Run(count * 2);
         for (std::size_t i = 0; at != nullptr && i < count; ++i, at += 2) {
-            at[0] = static_cast<std::uint8_t>(values[i]);
-            at[1] = static_cast<std::uint8_t>(values[i] >> 8);
+            Store(at, values[i]);
         }
     }
     void U32s(const std::uint32_t *values, std::size_t count)
     {
         std::uint8_t *at = Run(count * 4);
         for (std::size_t i = 0; at != nullptr && i < count; ++i, at += 4) {
-            at[0] = static_cast<std::uint8_t>(values[i]);
-            at[1] = static_cast<std::uint8_t>(values[i] >> 8);
-            at[2] = static_cast<std::uint8_t>(values[i] >> 16);
-            at[3] = static_cast<std::uint8_t>(values[i] >> 24);
+            Store(at, values[i]);
         }
     }
     // `count` groups of Width 32-bit values, stored as U32 would; `fill(i,
@@ -70,10 +65,7 @@ public:
             std::uint32_t values[Width] = {};
             fill(i, values);
             for (std::size_t k = 0; k < Width; ++k, at += 4) {
-                at[0] = static_cast<std::uint8_t>(values[k]);
-                at[1] = static_cast<std::uint8_t>(values[k] >> 8);
-                at[2] = static_cast<std::uint8_t>(values[k] >> 16);
-                at[3] = static_cast<std::uint8_t>(values[k] >> 24);
+                Store(at, values[k]);
             }
         }
     }
@@ -106,6 +98,19 @@ public:
     bool counting() const { return out_ == nullptr; }
 
 private:
+    // The little-endian bytes of a value, at `at`.
+    static void Store(std::uint8_t *at, std::uint16_t value)
+    {
+        at[0] = static_cast<std::uint8_t>(value);
+        at[1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    static void Store(std::uint8_t *at, std::uint32_t value)
+    {
+        at[0] = static_cast<std::uint8_t>(value);
+        at[1] = static_cast<std::uint8_t>(value >> 8);
+        at[2] = static_cast<std::uint8_t>(value >> 16);
+        at[3] = static_cast<std::uint8_t>(value >> 24);
+    }
     bool Fits(std::size_t count)
     {
         if (out_ != nullptr && (position_ > capacity_ || count > capacity_ - position_)) {

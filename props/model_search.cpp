@@ -36,7 +36,8 @@ std::size_t ModelNameLength(const char *name)
 
 const char *FindListedName(const char *const *list, const NameIndex &index, const ModelKey &key)
 {
-    const std::size_t entry = FindIndexed(index, key, [list](std::size_t row) { return list[row]; });
+    const std::size_t entry =
+        FindIndexed(index, key, [list](std::size_t row) { return list[row]; });
     return entry != 0 ? list[entry - 1] : nullptr;
 }
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <type_traits>
 
 #include "camdata/camdata.h"
 #include "data/property_keys.h"
 #include "data/property_tables.h"
+#include "props/code_dispatch.h"
 #include "props/key_selection.h"
 #include "props/model_search.h"
 #include "props/operations.h"
@@ -142,8 +142,8 @@ bool DescD02C(const DescRequest &request, ByteWriter &out)
     }
     const std::uint32_t types = row->count;
     // Never more pairs than the row has entries (the shipped row has five).
-    const std::uint32_t pairs =
-        ModelNameEquals(kSpecialModelD02C, request.key.name) ? std::min<std::uint32_t>(3, types) : 0;
+    const bool special = ModelNameEquals(kSpecialModelD02C, request.key.name);
+    const std::uint32_t pairs = special ? std::min<std::uint32_t>(3, types) : 0;
     const ImageTypeEntry *entries = row->entries;
     WriteArrayList(out, request.code, kGetOnly, static_cast<std::uint16_t>(types + pairs),
                    [entries, types](std::uint16_t i, std::uint32_t *elements) {
@@ -180,12 +180,7 @@ bool DescD040(const DescRequest &request, ByteWriter &out)
 
 // ---- Dispatch -------------------------------------------------------------------
 
-struct DescEntry {
-    std::uint16_t code;
-    DescBuilder build;
-};
-
-constexpr DescEntry kDescBuilders[] = {
+constexpr CodeEntry<DescBuilder> kDescBuilders[] = {
     {0x0001, LongScalarByName<kTable0001, kIndex0001>},
     {0x0002, LongScalarByName<kTable0002, kIndex0002>},
     {0x0003, LongScalarByName<kTable0003, kIndex0003>},
@@ -214,29 +209,8 @@ constexpr DescEntry kDescBuilders[] = {
     {0xD049, LongScalarByName<kTableD049, kIndexD049>},
 };
 
-constexpr bool DispatchListsDescribedCodes()
-{
-    if (std::size(kDescBuilders) != std::size(kDescribedCodes)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < std::size(kDescBuilders); ++i) {
-        if (kDescBuilders[i].code != kDescribedCodes[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(DispatchListsDescribedCodes(), "one builder for each described code");
-
-DescBuilder FindDescBuilder(std::uint16_t code)
-{
-    // The entries are in ascending code order (checked above).
-    const DescEntry *end = std::end(kDescBuilders);
-    const DescEntry *found = std::lower_bound(
-        std::begin(kDescBuilders), end, code,
-        [](const DescEntry &entry, std::uint16_t wanted) { return entry.code < wanted; });
-    return found != end && found->code == code ? found->build : nullptr;
-}
+static_assert(ListsExactly(kDescBuilders, kDescribedCodes),
+              "one builder for each described code");
 
 }  // namespace
 
@@ -245,7 +219,7 @@ std::uint32_t GetDevicePropDesc(const char *name, std::uint32_t code, std::uint3
 {
     const PropContext readContext{context != nullptr ? *context : 0u, context != nullptr};
     const auto code16 = static_cast<std::uint16_t>(code & 0xFFFFu);
-    const DescBuilder build = FindDescBuilder(code16);
+    const DescBuilder build = FindHandler(kDescBuilders, code16);
     if (build == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }

@@ -1,14 +1,13 @@
 // ZvGetDevicePropValue: the bare current value of a property, in the
 // encoding of its description's CurrentValue. The caller's name is the key
 // for every code; there is no key selection and no context.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <type_traits>
 
 #include "camdata/camdata.h"
 #include "data/property_tables.h"
+#include "props/code_dispatch.h"
 #include "props/model_search.h"
 #include "props/operations.h"
 #include "props/prop_desc_shapes.h"
@@ -78,12 +77,7 @@ bool ValueD032(const ModelKey &name, ByteWriter &out)
     return true;
 }
 
-struct ValueEntry {
-    std::uint16_t code;
-    ValueWriter write;
-};
-
-constexpr ValueEntry kValueWriters[] = {
+constexpr CodeEntry<ValueWriter> kValueWriters[] = {
     {0x0001, Uint32ByName<kTable0001, kIndex0001>},
     {0x0002, Uint32ByName<kTable0002, kIndex0002>},
     {0x0003, Uint32ByName<kTable0003, kIndex0003>},
@@ -99,36 +93,15 @@ constexpr ValueEntry kValueWriters[] = {
     {0xD049, Uint32ByName<kTableD049, kIndexD049>},
 };
 
-constexpr bool DispatchListsValueCodes()
-{
-    if (std::size(kValueWriters) != std::size(kValueCodes)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < std::size(kValueWriters); ++i) {
-        if (kValueWriters[i].code != kValueCodes[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(DispatchListsValueCodes(), "one writer for each value code");
-
-ValueWriter FindValueWriter(std::uint16_t code)
-{
-    // The entries are in ascending code order (checked above).
-    const ValueEntry *end = std::end(kValueWriters);
-    const ValueEntry *found = std::lower_bound(
-        std::begin(kValueWriters), end, code,
-        [](const ValueEntry &entry, std::uint16_t wanted) { return entry.code < wanted; });
-    return found != end && found->code == code ? found->write : nullptr;
-}
+static_assert(ListsExactly(kValueWriters, kValueCodes), "one writer for each value code");
 
 }  // namespace
 
 std::uint32_t GetDevicePropValue(const char *name, std::uint32_t code, std::uint32_t *size,
                                  void *buffer)
 {
-    const ValueWriter write = FindValueWriter(static_cast<std::uint16_t>(code & 0xFFFFu));
+    const auto code16 = static_cast<std::uint16_t>(code & 0xFFFFu);
+    const ValueWriter write = FindHandler(kValueWriters, code16);
     if (write == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for SECONDS (default 60) from
-# its committed corpus: the hostile camera and the description parser
-# (fuzz/corpus/), and the packet layer of camdata serve
-# (tools/serve/fuzz/corpus/). Fails on the first finding; the input that found it
+# its committed corpus (fuzz/corpus/TARGET/): the hostile camera, the
+# description parser, and the packet layer of the test camera (ptpcam/,
+# behind `camdata serve`). Fails on the first finding; the input that found it
 # is left in the build folder (crash-*, leak-*, timeout-*): add it to the
 # corpus under a name that says what it holds, so that the replay tests
 # keep it.
@@ -18,18 +18,12 @@ jobs=${CAMDATA_JOBS:-$(nproc)}
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCAMDATA_BUILD_FUZZERS=ON -DCAMDATA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$dir" --target hostile_camera_fuzzer description_parser_fuzzer serve_packet_fuzzer \
+cmake --build "$dir" --target hostile_camera_fuzzer description_parser_fuzzer ptpcam_packet_fuzzer \
     -j "$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-corpus_of() {
-    case $1 in
-        serve_packet) echo "$root/tools/serve/fuzz/corpus" ;;
-        *) echo "$root/fuzz/corpus/$1" ;;
-    esac
-}
-for target in hostile_camera description_parser serve_packet; do
+for target in hostile_camera description_parser ptpcam_packet; do
     # Fresh inputs go to a scratch folder; the committed corpus is only read.
     work=$dir/fuzz-$target
     mkdir -p "$work/corpus"
@@ -38,5 +32,5 @@ for target in hostile_camera description_parser serve_packet; do
     [ "$target" = description_parser ] && max_len=4096
     (cd "$work" && "$dir/bin/${target}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        "$work/corpus" "$(corpus_of "$target")")
+        "$work/corpus" "$root/fuzz/corpus/$target")
 done

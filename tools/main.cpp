@@ -7,7 +7,7 @@
 
 #include "tools/inspector.h"
 #if defined(CAMDATA_HAVE_SERVE)
-#include "tools/serve/serve_command.h"
+#include "tools/serve_command.h"
 #endif
 
 int main(int argc, char **argv)

@@ -1,0 +1,53 @@
+// The emulated camera: one model's identity and its properties as PTP
+// clients read them. It asks its PropertySource once for every 16-bit code
+// to learn which properties the model answers; those, and only those, are
+// in its DeviceInfo and answered by GetDevicePropDesc and GetDevicePropValue.
+#ifndef CAMDATA_PTPCAM_CAMERA_H
+#define CAMDATA_PTPCAM_CAMERA_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ptpcam/packet.h"
+#include "ptpcam/property_source.h"
+
+namespace camdata {
+namespace ptpcam {
+
+// The operations the camera answers, in DeviceInfo order.
+extern const std::uint16_t kSupportedOperations[6];
+
+class EmulatedCamera {
+public:
+    // `source` must outlive the camera.
+    EmulatedCamera(const PropertySource &source, std::string model);
+
+    const std::string &model() const { return model_; }
+    const Guid &guid() const { return guid_; }
+    // The name the camera gives in its Init Command Ack.
+    const std::u16string &friendly_name() const { return friendly_name_; }
+    // Every code the model answers, ascending.
+    const std::vector<std::uint16_t> &property_codes() const { return codes_; }
+    const std::vector<std::uint8_t> &device_info() const { return device_info_; }
+
+    bool Answers(std::uint16_t code) const;
+    // The DevicePropDesc dataset of `code` as clients read it.
+    bool Describe(std::uint16_t code, std::vector<std::uint8_t> *wire) const;
+    // The value of `code` as clients read it: the library's bare value where
+    // it has one, the description's CurrentValue otherwise.
+    bool Value(std::uint16_t code, std::vector<std::uint8_t> *wire) const;
+
+private:
+    const PropertySource &source_;
+    std::string model_;
+    Guid guid_{};
+    std::u16string friendly_name_;
+    std::vector<std::uint16_t> codes_;
+    std::vector<std::uint8_t> device_info_;
+};
+
+}  // namespace ptpcam
+}  // namespace camdata
+
+#endif  // CAMDATA_PTPCAM_CAMERA_H

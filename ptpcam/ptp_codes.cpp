@@ -1,0 +1,59 @@
+#include "ptpcam/ptp_codes.h"
+
+#include <cstddef>
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+struct CodeName {
+    std::uint16_t code;
+    const char *name;
+};
+
+constexpr CodeName kOperationNames[] = {
+    {kOpGetDeviceInfo,       "GetDeviceInfo"},
+    {kOpOpenSession,         "OpenSession"},
+    {kOpCloseSession,        "CloseSession"},
+    {kOpGetStorageIDs,       "GetStorageIDs"},
+    {kOpGetDevicePropDesc,   "GetDevicePropDesc"},
+    {kOpGetDevicePropValue,  "GetDevicePropValue"},
+    {kOpSetDevicePropValue,  "SetDevicePropValue"},
+};
+
+constexpr CodeName kResponseNames[] = {
+    {kRcOk,                     "OK"},
+    {kRcGeneralError,           "GeneralError"},
+    {kRcSessionNotOpen,         "SessionNotOpen"},
+    {kRcOperationNotSupported,  "OperationNotSupported"},
+    {kRcDevicePropNotSupported, "DevicePropNotSupported"},
+    {kRcAccessDenied,           "AccessDenied"},
+    {kRcInvalidParameter,       "InvalidParameter"},
+    {kRcSessionAlreadyOpen,     "SessionAlreadyOpen"},
+};
+
+template <std::size_t N>
+const char *Find(const CodeName (&names)[N], std::uint16_t code)
+{
+    for (const CodeName &row : names) {
+        if (row.code == code) {
+            return row.name;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char *OperationName(std::uint16_t code)
+{
+    return Find(kOperationNames, code);
+}
+
+const char *ResponseName(std::uint16_t code)
+{
+    return Find(kResponseNames, code);
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

@@ -1,0 +1,115 @@
+// The emulated camera: what it advertises in its DeviceInfo and how it
+// answers for its properties.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_property_source.h"
+#include "ptpcam/camera.h"
+#include "ptpcam/ptp_codes.h"
+#include "ptpcam/wire_reader.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+using testing::Bytes;
+using testing::FakeDatasets;
+using testing::FakePropertySource;
+
+std::vector<std::uint16_t> ReadCodes(WireReader &r)
+{
+    std::uint32_t count = 0;
+    EXPECT_TRUE(r.U32(&count));
+    std::vector<std::uint16_t> codes(count);
+    for (auto &code : codes) {
+        EXPECT_TRUE(r.U16(&code));
+    }
+    return codes;
+}
+
+std::string ReadString(WireReader &r)
+{
+    std::uint8_t count = 0;
+    EXPECT_TRUE(r.U8(&count));
+    std::string text;
+    for (std::uint8_t i = 0; i < count; ++i) {
+        std::uint16_t unit = 0;
+        EXPECT_TRUE(r.U16(&unit));
+        if (unit != 0) {
+            text.push_back(static_cast<char>(unit));
+        }
+    }
+    return text;
+}
+
+TEST(EmulatedCamera, AdvertisesExactlyTheCodesItsSourceAnswers)
+{
+    FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    // A dataset that does not parse is not advertised.
+    Bytes broken = FakeDatasets::ByteList();
+    broken.pop_back();
+    source.descriptions[0xD011] = broken;
+    const EmulatedCamera camera(source, "Model F1");
+    EXPECT_EQ(camera.property_codes(),
+              (std::vector<std::uint16_t>{0x0002, 0xD00D, 0xD010, 0xD012, 0xD02C, 0xD02D,
+                                          0xD032, 0xD047}));
+    EXPECT_FALSE(camera.Answers(0xD011));
+
+    WireReader r(camera.device_info().data(), camera.device_info().size());
+    std::uint16_t u16 = 0;
+    std::uint32_t u32 = 0;
+    ASSERT_TRUE(r.U16(&u16));
+    EXPECT_EQ(u16, 100);  // StandardVersion
+    ASSERT_TRUE(r.U32(&u32));
+    EXPECT_EQ(u32, 0u);  // VendorExtensionID
+    ASSERT_TRUE(r.U16(&u16));
+    EXPECT_EQ(ReadString(r), "");  // VendorExtensionDesc
+    ASSERT_TRUE(r.U16(&u16));      // FunctionalMode
+    EXPECT_EQ(ReadCodes(r), (std::vector<std::uint16_t>{0x1001, 0x1002, 0x1003, 0x1004, 0x1014,
+                                                        0x1015}));
+    EXPECT_TRUE(ReadCodes(r).empty());  // events
+    EXPECT_EQ(ReadCodes(r), camera.property_codes());
+    EXPECT_TRUE(ReadCodes(r).empty());  // capture formats
+    EXPECT_TRUE(ReadCodes(r).empty());  // image formats
+    EXPECT_EQ(ReadString(r), "camdata");
+    EXPECT_EQ(ReadString(r), "Model F1");
+    EXPECT_FALSE(ReadString(r).empty());  // DeviceVersion
+    EXPECT_FALSE(ReadString(r).empty());  // SerialNumber
+    EXPECT_TRUE(r.at_end());
+}
+
+TEST(EmulatedCamera, HasAGuidOfItsModel)
+{
+    const FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    const EmulatedCamera a(source, "Model F1");
+    const EmulatedCamera again(source, "Model F1");
+    const EmulatedCamera b(source, "Model F2");
+    EXPECT_EQ(a.guid(), again.guid());
+    EXPECT_NE(a.guid(), b.guid());
+}
+
+TEST(EmulatedCamera, AnswersValuesFromTheLibraryOrFromTheCurrentValue)
+{
+    FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    // A bare value that does not fit its DataType is not used.
+    source.values[0xD047] = {0x02, 0x00, 0x00};
+    const EmulatedCamera camera(source, "Model F1");
+    Bytes value;
+    ASSERT_TRUE(camera.Value(0xD010, &value));  // a list: no bare value
+    EXPECT_EQ(value, Bytes{0x00});
+    value.clear();
+    ASSERT_TRUE(camera.Value(0xD047, &value));
+    EXPECT_EQ(value, (Bytes{0x02, 0x00}));
+    value.clear();
+    ASSERT_TRUE(camera.Value(0xD032, &value));
+    ASSERT_EQ(value.size(), 1u + 2u * 9u);
+    EXPECT_EQ(value[0], 9);
+    EXPECT_FALSE(camera.Value(0xD011, &value));
+    EXPECT_FALSE(camera.Describe(0x5001, &value));
+}
+
+}  // namespace
+}  // namespace ptpcam
+}  // namespace camdata

@@ -1,0 +1,190 @@
+// The served program itself, spoken to in raw PTP/IP: the library's answers
+// on the wire (values included, which gphoto2's summary does not ask for),
+// the error answers, a malformed packet, and the way the program ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "camdata/camdata.h"
+#include "child_process.h"
+#include "ptpip_frames.h"
+#include "raw_client.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+using namespace testing;
+
+Bytes LibraryDesc(const char *model, std::uint32_t code, const std::uint32_t *context)
+{
+    std::uint32_t size = 0;
+    EXPECT_EQ(ZvGetDevicePropDesc(model, code, &size, nullptr, context), RESULT_OK);
+    Bytes b(size);
+    EXPECT_EQ(ZvGetDevicePropDesc(model, code, &size, b.data(), context), RESULT_OK);
+    return b;
+}
+
+Bytes LibraryValue(const char *model, std::uint32_t code)
+{
+    std::uint32_t size = 0;
+    EXPECT_EQ(ZvGetDevicePropValue(model, code, &size, nullptr, 0), RESULT_OK);
+    Bytes b(size);
+    EXPECT_EQ(ZvGetDevicePropValue(model, code, &size, b.data(), 0), RESULT_OK);
+    return b;
+}
+
+Bytes PtpString(const std::string &text)
+{
+    Bytes b = {static_cast<std::uint8_t>(text.size() + 1)};
+    for (char c : text) {
+        Put16(&b, static_cast<std::uint8_t>(c));
+    }
+    Put16(&b, 0);
+    return b;
+}
+
+class ServedProgram : public ::testing::Test {
+protected:
+    Child server;
+    std::string log;
+    std::unique_ptr<RawClient> command;
+    std::unique_ptr<RawClient> event;
+
+    void Serve(std::vector<std::string> options)
+    {
+        std::string port;
+        ASSERT_TRUE(StartServer(options, &server, &port, &log)) << log;
+        const auto number = static_cast<std::uint16_t>(std::stoul(port));
+        command = std::make_unique<RawClient>(number);
+        ASSERT_TRUE(command->Send(InitCommandRequestFrame()));
+        Received ack;
+        ASSERT_TRUE(command->Read(&ack));
+        ASSERT_EQ(ack.type, kInitCommandAck);
+        event = std::make_unique<RawClient>(number);
+        ASSERT_TRUE(event->Send(InitEventRequestFrame(ack.U32At(0))));
+        ASSERT_TRUE(event->Read(&ack));
+        ASSERT_EQ(ack.type, kInitEventAck);
+    }
+
+    void TearDown() override
+    {
+        if (server.pid > 0) {
+            ::kill(server.pid, SIGKILL);
+            Reap(server.pid, std::chrono::seconds(5));
+            ::close(server.out);
+        }
+    }
+
+    // The program's exit code once it ends by itself.
+    int Ended()
+    {
+        const int code = Reap(server.pid, std::chrono::seconds(10));
+        ::close(server.out);
+        server.pid = -1;
+        return code;
+    }
+
+    Response Transact(const Bytes &request, Bytes *data = nullptr)
+    {
+        EXPECT_TRUE(command->Send(request));
+        Received packet;
+        EXPECT_TRUE(command->Read(&packet));
+        if (packet.type == kStartData) {
+            Received end;
+            EXPECT_TRUE(command->Read(&end));
+            if (data != nullptr) {
+                data->assign(end.payload.begin() + 4, end.payload.end());
+            }
+            EXPECT_TRUE(command->Read(&packet));
+        }
+        EXPECT_EQ(packet.type, kOperationResponse);
+        return ResponseOf(packet);
+    }
+};
+
+TEST_F(ServedProgram, AnswersWithTheLibrarysPropertiesAndItsErrors)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--once"}));
+    Bytes data;
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropDesc, 1, {0xD00A})).code, kRcSessionNotOpen);
+    EXPECT_EQ(Transact(OperationFrame(kOpOpenSession, 0, {1})).code, kRcOk);
+
+    // Descriptions: the library's bytes, the string code in PTP strings.
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropDesc, 2, {0xD00A}), &data).code, kRcOk);
+    EXPECT_EQ(data, LibraryDesc("Model K10", 0xD00A, nullptr));
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropDesc, 3, {0xD032}), &data).code, kRcOk);
+    Bytes string_desc = {0x32, 0xD0, 0xFF, 0xFF, 0x00};
+    for (int i = 0; i < 2; ++i) {
+        const Bytes s = PtpString("Model K10");
+        string_desc.insert(string_desc.end(), s.begin(), s.end());
+    }
+    string_desc.push_back(0x00);
+    EXPECT_EQ(data, string_desc);
+
+    // Values: the library's bare value, or the description's CurrentValue.
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropValue, 4, {0xD048}), &data).code, kRcOk);
+    EXPECT_EQ(data, LibraryValue("Model K10", 0xD048));
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropValue, 5, {0xD032}), &data).code, kRcOk);
+    EXPECT_EQ(data, PtpString("Model K10"));
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropValue, 6, {0xD012}), &data).code, kRcOk);
+    EXPECT_EQ(data, (Bytes{0x00, 0x00}));
+
+    struct Case {
+        Bytes request;
+        std::uint16_t response;
+    };
+    const Case refused[] = {
+        // Not a property of the system.
+        {OperationFrame(kOpGetDevicePropDesc, 7, {0xD020}), kRcDevicePropNotSupported},
+        // 0xD040 needs a context value of 1 or 4 to be filled.
+        {OperationFrame(kOpGetDevicePropDesc, 8, {0xD040}), kRcDevicePropNotSupported},
+        // Model K10 has no row for 0x0002.
+        {OperationFrame(kOpGetDevicePropValue, 9, {0x0002}), kRcDevicePropNotSupported},
+        {OperationFrame(0x1007, 10, {0xFFFFFFFF, 0, 0xFFFFFFFF}), kRcOperationNotSupported},
+    };
+    for (const Case &c : refused) {
+        const Response r = Transact(c.request);
+        EXPECT_EQ(r.code, c.response);
+    }
+    ASSERT_TRUE(command->Send(OperationFrame(kOpSetDevicePropValue, 11, {0xD010}, kDataPhaseOut)));
+    ASSERT_TRUE(command->Send(StartDataFrame(11, 1)));
+    const Response set = Transact(DataFrame(kEndData, 11, {0x03}));
+    EXPECT_EQ(set.code, kRcAccessDenied);
+    EXPECT_EQ(set.tid, 11u);
+
+    // A packet longer than the bound ends the connection, the session, and
+    // with --once the program.
+    ASSERT_TRUE(command->Send({0x00, 0x00, 0x00, 0x40, 6, 0, 0, 0}));
+    EXPECT_TRUE(command->SeesClose());
+    EXPECT_TRUE(event->SeesClose());
+    EXPECT_EQ(Ended(), 0);
+}
+
+TEST_F(ServedProgram, PassesItsContextValueToTheCodesThatReadOne)
+{
+    const std::uint32_t four = 4;
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--context", "4", "--once"}));
+    Bytes data;
+    EXPECT_EQ(Transact(OperationFrame(kOpOpenSession, 0, {1})).code, kRcOk);
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropDesc, 1, {0xD00A}), &data).code, kRcOk);
+    EXPECT_EQ(data, LibraryDesc("Model K10", 0xD00A, &four));
+    EXPECT_NE(data, LibraryDesc("Model K10", 0xD00A, nullptr));
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropDesc, 2, {0xD040}), &data).code, kRcOk);
+    EXPECT_EQ(data, LibraryDesc("Model K10", 0xD040, &four));
+    command->Close();
+    EXPECT_EQ(Ended(), 0);
+}
+
+TEST_F(ServedProgram, EndsCleanlyOnSigterm)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model X1", "--verbose"}));
+    EXPECT_EQ(Transact(OperationFrame(kOpGetDeviceInfo, 1)).code, kRcOk);
+    ::kill(server.pid, SIGTERM);
+    EXPECT_EQ(Ended(), 0);
+}
+
+}  // namespace
+}  // namespace ptpcam
+}  // namespace camdata

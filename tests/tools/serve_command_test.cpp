@@ -1,0 +1,133 @@
+// `camdata serve`: its options and its exit codes before it serves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/serve_command.h"
+#include "tools/serve_options.h"
+
+namespace camdata {
+namespace serve {
+namespace {
+
+struct Args {
+    explicit Args(std::vector<std::string> words) : words_(std::move(words))
+    {
+        pointers_.push_back(const_cast<char *>("serve"));
+        for (auto &w : words_) {
+            pointers_.push_back(&w[0]);
+        }
+        pointers_.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(pointers_.size() - 1); }
+    char **argv() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> words_;
+    std::vector<char *> pointers_;
+};
+
+TEST(ServeOptions, ReadEveryOptionInBothForms)
+{
+    Args args({"--model", "Model K10", "--listen=0.0.0.0:1234", "--context", "0x7FFF", "--once",
+               "--verbose"});
+    ServeOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseServeOptions(args.argc(), args.argv(), &o, &error)) << error;
+    EXPECT_EQ(o.model, "Model K10");
+    EXPECT_EQ(o.host, "0.0.0.0");
+    EXPECT_EQ(o.port, 1234);
+    EXPECT_TRUE(o.has_context);
+    EXPECT_EQ(o.context, 0x7FFFu);
+    EXPECT_TRUE(o.once);
+    EXPECT_TRUE(o.verbose);
+
+    Args defaults({"--model=Model K10"});
+    ServeOptions d;
+    ASSERT_TRUE(ParseServeOptions(defaults.argc(), defaults.argv(), &d, &error)) << error;
+    EXPECT_EQ(d.host, "127.0.0.1");  // loopback unless told otherwise
+    EXPECT_EQ(d.port, 15740);
+    EXPECT_FALSE(d.has_context);
+    EXPECT_FALSE(d.once);
+}
+
+TEST(ServeOptions, RefuseUsageErrors)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--once"},
+        {"--model"},
+        {"--model", ""},
+        {"--model", "X", "--listen", "127.0.0.1"},
+        {"--model", "X", "--listen", "127.0.0.1:65536"},
+        {"--model", "X", "--listen", ":80"},
+        {"--model", "X", "--listen", "::1:80"},
+        {"--model", "X", "--listen", "h:-1"},
+        {"--model", "X", "--context", "4294967296"},
+        {"--model", "X", "--context", "-1"},
+        {"--model", "X", "--context", "4x"},
+        {"--model", "X", "--once=yes"},
+        {"--model", "X", "--port", "1"},
+        {"--model", "X", "extra"},
+    };
+    for (const auto &words : bad) {
+        Args args(words);
+        ServeOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseServeOptions(args.argc(), args.argv(), &o, &error))
+            << (words.empty() ? "(none)" : words.back());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ServeOptions, SplitListenAddresses)
+{
+    std::string host;
+    std::uint16_t port = 0;
+    ASSERT_TRUE(ParseListenAddress("[::1]:15740", &host, &port));
+    EXPECT_EQ(host, "::1");
+    EXPECT_EQ(port, 15740);
+    ASSERT_TRUE(ParseListenAddress("localhost:0", &host, &port));
+    EXPECT_EQ(host, "localhost");
+    EXPECT_EQ(port, 0);
+    EXPECT_FALSE(ParseListenAddress("[]:1", &host, &port));
+}
+
+TEST(RunServe, ExitsWithTheUsageOrRefusalCode)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0},
+        {{}, 2},
+        {{"--bogus"}, 2},
+        {{"--model", "X", "--context", "nine"}, 2},
+        // No table knows this name: refused before anything listens.
+        {{"--model", "Model Nobody", "--listen", "127.0.0.1:0"}, 1},
+    };
+    for (const Case &c : cases) {
+        Args args(c.words);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = RunServe(args.argc(), args.argv());
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.exit_code);
+        if (c.exit_code == 0) {
+            EXPECT_NE(out.find("usage: camdata serve"), std::string::npos);
+        } else {
+            // One line on standard error.
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+        if (c.exit_code == 2) {
+            EXPECT_NE(err.find("camdata serve --help"), std::string::npos) << err;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace serve
+}  // namespace camdata

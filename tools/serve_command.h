@@ -1,0 +1,18 @@
+// `camdata serve`: a virtual camera on the network.
+#ifndef CAMDATA_PTPCAM_COMMAND_H
+#define CAMDATA_PTPCAM_COMMAND_H
+
+namespace camdata {
+namespace serve {
+
+// Runs the subcommand; argv[0] is its name ("serve"), the options follow.
+// Returns the exit code: 0 when served (a session with --once, or until
+// SIGINT or SIGTERM), 1 when the model answers no property code or the
+// address cannot be listened on, 2 for a usage error (one line on standard
+// error).
+int RunServe(int argc, char **argv);
+
+}  // namespace serve
+}  // namespace camdata
+
+#endif  // CAMDATA_PTPCAM_COMMAND_H

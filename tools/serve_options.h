@@ -1,0 +1,35 @@
+// The options of `camdata serve`.
+#ifndef CAMDATA_PTPCAM_OPTIONS_H
+#define CAMDATA_PTPCAM_OPTIONS_H
+
+#include <cstdint>
+#include <string>
+
+namespace camdata {
+namespace serve {
+
+struct ServeOptions {
+    std::string model;
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 15740;
+    bool has_context = false;
+    std::uint32_t context = 0;
+    bool once = false;
+    bool verbose = false;
+    bool help = false;
+};
+
+// Reads argv[1] to argv[argc - 1] (argv[0] is the subcommand's name).
+// Options take their value as the next word or after '='. False with a
+// one-line reason in *error for a usage error.
+bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error);
+
+// Splits "HOST:PORT" ("[V6ADDR]:PORT" for IPv6); PORT is 0 to 65535.
+bool ParseListenAddress(const std::string &text, std::string *host, std::uint16_t *port);
+
+extern const char kServeUsage[];
+
+}  // namespace serve
+}  // namespace camdata
+
+#endif  // CAMDATA_PTPCAM_OPTIONS_H

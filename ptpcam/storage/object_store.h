@@ -1,0 +1,131 @@
+// The camera's storage: one or more storages, each holding a tree of
+// objects (folders as associations, files), addressed by object handles.
+//
+// Two kinds of store:
+// - a memory card (the constructor): empty DCF storages that images are
+//   added to, as DCIM/100CAMDT/IMG_0001.JPG, DCIM/100CAMDT/IMG_0002.JPG ...
+//   with the folders made as needed;
+// - a folder (FromFolder): one storage holding a folder's regular files as
+//   they are, read from disk when asked for and never written.
+//
+// Handles count up from 1 and are never reused in a run, a deleted object's
+// included; 0 and 0xFFFFFFFF are never handles. Deletion is for the run
+// only: nothing on disk changes.
+//
+// Every query answers a PTP response code: kRcOk, or the standard failure
+// (InvalidStorageID, InvalidObjectHandle, InvalidParentObject,
+// InvalidCodeFormat, NoThumbnailPresent, StoreFull, StoreReadOnly ...), in
+// which case nothing is stored in the out argument and the store is as it
+// was. Object bytes are shared and immutable: a caller may keep and send
+// them after the object is deleted.
+//
+// A store is not safe for concurrent use; its owner (the camera's state)
+// serialises the calls.
+#ifndef CAMDATA_PTPCAM_STORAGE_OBJECT_STORE_H
+#define CAMDATA_PTPCAM_STORAGE_OBJECT_STORE_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ptpcam/images/image_maker.h"
+
+namespace camdata {
+namespace ptpcam {
+
+using ObjectHandle = std::uint32_t;
+using StorageId = std::uint32_t;
+using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// Query arguments with a meaning of their own, as PTP gives them.
+constexpr StorageId kAllStorages = 0xFFFFFFFF;      // Handles: every storage
+constexpr std::uint16_t kAllFormats = 0x0000;       // Handles, Delete: every format
+constexpr ObjectHandle kAnyParent = 0x00000000;     // Handles: every object, at any depth
+constexpr ObjectHandle kRootParent = 0xFFFFFFFF;    // Handles: the objects at a storage's root
+constexpr ObjectHandle kAllObjects = 0xFFFFFFFF;    // Delete: every object (of a format)
+
+struct StoreOptions {
+    // Memory-card storages, ids 0x00010001, 0x00020001, ... (1 to 4).
+    std::uint32_t storage_count = 1;
+    // MaxCapacity of each memory-card storage.
+    std::uint64_t capacity_bytes = 256ull * 1024 * 1024;
+};
+
+// What Add made: the image's handle and, parents first, the folders made
+// for it (for ObjectAdded events).
+struct AddedObjects {
+    StorageId storage = 0;
+    ObjectHandle image = 0;
+    std::vector<ObjectHandle> new_folders;
+};
+
+class ObjectStore {
+public:
+    // A memory card of options.storage_count empty storages (the count is
+    // clamped to 1 to 4).
+    explicit ObjectStore(const StoreOptions &options = StoreOptions());
+
+    // One storage holding the regular files under `folder`, recursively,
+    // sub-folders as associations. Symbolic links are followed only to
+    // regular files inside `folder`; linked folders are not entered. Null,
+    // with a message in *error, when `folder` cannot be read as a folder.
+    static std::unique_ptr<ObjectStore> FromFolder(const std::string &folder, std::string *error);
+
+    ObjectStore(ObjectStore &&) noexcept;
+    ObjectStore &operator=(ObjectStore &&) noexcept;
+    ~ObjectStore();
+
+    // The storage ids, ascending.
+    std::vector<StorageId> StorageIds() const;
+
+    // The StorageInfo dataset of `storage`. InvalidStorageID.
+    std::uint16_t StorageInfo(StorageId storage, std::vector<std::uint8_t> *dataset) const;
+
+    // The handles, ascending, of the objects on `storage` (kAllStorages:
+    // every storage) of `format` (kAllFormats: every format) under `parent`
+    // (kAnyParent: anywhere; kRootParent: at the root; else the folder's
+    // direct children). InvalidStorageID, InvalidCodeFormat (a format that
+    // is not an object format code), InvalidObjectHandle (no such parent),
+    // InvalidParentObject (the parent is not a folder).
+    std::uint16_t Handles(StorageId storage, std::uint16_t format, ObjectHandle parent,
+                          std::vector<ObjectHandle> *handles) const;
+
+    // The ObjectInfo dataset of `handle`. InvalidObjectHandle.
+    std::uint16_t Info(ObjectHandle handle, std::vector<std::uint8_t> *dataset) const;
+
+    // The object's bytes (a folder's: none). InvalidObjectHandle;
+    // GeneralError when a file cannot be read or no longer has the size it
+    // had when it was listed.
+    std::uint16_t Bytes(ObjectHandle handle, SharedBytes *bytes) const;
+
+    // The object's thumbnail. InvalidObjectHandle, NoThumbnailPresent.
+    std::uint16_t Thumb(ObjectHandle handle, SharedBytes *bytes) const;
+
+    // The number the next added image gets, from 1; it names the file
+    // (image n is IMG_nnnn.JPG in folder 100CAMDT, image 10000 starts
+    // 101CAMDT) and is the number to draw on it.
+    std::uint32_t NextImageNumber() const;
+
+    // Adds `image` as the next image file of `storage` (0: the first
+    // storage). InvalidStorageID, StoreReadOnly (a folder store),
+    // StoreFull (not enough free space, or the DCF numbers are used up).
+    std::uint16_t Add(StorageId storage, MadeImage image, AddedObjects *added);
+
+    // Deletes `handle` (a folder with everything under it), or with
+    // kAllObjects every object of `format` (kAllFormats: every object).
+    // *removed gets the handles removed, children before their folder.
+    // InvalidObjectHandle; SpecificationByFormatUnsupported for a format
+    // with a single handle; InvalidCodeFormat.
+    std::uint16_t Delete(ObjectHandle handle, std::uint16_t format, std::vector<ObjectHandle> *removed);
+
+private:
+    struct State;
+    explicit ObjectStore(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace ptpcam
+}  // namespace camdata
+
+#endif  // CAMDATA_PTPCAM_STORAGE_OBJECT_STORE_H

@@ -21,7 +21,8 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
     if (result != RESULT_OK) {
         return Refused(self, result, "the model names could not be counted");
     }
-    if (count > (SIZE_MAX - 4) / kSlotBytes) {
+    // Only where size_t is 32 bits wide can a count overflow the size.
+    if (static_cast<std::size_t>(count) > (SIZE_MAX - 4) / kSlotBytes) {
         return Unreadable(self, "the library counts " + std::to_string(count) +
                                     " names, more than a buffer can hold");
     }

@@ -70,8 +70,9 @@ private:
 template <typename Function>
 Function Slot(const DeviceConnection &object, std::size_t position)
 {
+    // The object's first bytes are its table pointer; copied as plain bytes.
     const unsigned char *table = nullptr;
-    std::memcpy(&table, &object, sizeof table);
+    std::memcpy(&table, static_cast<const void *>(&object), sizeof table);
     Function function;
     static_assert(sizeof function == sizeof(void *), "one table entry");
     std::memcpy(&function, table + (position - 1) * sizeof(void *), sizeof function);

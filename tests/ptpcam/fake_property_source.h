@@ -4,6 +4,8 @@
 #ifndef CAMDATA_TESTS_PTPCAM_FAKE_PROPERTY_SOURCE_H
 #define CAMDATA_TESTS_PTPCAM_FAKE_PROPERTY_SOURCE_H
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -30,13 +32,18 @@ inline void Put32(Bytes *b, std::uint32_t v)
     Put16(b, static_cast<std::uint16_t>(v >> 16));
 }
 
-// The library's string form of `text`: count byte, then a 260-byte field.
+// The library's string form of `text`: count byte, then a 260-byte field
+// holding the text (cut to the field) and zero bytes. The field is made at
+// its full size and the text copied in, rather than appended to a one-byte
+// vector: GCC 12 at -O2 and above reports the append as out of bounds
+// (-Warray-bounds, for the empty tail that the insertion moves), which is
+// not so.
 inline Bytes LibraryString(const std::string &text)
 {
-    Bytes b;
-    b.push_back(static_cast<std::uint8_t>(text.size() + 1));
-    b.insert(b.end(), text.begin(), text.end());
-    b.resize(261, 0);
+    constexpr std::size_t kField = 260;
+    Bytes b(1 + kField, 0);
+    b[0] = static_cast<std::uint8_t>(text.size() + 1);
+    std::copy_n(text.begin(), std::min(text.size(), kField), b.begin() + 1);
     return b;
 }
 

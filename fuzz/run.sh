@@ -17,7 +17,7 @@ jobs=${CAMDATA_JOBS:-$(nproc)}
 
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCAMDATA_BUILD_FUZZERS=ON -DCAMDATA_BUILD_TESTS=OFF >/dev/null
+    -DCAMDATA_BUILD_FUZZERS=ON -DCAMDATA_BUILD_TESTS=OFF -DCAMDATA_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$dir" --target hostile_camera_fuzzer description_parser_fuzzer ptpcam_packet_fuzzer \
     -j "$jobs"
 

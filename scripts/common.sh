@@ -25,14 +25,15 @@ step() {
 
 # configure DIR CMAKE-ARGUMENTS...: configures DIR with Ninja unless it is
 # already configured (cmake then re-runs by itself when a CMakeLists changes);
-# the arguments are applied in either case.
+# the arguments are applied in either case. The project's own builds treat
+# warnings as errors.
 configure() {
     local dir=$1
     shift
     if [ -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$CAMDATA_ROOT" -B "$dir" "$@" >/dev/null
+        cmake -S "$CAMDATA_ROOT" -B "$dir" -DCAMDATA_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
     else
-        cmake -S "$CAMDATA_ROOT" -B "$dir" -G Ninja "$@"
+        cmake -S "$CAMDATA_ROOT" -B "$dir" -G Ninja -DCAMDATA_WARNINGS_AS_ERRORS=ON "$@"
     fi
 }
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ptpcam/camera.h"
-#include "ptpcam/client_slots.h"
-#include "ptpcam/connection.h"
-#include "ptpcam/packet.h"
+#include "ptpcam/transport/client_slots.h"
+#include "ptpcam/transport/connection.h"
+#include "ptpcam/transport/packet.h"
 #include "ptpcam/prop_dataset.h"
 #include "ptpcam/property_source.h"
 #include "ptpcam/wire_reader.h"

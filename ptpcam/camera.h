@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ptpcam/packet.h"
+#include "ptpcam/transport/packet.h"
 #include "ptpcam/property_source.h"
 
 namespace camdata {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ptpcam/camera.h"
-#include "ptpcam/packet.h"
+#include "ptpcam/transport/packet.h"
 
 namespace camdata {
 namespace ptpcam {

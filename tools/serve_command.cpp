@@ -6,7 +6,7 @@
 
 #include "ptpcam/camera.h"
 #include "ptpcam/library_property_source.h"
-#include "ptpcam/server.h"
+#include "ptpcam/transport/server.h"
 #include "tools/serve_options.h"
 
 namespace camdata {

@@ -4,7 +4,7 @@
 
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
-#include "ptpcam/connection.h"
+#include "ptpcam/transport/connection.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fake_property_source.h"
-#include "ptpcam/packet.h"
+#include "ptpcam/transport/packet.h"
 #include "ptpcam/ptp_codes.h"
 
 namespace camdata {

@@ -11,7 +11,7 @@
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
-#include "ptpcam/server.h"
+#include "ptpcam/transport/server.h"
 
 namespace camdata {
 namespace ptpcam {

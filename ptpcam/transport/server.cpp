@@ -1,4 +1,4 @@
-#include "ptpcam/server.h"
+#include "ptpcam/transport/server.h"
 
 #include <fcntl.h>
 #include <netdb.h>

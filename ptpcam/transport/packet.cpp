@@ -1,4 +1,4 @@
-#include "ptpcam/packet.h"
+#include "ptpcam/transport/packet.h"
 
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/wire_reader.h"

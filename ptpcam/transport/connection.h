@@ -11,8 +11,8 @@
 // the request's transaction id. Anything the protocol does not allow where
 // it comes closes the connection; nothing a peer sends is read past its
 // packet's checked length.
-#ifndef CAMDATA_PTPCAM_CONNECTION_H
-#define CAMDATA_PTPCAM_CONNECTION_H
+#ifndef CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
+#define CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "ptpcam/camera.h"
-#include "ptpcam/client_slots.h"
+#include "ptpcam/transport/client_slots.h"
 #include "ptpcam/operations.h"
-#include "ptpcam/packet.h"
+#include "ptpcam/transport/packet.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -89,4 +89,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_CONNECTION_H
+#endif  // CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H

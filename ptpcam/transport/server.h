@@ -7,8 +7,8 @@
 // that vanishes costs the server its connections and nothing else; closing
 // either connection of a client closes the other. Run returns once Stop is
 // called or, with `once`, when the first client's session has ended.
-#ifndef CAMDATA_PTPCAM_SERVER_H
-#define CAMDATA_PTPCAM_SERVER_H
+#ifndef CAMDATA_PTPCAM_TRANSPORT_SERVER_H
+#define CAMDATA_PTPCAM_TRANSPORT_SERVER_H
 
 #include <chrono>
 #include <cstddef>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "ptpcam/camera.h"
-#include "ptpcam/client_slots.h"
-#include "ptpcam/connection.h"
+#include "ptpcam/transport/client_slots.h"
+#include "ptpcam/transport/connection.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -74,4 +74,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_SERVER_H
+#endif  // CAMDATA_PTPCAM_TRANSPORT_SERVER_H

@@ -1,4 +1,4 @@
-#include "ptpcam/client_slots.h"
+#include "ptpcam/transport/client_slots.h"
 
 namespace camdata {
 namespace ptpcam {

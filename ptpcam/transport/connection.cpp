@@ -1,4 +1,4 @@
-#include "ptpcam/connection.h"
+#include "ptpcam/transport/connection.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,7 +1,7 @@
 // The clients the server holds at once. Each client is a command connection
 // with a connection number of its own, later joined by its event connection.
-#ifndef CAMDATA_PTPCAM_CLIENT_SLOTS_H
-#define CAMDATA_PTPCAM_CLIENT_SLOTS_H
+#ifndef CAMDATA_PTPCAM_TRANSPORT_CLIENT_SLOTS_H
+#define CAMDATA_PTPCAM_TRANSPORT_CLIENT_SLOTS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -38,4 +38,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_CLIENT_SLOTS_H
+#endif  // CAMDATA_PTPCAM_TRANSPORT_CLIENT_SLOTS_H

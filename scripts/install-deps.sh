@@ -6,6 +6,7 @@
 #   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
 #                   libclang-rt-14-dev (clang's sanitizer and libFuzzer runtimes)
 #                   gphoto2 (a real PTP/IP client for camdata serve)
+#                   python3-pytest (the Python module's tests)
 #   Windows build:  g++-mingw-w64-i686-posix binutils-mingw-w64-i686
 #                   (32-bit DLL, runtime linked in; GoogleTest built from googletest)
 #   Windows tests:  wine wine32:i386 (after dpkg --add-architecture i386)
@@ -17,7 +18,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++)
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
-               libclang-rt-14-dev gphoto2
+               libclang-rt-14-dev gphoto2 python3-pytest
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
 
 packages=("${build_packages[@]}")

@@ -5,8 +5,8 @@
 # find_package(camdata) and once with pkg-config, runs both and requires
 # the same output of each.
 #
-# A native build: the hosts run directly; the library's SONAME and the
-# installed inspector are checked too.
+# A native build: the hosts run directly; the library's SONAME, the
+# installed inspector and the installed Python package are checked too.
 # A Windows cross build (cmake/toolchain-mingw32.cmake): the install tree
 # must hold camdata.dll with its version resource, libcamdata.dll.a,
 # camdata.def and the headers; the hosts are then built with the build's own
@@ -51,6 +51,8 @@ version=$(cache_value CMAKE_PROJECT_VERSION)
 libdir=$(cache_value CMAKE_INSTALL_LIBDIR)
 bindir=$(cache_value CMAKE_INSTALL_BINDIR)
 includedir=$(cache_value CMAKE_INSTALL_INCLUDEDIR)
+pythondir=$(cache_value CAMDATA_INSTALL_PYTHONDIR)
+python=$(cache_value CAMDATA_PYTHON)
 source_dir=$(cache_value CMAKE_HOME_DIRECTORY)
 if grep -qs 'CMAKE_SYSTEM_NAME "Windows"' "$build"/CMakeFiles/*/CMakeSystem.cmake; then
     windows=1
@@ -75,6 +77,8 @@ expected=(
     "$libdir/cmake/camdata/camdataConfigVersion.cmake"
     "$libdir/cmake/camdata/camdataTargets.cmake"
     "$libdir/pkgconfig/camdata.pc"
+    "$pythondir/camdata/__init__.py"
+    "$pythondir/camdata/_installed.py"
 )
 if [ "$windows" = 1 ]; then
     expected+=("$bindir/camdata.dll" "$libdir/libcamdata.dll.a" "$libdir/camdata.def")
@@ -146,6 +150,35 @@ if [ "$has_inspector" = 1 ] && [ "$can_run" = 1 ]; then
     [ "$(cat "$work/inspector.out")" = "camdata $version" ] ||
         fail "the installed inspector says '$(cat "$work/inspector.out")', not 'camdata $version'"
     echo "install test: the installed inspector runs ($(cat "$work/inspector.out"))"
+fi
+
+# ---- The installed Python package --------------------------------------------
+# Imported from the prefix alone, it loads the library installed beside it,
+# although CAMDATA_LIBRARY names another file, and lists what the installed
+# inspector lists.
+if [ "$windows" = 0 ] && [ "$has_inspector" = 1 ]; then
+    [ -n "$python" ] || python=python3
+    mkdir -p "$work/python"
+    printf 'not a library\n' >"$work/python/elsewhere.so"
+    (cd "$work/python" &&
+        env -u LD_LIBRARY_PATH PYTHONPATH="$prefix/$pythondir" PYTHONDONTWRITEBYTECODE=1 \
+            CAMDATA_LIBRARY="$work/python/elsewhere.so" "$python" -c '
+import camdata
+location = camdata.loaded_library()
+print(location.source, location.path)
+print(len(camdata.model_ids()), len(camdata.model_names()))
+') >"$work/python.out" 2>&1 ||
+        { cat "$work/python.out" >&2; fail "the installed Python package does not load"; }
+    [ "$(sed -n 1p "$work/python.out")" = "installed $prefix/$libdir/libcamdata.so.${version%%.*}" ] ||
+        fail "the installed Python package loaded $(sed -n 1p "$work/python.out")"
+    run_host "$work/models.json" "$prefix/$bindir/camdata" models --json
+    run_host "$work/names.json" "$prefix/$bindir/camdata" names --json
+    counts=$("$python" -c 'import json, sys
+print(*(len(json.load(open(sys.argv[i]))[key]) for i, key in ((1, "models"), (2, "names"))))' \
+        "$work/models.json" "$work/names.json")
+    [ "$(sed -n 2p "$work/python.out")" = "$counts" ] ||
+        fail "the installed Python package counts $(sed -n 2p "$work/python.out") models and names, the inspector $counts"
+    echo "install test: the installed Python package loads $prefix/$libdir/libcamdata.so.${version%%.*}"
 fi
 
 programs=(list_models)

@@ -1,0 +1,36 @@
+"""camdata from Python: what a digital still camera or camcorder model can
+do, asked of the camdata shared library through its C interface.
+
+    import camdata
+
+    for model_id in camdata.model_ids():
+        with camdata.Record.by_id(model_id) as record:
+            print(hex(model_id), record.item(2), record.item(8))
+
+    desc = camdata.prop_desc("Model K10", 0xD00A, context=4)
+    print(desc.data_type.name, desc.form)
+
+Every call that the library refuses raises ResultError, which carries the
+result code and its name. The library is found as _library says: beside the
+installed package, then through CAMDATA_LIBRARY, then the system's loader.
+"""
+
+from ._bytes import LayoutError
+from ._library import (ENVIRONMENT_VARIABLE, LibraryLocation, LibraryNotFound,
+                       loaded_library)
+from .datasets import DataType, Enumeration, FormFlag, PropDesc, Range, decode_value
+from .errors import (RESULT_INVALID_PARAMETER, RESULT_NAMES, RESULT_NO_MORE_ITEMS, RESULT_OK,
+                     ResultError, result_name)
+from .items import ImageSize, QualityEntry, ThumbnailArea, ThumbnailSize, decode_item
+from .properties import (model_names, prop_desc, prop_desc_bytes, prop_value, prop_value_bytes,
+                         value_data_type)
+from .records import Record, model_id, model_ids
+
+__all__ = [
+    "DataType", "ENVIRONMENT_VARIABLE", "Enumeration", "FormFlag", "ImageSize", "LayoutError",
+    "LibraryLocation", "LibraryNotFound", "PropDesc", "QualityEntry", "RESULT_INVALID_PARAMETER",
+    "RESULT_NAMES", "RESULT_NO_MORE_ITEMS", "RESULT_OK", "Range", "Record", "ResultError",
+    "ThumbnailArea", "ThumbnailSize", "decode_item", "decode_value", "loaded_library",
+    "model_id", "model_ids", "model_names", "prop_desc", "prop_desc_bytes", "prop_value",
+    "prop_value_bytes", "result_name", "value_data_type",
+]

@@ -1,0 +1,124 @@
+"""Camera data records: the catalogue's model ids, and records made by id
+or name, read item by item and released once."""
+
+from __future__ import annotations
+
+import ctypes
+import threading
+from types import TracebackType
+
+from . import _text
+from ._library import check, check_u32, library
+from .errors import RESULT_NO_MORE_ITEMS, ResultError
+from .items import FIRST_ITEM, LAST_ITEM, ItemValue, decode_item
+
+
+def model_id(index: int) -> int:
+    """QsEnumCamModelID: the model id of catalogue row `index` (from 0).
+    Past the last row it raises ResultError with RESULT_NO_MORE_ITEMS."""
+    found = ctypes.c_uint32(0)
+    check("QsEnumCamModelID",
+          library().QsEnumCamModelID(check_u32("index", index), ctypes.byref(found)))
+    return found.value
+
+
+def model_ids() -> tuple[int, ...]:
+    """Every model id of the catalogue, in catalogue order."""
+    ids = []
+    while True:
+        try:
+            ids.append(model_id(len(ids)))
+        except ResultError as error:
+            if error.code != RESULT_NO_MORE_ITEMS:
+                raise
+            return tuple(ids)
+
+
+class Record:
+    """A camera data record copied from the catalogue.
+
+    Make one with Record.by_id or Record.by_name, read its items, and
+    release it with close() or by leaving a `with` block; it is released
+    once, and a record that is never closed is released when it is
+    collected. One record serves one call at a time (reading item 11
+    rewrites it), so calls on it from several threads take turns."""
+
+    __slots__ = ("_handle", "_lock", "__weakref__")
+
+    def __init__(self, function: str, make) -> None:
+        handle = ctypes.c_void_p()
+        check(function, make(ctypes.byref(handle)))
+        self._handle: int | None = handle.value
+        self._lock = threading.Lock()
+
+    @classmethod
+    def by_id(cls, model_id: int) -> Record:
+        """QsCamDataResetByID: a copy of the catalogue row with this id."""
+        model_id = check_u32("model id", model_id)
+        return cls("QsCamDataResetByID",
+                   lambda out: library().QsCamDataResetByID(model_id, out))
+
+    @classmethod
+    def by_name(cls, name: _text.Name) -> Record:
+        """QsCamDataResetByModelName: a copy of the first catalogue row that
+        answers to `name` (its model name, or a name of its alias list)."""
+        raw = _text.encode(name)
+        return cls("QsCamDataResetByModelName",
+                   lambda out: library().QsCamDataResetByModelName(raw, out))
+
+    @property
+    def closed(self) -> bool:
+        return self._handle is None
+
+    def close(self) -> None:
+        """QsCamDataRelease, once; later calls do nothing."""
+        with self._lock:
+            handle, self._handle = self._handle, None
+            if handle is not None:
+                library().QsCamDataRelease(handle)
+
+    def __enter__(self) -> Record:
+        return self
+
+    def __exit__(self, kind: type[BaseException] | None, error: BaseException | None,
+                 trace: TracebackType | None) -> None:
+        self.close()
+
+    def __del__(self) -> None:
+        if getattr(self, "_handle", None) is not None:
+            self.close()
+
+    def item_bytes(self, item: int) -> bytes:
+        """QsGetCamData: the bytes of data item `item`, asked for their size
+        first and then filled into a buffer of exactly that size. An item
+        code the library does not serve raises ResultError."""
+        item = check_u32("item", item)
+        size = ctypes.c_uint32(0)
+        with self._lock:
+            if self._handle is None:
+                raise ValueError("the record is released")
+            get = library().QsGetCamData
+            check("QsGetCamData", get(self._handle, item, ctypes.byref(size), None))
+            buffer = ctypes.create_string_buffer(size.value)
+            filled = ctypes.c_uint32(0)
+            check("QsGetCamData", get(self._handle, item, ctypes.byref(filled), buffer))
+        if filled.value != size.value:
+            raise RuntimeError(f"item {item}: the size query said {size.value} bytes, "
+                               f"the fill {filled.value}")
+        return buffer.raw
+
+    def item(self, item: int) -> ItemValue:
+        """Data item `item` (1 to 20) as a Python value: names as str, image
+        sizes (8) and quality entries (19) as tuples of named tuples, the
+        thumbnail area (11) and size (16) as named tuples, every other item
+        as an int."""
+        return decode_item(item, self.item_bytes(item))
+
+    def items(self) -> dict[int, ItemValue]:
+        """Every item, 1 to 20, by item code."""
+        return {item: self.item(item) for item in range(FIRST_ITEM, LAST_ITEM + 1)}
+
+    def __repr__(self) -> str:
+        if self._handle is None:
+            return "<camdata.Record, released>"
+        return f"<camdata.Record {self.item(2)!r}, model id 0x{self.item(1):08X}>"

@@ -1,0 +1,67 @@
+"""Where the module finds the library: beside the installed package first,
+then through CAMDATA_LIBRARY, then through the system's loader."""
+
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+
+import camdata
+
+PACKAGE = Path(camdata.__file__).resolve().parent
+REPORT = "import camdata; print(camdata.loaded_library().source, camdata.loaded_library().path)"
+
+
+def run_python(path_entry, environment, code=REPORT):
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("CAMDATA_LIBRARY", "LD_LIBRARY_PATH", "PYTHONPATH")}
+    env.update(PYTHONPATH=str(path_entry), PYTHONDONTWRITEBYTECODE="1", **environment)
+    return subprocess.run([sys.executable, "-c", code], capture_output=True, text=True,
+                          env=env, check=False)
+
+
+def test_the_tests_use_the_library_named_for_them(library_file):
+    assert camdata.loaded_library() == ("environment", str(library_file))
+
+
+def test_the_environment_variable_names_the_library(library_file):
+    done = run_python(PACKAGE.parent, {"CAMDATA_LIBRARY": str(library_file)})
+    assert done.stdout.split() == ["environment", str(library_file)], done.stderr
+
+
+def test_a_missing_file_in_the_environment_variable_is_an_error(tmp_path):
+    done = run_python(PACKAGE.parent, {"CAMDATA_LIBRARY": str(tmp_path / "none.so")})
+    assert done.returncode != 0
+    assert "CAMDATA_LIBRARY" in done.stderr and "LibraryNotFound" in done.stderr
+
+
+@pytest.mark.skipif(sys.platform == "win32", reason="LD_LIBRARY_PATH is the loader's on Linux")
+def test_without_either_the_system_loader_finds_it(library_file, tmp_path):
+    # The loader looks for the library's SONAME.
+    (tmp_path / "libcamdata.so.0").symlink_to(library_file)
+    code = REPORT + "; print(len(camdata.model_ids()))"
+    done = run_python(PACKAGE.parent, {"LD_LIBRARY_PATH": str(tmp_path)}, code)
+    lines = done.stdout.split("\n")
+    assert lines[0] == "system libcamdata.so.0", done.stderr
+    assert int(lines[1]) == len(camdata.model_ids())
+
+
+def test_the_library_beside_the_installed_package_comes_first(library_file, tmp_path):
+    # An install tree in miniature: the package with the _installed.py that
+    # `cmake --install` writes, and the library where that file says.
+    site = tmp_path / "lib" / "python3" / "dist-packages"
+    shutil.copytree(PACKAGE, site / "camdata")
+    (tmp_path / "lib" / "libcamdata.so.0").symlink_to(library_file)
+    (site / "camdata" / "_installed.py").write_text('LIBRARY = "../../../libcamdata.so.0"\n')
+    elsewhere = tmp_path / "elsewhere.so"
+    elsewhere.write_bytes(b"not a library")
+    done = run_python(site, {"CAMDATA_LIBRARY": str(elsewhere)})
+    assert done.stdout.split() == ["installed", str(tmp_path / "lib" / "libcamdata.so.0")], \
+        done.stderr
+    # An installed package whose library is gone falls back to the variable.
+    (tmp_path / "lib" / "libcamdata.so.0").unlink()
+    done = run_python(site, {"CAMDATA_LIBRARY": str(library_file)})
+    assert done.stdout.split() == ["environment", str(library_file)], done.stderr

@@ -78,7 +78,7 @@ class Enumeration(NamedTuple):
     values: tuple[Value, ...]
 
 
-@dataclass(frozen=True)
+@dataclass(frozen=True, slots=True)
 class PropDesc:
     """A DevicePropDesc dataset. `get_set` is 0 for a property that can only
     be read, 1 for one that can be set as well; `form` is None, a Range or

@@ -43,13 +43,18 @@ class Record:
     collected. One record serves one call at a time (reading item 11
     rewrites it), so calls on it from several threads take turns."""
 
-    __slots__ = ("_handle", "_lock", "__weakref__")
+    __slots__ = ("_handle", "_lock", "_release", "__weakref__")
 
     def __init__(self, function: str, make) -> None:
+        """Made by by_id and by_name: `make(out)` is the exported call that
+        stores a new record in `out`."""
         handle = ctypes.c_void_p()
         check(function, make(ctypes.byref(handle)))
         self._handle: int | None = handle.value
         self._lock = threading.Lock()
+        # Kept with the record, so that a record collected while the
+        # interpreter shuts down is still released.
+        self._release = library().QsCamDataRelease
 
     @classmethod
     def by_id(cls, model_id: int) -> Record:
@@ -75,7 +80,7 @@ class Record:
         with self._lock:
             handle, self._handle = self._handle, None
             if handle is not None:
-                library().QsCamDataRelease(handle)
+                self._release(handle)
 
     def __enter__(self) -> Record:
         return self

@@ -65,3 +65,15 @@ def test_the_library_beside_the_installed_package_comes_first(library_file, tmp_
     (tmp_path / "lib" / "libcamdata.so.0").unlink()
     done = run_python(site, {"CAMDATA_LIBRARY": str(library_file)})
     assert done.stdout.split() == ["environment", str(library_file)], done.stderr
+
+
+def test_records_left_open_are_released_quietly_at_exit(library_file):
+    # Collected while the interpreter shuts down, a record still reaches
+    # the library's release.
+    code = ("import camdata\n"
+            "records = [camdata.Record.by_id(i) for i in camdata.model_ids()]\n"
+            "records.append(records)\n"
+            "print(len(records) - 1)\n")
+    done = run_python(PACKAGE.parent, {"CAMDATA_LIBRARY": str(library_file)}, code)
+    assert (done.returncode, done.stderr) == (0, "")
+    assert int(done.stdout) == len(camdata.model_ids())

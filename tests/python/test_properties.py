@@ -43,6 +43,7 @@ def test_every_description_and_value_reads_as_the_inspector_shows_it(inspector):
             for prop in shown["properties"] if shown else []:
                 code = prop["code"]
                 expected = prop["description"]
+                desc = None
                 if expected is None:
                     with pytest.raises(camdata.ResultError) as raised:
                         camdata.prop_desc(name, code, context)
@@ -69,8 +70,9 @@ def test_every_description_and_value_reads_as_the_inspector_shows_it(inspector):
                 else:
                     value = camdata.prop_value_bytes(name, code)
                     assert len(value) == prop["value_size"], (where, code)
-                    # The bare value is the description's current value.
-                    assert camdata.prop_value(name, code) == desc.current, (where, code)
+                    if desc is not None:
+                        # The bare value is the description's current value.
+                        assert camdata.prop_value(name, code) == desc.current, (where, code)
     assert compared > 1000 and refused > 0
 
 

@@ -63,10 +63,15 @@ typedef unsigned short uint16_t;
 typedef unsigned char uint8_t;
 #endif
 
-/* CAMDATA_CALL: the calling convention of every exported function.
- * CAMDATA_API: the export or import attribute. */
+/* CAMDATA_CALL: the calling convention of every exported function:
+ * __stdcall on 32-bit Windows; nothing on x64 Windows, which has one
+ * convention, and elsewhere. CAMDATA_API: the export or import attribute. */
 #if defined(_WIN32)
+#if defined(_WIN64)
+#define CAMDATA_CALL
+#else
 #define CAMDATA_CALL __stdcall
+#endif
 #if defined(CAMDATA_BUILDING_LIBRARY) || defined(CAMDATA_STATIC)
 /* The library's exports come from its module-definition file. */
 #define CAMDATA_API

@@ -8,7 +8,8 @@ CAMDATA_JOBS=${CAMDATA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # The build folders; each may be moved with its variable.
 CAMDATA_BUILD_DIR=${CAMDATA_BUILD_DIR:-$CAMDATA_ROOT/build}              # scripts/run.sh
 CAMDATA_TEST_DIR=${CAMDATA_TEST_DIR:-$CAMDATA_ROOT/build-test}           # native suite
-CAMDATA_WIN_DIR=${CAMDATA_WIN_DIR:-$CAMDATA_ROOT/build-win}              # cross-built suite
+CAMDATA_WIN_DIR=${CAMDATA_WIN_DIR:-$CAMDATA_ROOT/build-win}              # cross-built suite, 32-bit
+CAMDATA_WIN64_DIR=${CAMDATA_WIN64_DIR:-$CAMDATA_ROOT/build-win64}        # cross-built suite, 64-bit
 
 # step NAME COMMAND...: runs COMMAND, then says how long it took. The first
 # failure ends the script with that command's status.

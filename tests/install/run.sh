@@ -7,12 +7,14 @@
 #
 # A native build: the hosts run directly; the library's SONAME, the
 # installed inspector and the installed Python package are checked too.
-# A Windows cross build (cmake/toolchain-mingw32.cmake): the install tree
-# must hold camdata.dll with its version resource, libcamdata.dll.a,
-# camdata.def and the headers; the hosts are then built with the build's own
-# cross compilers and run under Wine in the build's Wine prefix (set up by
-# scripts/wine-prefix.sh). Without Wine or that prefix the hosts are built
-# but not run.
+# A Windows cross build (cmake/toolchain-mingw32.cmake or
+# toolchain-mingw64.cmake): the install tree must hold camdata.dll of the
+# build's width with its version resource, libcamdata.dll.a, camdata.def
+# (the 64-bit one without argument sizes) and the headers; the hosts are
+# then built with the build's own toolchain file and run under Wine in the
+# build's Wine prefix (set up by scripts/wine-prefix.sh), and a host of the
+# other width must not find the package. Without Wine or that prefix the
+# hosts are built but not run.
 #
 # The temporary folder is removed at the end; CAMDATA_KEEP_INSTALL=1 keeps
 # it and prints where it is.
@@ -56,6 +58,11 @@ python=$(cache_value CAMDATA_PYTHON)
 source_dir=$(cache_value CMAKE_HOME_DIRECTORY)
 if grep -qs 'CMAKE_SYSTEM_NAME "Windows"' "$build"/CMakeFiles/*/CMakeSystem.cmake; then
     windows=1
+    toolchain=$(cache_value CMAKE_TOOLCHAIN_FILE)
+    wine_arch=$(cache_value CAMDATA_WINEARCH)
+    wine_arch=${wine_arch:-win32}
+    wine=$(cache_value CAMDATA_WINE)
+    wine=${wine:-wine}
 else
     windows=0
 fi
@@ -95,9 +102,29 @@ for file in "${expected[@]}"; do
     [ -f "$prefix/$file" ] || fail "the install tree has no $file"
 done
 
+# def_exports FILE: "NAME ORDINAL" of each export of a module-definition
+# file, without the argument sizes of 32-bit __stdcall names.
+def_exports() {
+    sed -n 's/^ *\([A-Za-z]*\)\(@[0-9]*\)\{0,1\} *@\([0-9]*\)$/\1 \3/p' "$1"
+}
+
 if [ "$windows" = 1 ]; then
-    cmp -s "$source_dir/module/camdata.def" "$prefix/$libdir/camdata.def" ||
-        fail "the installed camdata.def differs from module/camdata.def"
+    installed_def=$prefix/$libdir/camdata.def
+    architecture=$("$(cache_value CMAKE_OBJDUMP)" -f "$prefix/$bindir/camdata.dll" | sed -n 's/^architecture: \([^,]*\),.*/\1/p')
+    if [ "$wine_arch" = win64 ]; then
+        [ "$architecture" = i386:x86-64 ] || fail "camdata.dll is built for '$architecture', not x86-64"
+        [ "$(def_exports "$installed_def")" = "$(def_exports "$source_dir/module/camdata.def")" ] ||
+            fail "the installed camdata.def does not export what module/camdata.def does"
+        ! grep -q '[A-Za-z]@[0-9]' "$installed_def" ||
+            fail "the installed 64-bit camdata.def names decorated functions"
+        strings -el "$prefix/$bindir/camdata.dll" | grep -A1 -x FileDescription | grep -q '(64-bit)$' ||
+            fail "camdata.dll's version resource does not say 64-bit"
+    else
+        [ "$architecture" = i386 ] || fail "camdata.dll is built for '$architecture', not i386"
+        cmp -s "$source_dir/module/camdata.def" "$installed_def" ||
+            fail "the installed camdata.def differs from module/camdata.def"
+    fi
+    echo "install test: camdata.dll for $architecture, camdata.def with $(def_exports "$installed_def" | wc -l) exports"
     # The version resource: its strings are UTF-16, FileVersion followed by
     # the project's version.
     strings -el "$prefix/$bindir/camdata.dll" | grep -qx VS_VERSION_INFO ||
@@ -117,7 +144,7 @@ can_run=1
 if [ "$windows" = 1 ]; then
     wine_prefix=$(cache_value CAMDATA_WINEPREFIX)
     wine_prefix=${wine_prefix:-$build/wineprefix}
-    if ! command -v wine >/dev/null || [ ! -f "$wine_prefix/.camdata-ready" ]; then
+    if ! command -v "$wine" >/dev/null || [ ! -f "$wine_prefix/.camdata-ready" ]; then
         can_run=0
         echo "install test: no Wine or no Wine prefix ($wine_prefix): the hosts are built, not run"
     fi
@@ -132,8 +159,8 @@ run_host() {
     shift 2
     if [ "$windows" = 1 ]; then
         (cd "$(dirname "$program")" &&
-            WINEPREFIX=$wine_prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-                wine "./$(basename "$program")" "$@") >"$output.raw" || status=$?
+            WINEPREFIX=$wine_prefix WINEARCH=$wine_arch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+                "$wine" "./$(basename "$program")" "$@") >"$output.raw" || status=$?
         tr -d '\r' <"$output.raw" >"$output"
     else
         env -u LD_LIBRARY_PATH "$program" "$@" >"$output" || status=$?
@@ -189,8 +216,7 @@ cmake_args=(-S "$here/host" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release
 if [ "$windows" = 1 ]; then
     # The toolchain file confines package searches to the target's root, so
     # the package is named by its folder.
-    cmake_args+=(-DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchain-mingw32.cmake"
-                 -Dcamdata_DIR="$prefix/$libdir/cmake/camdata")
+    cmake_args+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -Dcamdata_DIR="$prefix/$libdir/cmake/camdata")
 else
     cmake_args+=(-DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx")
 fi
@@ -199,6 +225,23 @@ fi
 found=$(sed -n 's/^camdata_DIR:[A-Z]*=//p' "$work/cmake/CMakeCache.txt")
 [ "$found" = "$prefix/$libdir/cmake/camdata" ] || fail "find_package(camdata) found $found"
 echo "install test: find_package(camdata) built ${programs[*]}"
+
+# A host of the other width is told that the package does not suit it
+# (camdataConfigVersion.cmake compares pointer sizes).
+if [ "$windows" = 1 ]; then
+    if [ "$wine_arch" = win64 ]; then
+        other=toolchain-mingw32.cmake
+    else
+        other=toolchain-mingw64.cmake
+    fi
+    if cmake -S "$here/host" -B "$work/other-width" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/$other" \
+        -Dcamdata_DIR="$prefix/$libdir/cmake/camdata" >"$work/other-width.log" 2>&1; then
+        fail "a host built with $other found the package of a $wine_arch build"
+    fi
+    grep -q 'considered but not accepted' "$work/other-width.log" ||
+        { cat "$work/other-width.log" >&2; fail "a host built with $other failed for another reason"; }
+    echo "install test: a host built with $other does not take this package"
+fi
 
 # ---- Way 2: pkg-config ----------------------------------------------------------
 # Only the fresh prefix's .pc files, none of the system's.

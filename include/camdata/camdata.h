@@ -48,6 +48,18 @@
  * Exceptions. No C++ exception leaves the library: an exception thrown by
  *   the caller's DeviceConnection is caught, what the call had made is
  *   freed, and the call returns RESULT_INVALID_PARAMETER.
+ *
+ * 32-bit and 64-bit Windows. camdata.dll comes in both widths; a process
+ *   loads the one of its own width. What differs: references (pointers,
+ *   CamData and DeviceConnection references among them) are 64 bits wide
+ *   in the arguments of a 64-bit process; CAMDATA_CALL is __stdcall on
+ *   32-bit Windows and nothing on x64, which has one calling convention;
+ *   the DeviceConnection operations are thiscall on 32-bit Windows and on
+ *   x64 take the object as their first argument in that one convention.
+ *   What does not: every other argument and every result is a 32-bit
+ *   number (uint32_t, the device handle included), every byte that a call
+ *   writes and every size it reports are the same, and so are the names,
+ *   the ordinals and the table positions.
  */
 #ifndef CAMDATA_CAMDATA_H
 #define CAMDATA_CAMDATA_H
@@ -57,7 +69,8 @@
 #include <stdint.h>
 #else
 /* C90 has no <stdint.h>; these widths hold on every platform the library
- * ships for (32-bit int, 16-bit short). */
+ * ships for (32-bit int and 16-bit short on 32-bit and 64-bit Windows and
+ * on Linux). */
 typedef unsigned int uint32_t;
 typedef unsigned short uint16_t;
 typedef unsigned char uint8_t;
@@ -258,7 +271,10 @@ CAMDATA_API uint32_t CAMDATA_CALL ZvGetDevicePropValue(const char *name, uint32_
 /* The caller's device object. The library calls four operations by their
  * position in the table of virtual functions (counted from 1), in the
  * compiler's ordinary way for virtual member functions (thiscall on 32-bit
- * Windows), synchronously on the caller's thread. Derive from this class
+ * Windows; on x64 Windows and elsewhere the object is the first argument of
+ * the platform's one convention), synchronously on the caller's thread.
+ * A table entry is one pointer wide: entry n is at byte (n - 1) x 4 of the
+ * table on 32-bit Windows, (n - 1) x 8 on 64-bit platforms. Derive from this class
  * and implement the four pure operations; the other positions are
  * placeholders that the library never calls. Every operation returns 0 for
  * success; nonzero results have no meaning to the library. There is no

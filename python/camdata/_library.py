@@ -94,9 +94,11 @@ def _load() -> tuple[LibraryLocation, ctypes.CDLL]:
             try:
                 library = _Loader(location.path)
             except OSError as error:
+                hint = (f"; name its file in {ENVIRONMENT_VARIABLE}"
+                        if location.source == "system" else "")
                 raise LibraryNotFound(
                     f"the camdata library ({location.source}: {location.path}) "
-                    f"cannot be loaded: {error}") from error
+                    f"cannot be loaded: {error}{hint}") from error
             for name, (result, arguments) in PROTOTYPES.items():
                 function = getattr(library, name)
                 function.restype = result

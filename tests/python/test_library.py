@@ -1,6 +1,7 @@
 """Where the module finds the library: beside the installed package first,
 then through CAMDATA_LIBRARY, then through the system's loader."""
 
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -36,6 +37,14 @@ def test_a_missing_file_in_the_environment_variable_is_an_error(tmp_path):
     done = run_python(PACKAGE.parent, {"CAMDATA_LIBRARY": str(tmp_path / "none.so")})
     assert done.returncode != 0
     assert "CAMDATA_LIBRARY" in done.stderr and "LibraryNotFound" in done.stderr
+
+
+def test_a_library_the_system_loader_cannot_find_is_an_error(tmp_path):
+    if ctypes.util.find_library("camdata"):
+        pytest.skip("a camdata library is installed on this system")
+    done = run_python(PACKAGE.parent, {"LD_LIBRARY_PATH": str(tmp_path)})
+    assert done.returncode != 0
+    assert "LibraryNotFound" in done.stderr and "name its file in CAMDATA_LIBRARY" in done.stderr
 
 
 @pytest.mark.skipif(sys.platform == "win32", reason="LD_LIBRARY_PATH is the loader's on Linux")

@@ -52,16 +52,77 @@ enum OperationCode : std::uint16_t {
     kOpSetDevicePropValue = 0x1016,
 };
 
-// Response codes.
+// Response codes: every standard one.
 enum ResponseCode : std::uint16_t {
     kRcOk = 0x2001,
     kRcGeneralError = 0x2002,
     kRcSessionNotOpen = 0x2003,
+    kRcInvalidTransactionId = 0x2004,
     kRcOperationNotSupported = 0x2005,
+    kRcParameterNotSupported = 0x2006,
+    kRcIncompleteTransfer = 0x2007,
+    kRcInvalidStorageId = 0x2008,
+    kRcInvalidObjectHandle = 0x2009,
     kRcDevicePropNotSupported = 0x200A,
+    kRcInvalidObjectFormatCode = 0x200B,
+    kRcStoreFull = 0x200C,
+    kRcObjectWriteProtected = 0x200D,
+    kRcStoreReadOnly = 0x200E,
     kRcAccessDenied = 0x200F,
+    kRcNoThumbnailPresent = 0x2010,
+    kRcSelfTestFailed = 0x2011,
+    kRcPartialDeletion = 0x2012,
+    kRcStoreNotAvailable = 0x2013,
+    kRcSpecificationByFormatUnsupported = 0x2014,
+    kRcNoValidObjectInfo = 0x2015,
+    kRcInvalidCodeFormat = 0x2016,
+    kRcUnknownVendorCode = 0x2017,
+    kRcCaptureAlreadyTerminated = 0x2018,
+    kRcDeviceBusy = 0x2019,
+    kRcInvalidParentObject = 0x201A,
+    kRcInvalidDevicePropFormat = 0x201B,
+    kRcInvalidDevicePropValue = 0x201C,
     kRcInvalidParameter = 0x201D,
     kRcSessionAlreadyOpen = 0x201E,
+    kRcTransactionCancelled = 0x201F,
+    kRcSpecificationOfDestinationUnsupported = 0x2020,
+};
+
+// Object format codes: the standard ones that a camera's files take.
+enum ObjectFormat : std::uint16_t {
+    kFormatUndefined = 0x3000,
+    kFormatAssociation = 0x3001,  // a folder
+    kFormatScript = 0x3002,
+    kFormatExecutable = 0x3003,
+    kFormatText = 0x3004,
+    kFormatHtml = 0x3005,
+    kFormatDpof = 0x3006,
+    kFormatAiff = 0x3007,
+    kFormatWav = 0x3008,
+    kFormatMp3 = 0x3009,
+    kFormatAvi = 0x300A,
+    kFormatMpeg = 0x300B,
+    kFormatAsf = 0x300C,
+    kFormatExifJpeg = 0x3801,
+    kFormatTiffEp = 0x3802,
+    kFormatBmp = 0x3804,
+    kFormatGif = 0x3807,
+    kFormatJfif = 0x3808,
+    kFormatPng = 0x380B,
+    kFormatTiff = 0x380D,
+};
+
+// Whether `code` has the form of an object format code: ISO 15740 gives
+// them the high nibble 0x3 (standard) or 0xB (vendor).
+constexpr bool IsObjectFormatCode(std::uint16_t code)
+{
+    return (code & 0xF000) == 0x3000 || (code & 0xF000) == 0xB000;
+}
+
+// AssociationType of an association.
+enum AssociationType : std::uint16_t {
+    kAssociationNone = 0x0000,
+    kAssociationGenericFolder = 0x0001,
 };
 
 // Datatype codes.

@@ -3,23 +3,25 @@
 # what building and testing camdata needs, and only what is missing:
 #
 #   native build:   cmake ninja-build g++
+#                   pkg-config libjpeg62-turbo-dev libexif-dev (the test camera's images)
 #   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
 #                   libclang-rt-14-dev (clang's sanitizer and libFuzzer runtimes)
 #                   gphoto2 (a real PTP/IP client for camdata serve)
 #                   python3-pytest (the Python module's tests)
+#                   libstb-dev (an independent JPEG decoder for the image tests)
 #   Windows build:  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 (32-bit DLL)
 #                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 (64-bit DLL)
 #                   (runtime linked in; GoogleTest built from googletest)
 #   Windows tests:  wine wine32:i386 (after dpkg --add-architecture i386) wine64
 #
-# --build-only installs the native build's three alone (scripts/run.sh).
+# --build-only installs the native build's packages alone (scripts/run.sh).
 # Runs apt-get as root (through sudo when not root), non-interactively; when
 # everything is there it changes nothing and takes a moment.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++)
+build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev)
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
-               libclang-rt-14-dev gphoto2 python3-pytest
+               libclang-rt-14-dev gphoto2 python3-pytest libstb-dev
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
 

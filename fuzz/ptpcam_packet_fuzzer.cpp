@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ptpcam/camera.h"
+#include "ptpcam/camera_session.h"
 #include "ptpcam/transport/client_slots.h"
 #include "ptpcam/transport/connection.h"
 #include "ptpcam/transport/packet.h"
@@ -85,8 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t *stream = data + 1;
     const std::size_t stream_size = size - 1;
 
-    camdata::ptpcam::ClientSlots slots(1);
-    camdata::ptpcam::Connection connection(camera, &slots, nullptr, "fuzz");
+    static const camdata::ptpcam::CameraIdentity identity = camdata::ptpcam::IdentityOf(camera);
+    // Numbers from a counter: the fuzzer's runs repeat themselves.
+    std::uint32_t next_number = 0;
+    camdata::ptpcam::ClientSlots slots(1, [&next_number] { return ++next_number; });
+    camdata::ptpcam::Connection connection(identity, &slots,
+                                           camdata::ptpcam::CameraSession::Factory(camera),
+                                           nullptr, "fuzz", "127.0.0.1");
     bool open = true;
     for (std::size_t at = 0; at < stream_size; at += chunk) {
         const std::size_t n = chunk < stream_size - at ? chunk : stream_size - at;

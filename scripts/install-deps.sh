@@ -4,6 +4,7 @@
 #
 #   native build:   cmake ninja-build g++
 #                   pkg-config libjpeg62-turbo-dev libexif-dev (the test camera's images)
+#                   libasio-dev (standalone Asio, the test camera's transport)
 #   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
 #                   libclang-rt-14-dev (clang's sanitizer and libFuzzer runtimes)
 #                   gphoto2 (a real PTP/IP client for camdata serve)
@@ -19,7 +20,7 @@
 # everything is there it changes nothing and takes a moment.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev)
+build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev libasio-dev)
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
                libclang-rt-14-dev gphoto2 python3-pytest libstb-dev
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386

@@ -3,8 +3,10 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "ptpcam/camera.h"
+#include "ptpcam/camera_session.h"
 #include "ptpcam/library_property_source.h"
 #include "ptpcam/transport/server.h"
 #include "tools/serve_options.h"
@@ -13,19 +15,11 @@ namespace camdata {
 namespace serve {
 namespace {
 
+using ptpcam::CameraSession;
 using ptpcam::EmulatedCamera;
 using ptpcam::LibraryPropertySource;
 using ptpcam::Server;
 using ptpcam::ServerConfig;
-
-Server *g_serving = nullptr;
-
-extern "C" void StopServing(int)
-{
-    if (g_serving != nullptr) {
-        g_serving->Stop();
-    }
-}
 
 void Say(const std::string &line)
 {
@@ -68,10 +62,13 @@ int RunServe(int argc, char **argv)
     config.once = options.once;
     // One session means one client.
     config.max_clients = options.once ? 1 : 4;
+    config.stop_on_signals = true;
+    config.identity = ptpcam::IdentityOf(camera);
+    config.sessions = CameraSession::Factory(camera);
     if (options.verbose) {
         config.log = Say;
     }
-    Server server(camera, config);
+    Server server(std::move(config));
     if (!server.Listen(&error)) {
         Say(error);
         return 1;
@@ -79,7 +76,6 @@ int RunServe(int argc, char **argv)
     Say("serving \"" + options.model + "\" (" + std::to_string(camera.property_codes().size()) +
         " properties) on " + Address(options.host, server.port()));
 
-    g_serving = &server;
     // A closed standard error must not end the server; sockets send with
     // MSG_NOSIGNAL already.
     struct sigaction ignore {};
@@ -87,18 +83,8 @@ int RunServe(int argc, char **argv)
     sigemptyset(&ignore.sa_mask);
     struct sigaction old_pipe {};
     sigaction(SIGPIPE, &ignore, &old_pipe);
-    struct sigaction stop {};
-    stop.sa_handler = StopServing;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction old_int {};
-    struct sigaction old_term {};
-    sigaction(SIGINT, &stop, &old_int);
-    sigaction(SIGTERM, &stop, &old_term);
     server.Run();
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGTERM, &old_term, nullptr);
     sigaction(SIGPIPE, &old_pipe, nullptr);
-    g_serving = nullptr;
     return 0;
 }
 

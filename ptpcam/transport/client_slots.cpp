@@ -1,37 +1,57 @@
 #include "ptpcam/transport/client_slots.h"
 
+#include <random>
+#include <utility>
+
 namespace camdata {
 namespace ptpcam {
 
-std::uint32_t ClientSlots::Open()
+ClientSlots::ClientSlots(std::size_t max_clients, NumberSource numbers)
+    : max_clients_(max_clients), numbers_(std::move(numbers))
+{
+    if (!numbers_) {
+        numbers_ = [] {
+            std::random_device device;
+            return static_cast<std::uint32_t>(device());
+        };
+    }
+}
+
+bool ClientSlots::InUse(std::uint32_t number) const
+{
+    for (const Slot &slot : slots_) {
+        if (slot.number == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t ClientSlots::Open(const std::string &peer)
 {
     if (slots_.size() >= max_clients_) {
         return 0;
     }
-    for (;;) {
-        const std::uint32_t number = next_++;
-        if (number == 0) {
-            continue;
-        }
-        bool in_use = false;
-        for (const Slot &slot : slots_) {
-            in_use = in_use || slot.number == number;
-        }
-        if (!in_use) {
-            slots_.push_back(Slot{number, false});
+    // With a handful of clients a fresh draw is almost never taken; a source
+    // that keeps repeating itself is given up on rather than looped on.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const std::uint32_t number = numbers_();
+        if (number != 0 && !InUse(number)) {
+            slots_.push_back(Slot{number, peer, false});
             return number;
         }
     }
+    return 0;
 }
 
-bool ClientSlots::AttachEvent(std::uint32_t number)
+bool ClientSlots::AttachEvent(std::uint32_t number, const std::string &peer)
 {
     for (Slot &slot : slots_) {
         if (slot.number == number && number != 0) {
-            if (slot.has_event) {
+            if (slot.had_event || slot.peer != peer) {
                 return false;
             }
-            slot.has_event = true;
+            slot.had_event = true;
             return true;
         }
     }

@@ -1,10 +1,18 @@
 // The clients the server holds at once. Each client is a command connection
-// with a connection number of its own, later joined by its event connection.
+// that has completed its handshake, with a connection number of its own,
+// later joined by its event connection.
+//
+// The number is what an Init Event Request names, so it must not be
+// guessable: each is drawn from std::random_device. An event connection is
+// accepted for a client only from the address its command connection came
+// from, and only once in the client's life.
 #ifndef CAMDATA_PTPCAM_TRANSPORT_CLIENT_SLOTS_H
 #define CAMDATA_PTPCAM_TRANSPORT_CLIENT_SLOTS_H
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace camdata {
@@ -12,14 +20,19 @@ namespace ptpcam {
 
 class ClientSlots {
 public:
-    explicit ClientSlots(std::size_t max_clients) : max_clients_(max_clients) {}
+    // Draws the connection numbers; std::random_device unless a test
+    // gives another.
+    using NumberSource = std::function<std::uint32_t()>;
 
-    // A new connection number (never 0, never one in use); 0 when every
-    // slot is taken.
-    std::uint32_t Open();
-    // Joins the event connection to client `number`: false when no client has
-    // that number or it has its event connection already.
-    bool AttachEvent(std::uint32_t number);
+    explicit ClientSlots(std::size_t max_clients, NumberSource numbers = nullptr);
+
+    // A new connection number for a client at `peer` (never 0, never one in
+    // use); 0 when every slot is taken.
+    std::uint32_t Open(const std::string &peer);
+    // Joins an event connection from `peer` to client `number`: false when
+    // no client has that number, the client is at another address, or it
+    // has had its event connection already.
+    bool AttachEvent(std::uint32_t number, const std::string &peer);
     void Close(std::uint32_t number);
 
     std::size_t open_count() const { return slots_.size(); }
@@ -28,10 +41,13 @@ public:
 private:
     struct Slot {
         std::uint32_t number;
-        bool has_event;
+        std::string peer;
+        bool had_event;
     };
+    bool InUse(std::uint32_t number) const;
+
     std::size_t max_clients_;
-    std::uint32_t next_ = 1;
+    NumberSource numbers_;
     std::vector<Slot> slots_;
 };
 

@@ -1,5 +1,6 @@
 #include "ptpcam/transport/connection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -8,6 +9,8 @@
 namespace camdata {
 namespace ptpcam {
 namespace {
+
+constexpr std::uint64_t kUnknownLength = ~std::uint64_t{0};
 
 std::string Hex4(std::uint32_t value)
 {
@@ -30,21 +33,79 @@ std::string Describe(const OperationRequest &request)
     return line + " tid " + std::to_string(request.transaction_id);
 }
 
-std::string Describe(const OperationAnswer &answer)
+std::string Describe(const Reply &reply, std::size_t data_size)
 {
-    const char *name = ResponseName(answer.code);
-    std::string line = name != nullptr ? name : Hex4(answer.code);
-    if (answer.has_data) {
-        line += ", " + std::to_string(answer.data.size()) + " bytes";
+    const char *name = ResponseName(reply.response);
+    std::string line = name != nullptr ? name : Hex4(reply.response);
+    if (reply.has_data) {
+        line += ", " + std::to_string(data_size) + " bytes";
+    }
+    switch (reply.fault.kind) {
+    case TransportFault::Kind::kNone:
+        break;
+    case TransportFault::Kind::kDropBeforeResponse:
+        line += ", fault: drop before the response";
+        break;
+    case TransportFault::Kind::kDropMidData:
+        line += ", fault: drop mid data";
+        break;
+    case TransportFault::Kind::kShortData:
+        line += ", fault: short data";
+        break;
+    case TransportFault::Kind::kStopAnswering:
+        line += ", fault: stop answering";
+        break;
+    }
+    if (reply.fault.delay.count() > 0) {
+        line += ", delayed " + std::to_string(reply.fault.delay.count()) + " ms";
     }
     return line;
 }
 
+// The reply's data-in bytes as one shared slice: its own vector moved into
+// shared ownership, or the shared bytes it names when they lie within
+// their buffer. False for a slice outside its buffer.
+bool DataSlice(Reply *reply, SharedBytes *slice)
+{
+    if (reply->shared.bytes != nullptr) {
+        const std::size_t size = reply->shared.bytes->size();
+        if (reply->shared.offset > size || reply->shared.length > size - reply->shared.offset) {
+            return false;
+        }
+        *slice = reply->shared;
+        return true;
+    }
+    slice->length = reply->data.size();
+    slice->offset = 0;
+    slice->bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(reply->data));
+    return true;
+}
+
+// Sends the first `sent` bytes of `slice` as Data packets, the last of them
+// End Data when `end` says so.
+void AppendDataPackets(Outgoing *out, std::uint32_t transaction_id, const SharedBytes &slice,
+                       std::size_t sent, bool end)
+{
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(kDataInPacketBytes, sent - at);
+        const bool last = at + n == sent;
+        AppendDataHeader(out->Own(), last && end ? kEndData : kData, transaction_id, n);
+        out->Share(SharedBytes{slice.bytes, slice.offset + at, n});
+        at += n;
+    } while (at < sent);
+}
+
 }  // namespace
 
-Connection::Connection(const EmulatedCamera &camera, ClientSlots *slots, LogSink log,
-                       std::string tag)
-    : camera_(camera), slots_(slots), log_(std::move(log)), tag_(std::move(tag))
+Connection::Connection(const CameraIdentity &identity, ClientSlots *slots,
+                       SessionFactory sessions, LogSink log, std::string tag, std::string peer)
+    : identity_(identity),
+      slots_(slots),
+      sessions_(std::move(sessions)),
+      log_(std::move(log)),
+      tag_(std::move(tag)),
+      peer_(std::move(peer))
 {
 }
 
@@ -62,25 +123,65 @@ void Connection::Release()
     open_ = false;
 }
 
+void Connection::Feed(const std::uint8_t *data, std::size_t size)
+{
+    if (open_ && !stopped_) {
+        decoder_.Feed(data, size);
+    }
+}
+
+Connection::Step Connection::Next(Outgoing *out)
+{
+    *out = Outgoing{};
+    if (!open_) {
+        return Step::kClosed;
+    }
+    if (stopped_) {
+        return Step::kNeedMore;
+    }
+    PacketView packet;
+    for (;;) {
+        switch (decoder_.Next(&packet)) {
+        case PacketDecoder::Status::kNeedMore:
+            return Step::kNeedMore;
+        case PacketDecoder::Status::kMalformed:
+            if (role_ == Role::kPending) {
+                Refuse(kInitFailUnspecified, "malformed packet length", out);
+                return Step::kSend;
+            }
+            Drop("malformed packet length");
+            return Step::kClosed;
+        case PacketDecoder::Status::kPacket:
+            ++packets_;
+            Handle(packet, out);
+            if (!out->empty() || out->after != Outgoing::After::kGoOn) {
+                return Step::kSend;
+            }
+            if (!open_) {
+                return Step::kClosed;
+            }
+            break;
+        }
+    }
+}
+
 bool Connection::Receive(const std::uint8_t *data, std::size_t size,
                          std::vector<std::uint8_t> *out)
 {
     if (!open_) {
         return false;
     }
-    decoder_.Feed(data, size);
-    PacketView packet;
+    Feed(data, size);
+    Outgoing next;
     for (;;) {
-        switch (decoder_.Next(&packet)) {
-        case PacketDecoder::Status::kNeedMore:
+        switch (Next(&next)) {
+        case Step::kNeedMore:
             return true;
-        case PacketDecoder::Status::kMalformed:
-            if (role_ == Role::kPending) {
-                return Refuse(kInitFailUnspecified, "malformed packet length", out);
-            }
-            return Drop("malformed packet length");
-        case PacketDecoder::Status::kPacket:
-            if (!Handle(packet, out)) {
+        case Step::kClosed:
+            return false;
+        case Step::kSend:
+            next.AppendTo(out);
+            if (next.after == Outgoing::After::kClose) {
                 return false;
             }
             break;
@@ -88,7 +189,7 @@ bool Connection::Receive(const std::uint8_t *data, std::size_t size,
     }
 }
 
-bool Connection::Handle(const PacketView &packet, std::vector<std::uint8_t> *out)
+void Connection::Handle(const PacketView &packet, Outgoing *out)
 {
     switch (role_) {
     case Role::kPending:
@@ -98,54 +199,60 @@ bool Connection::Handle(const PacketView &packet, std::vector<std::uint8_t> *out
     case Role::kEvent:
         return HandleEvent(packet, out);
     }
-    return Drop("unknown state");
 }
 
-bool Connection::HandlePending(const PacketView &packet, std::vector<std::uint8_t> *out)
+void Connection::HandlePending(const PacketView &packet, Outgoing *out)
 {
     if (packet.type == kInitCommandRequest) {
         InitCommandRequest request;
         if (!ParseInitCommandRequest(packet, &request)) {
             return Refuse(kInitFailUnspecified, "malformed Init Command Request", out);
         }
-        const std::uint32_t number = slots_->Open();
+        const std::uint32_t number = slots_->Open(peer_);
         if (number == 0) {
             return Refuse(kInitFailBusy, "no free client slot", out);
         }
+        session_ = sessions_ ? sessions_() : nullptr;
+        if (session_ == nullptr) {
+            slots_->Close(number);
+            return Refuse(kInitFailBusy, "no session for the client", out);
+        }
         role_ = Role::kCommand;
         number_ = number;
-        AppendInitCommandAck(out, number_, camera_.guid(), camera_.friendly_name());
+        AppendInitCommandAck(out->Own(), number_, identity_.guid, identity_.name);
         Log("client " + std::to_string(number_) + " connected");
-        return true;
+        return;
     }
     if (packet.type == kInitEventRequest) {
         std::uint32_t number = 0;
         if (!ParseInitEventRequest(packet, &number)) {
             return Refuse(kInitFailUnspecified, "malformed Init Event Request", out);
         }
-        if (!slots_->AttachEvent(number)) {
+        if (!slots_->AttachEvent(number, peer_)) {
             return Refuse(kInitFailRejected, "event connection for no waiting client", out);
         }
         role_ = Role::kEvent;
         number_ = number;
-        AppendInitEventAck(out);
+        AppendInitEventAck(out->Own());
         Log("client " + std::to_string(number_) + " event connection");
-        return true;
+        return;
     }
-    return Refuse(kInitFailUnspecified, "packet type " + std::to_string(packet.type) +
-                                            " before Init", out);
+    Refuse(kInitFailUnspecified, "packet type " + std::to_string(packet.type) + " before Init",
+           out);
 }
 
-bool Connection::HandleCommand(const PacketView &packet, std::vector<std::uint8_t> *out)
+void Connection::HandleCommand(const PacketView &packet, Outgoing *out)
 {
     if (packet.type == kProbeRequest && packet.size == 0) {
-        AppendProbeResponse(out);
-        return true;
+        return AppendProbeResponse(out->Own());
     }
     if (packet.type == kCancel) {
         // Nothing is in progress to cancel between transactions.
         std::uint32_t transaction_id = 0;
-        return ParseCancel(packet, &transaction_id) ? true : Drop("malformed Cancel");
+        if (!ParseCancel(packet, &transaction_id)) {
+            Drop("malformed Cancel");
+        }
+        return;
     }
     if (packet.type != kOperationRequest) {
         return Drop("unexpected packet type " + std::to_string(packet.type));
@@ -157,16 +264,18 @@ bool Connection::HandleCommand(const PacketView &packet, std::vector<std::uint8_
     if (request.data_phase == kDataPhaseOut) {
         in_data_out_ = true;
         data_started_ = false;
+        data_refused_ = false;
         pending_ = request;
+        data_limit_ = session_->DataOutLimit(request);
         data_expected_ = 0;
         data_received_ = 0;
-        return true;
+        data_out_.clear();
+        return;
     }
     Answer(request, out);
-    return true;
 }
 
-bool Connection::HandleDataOut(const PacketView &packet, std::vector<std::uint8_t> *out)
+void Connection::HandleDataOut(const PacketView &packet, Outgoing *out)
 {
     if (packet.type == kCancel) {
         std::uint32_t transaction_id = 0;
@@ -176,7 +285,8 @@ bool Connection::HandleDataOut(const PacketView &packet, std::vector<std::uint8_
         }
         Log("client " + std::to_string(number_) + ": " + Describe(pending_) + " cancelled");
         in_data_out_ = false;
-        return true;
+        data_out_ = std::vector<std::uint8_t>();
+        return;
     }
     if (!data_started_) {
         StartData start;
@@ -186,66 +296,112 @@ bool Connection::HandleDataOut(const PacketView &packet, std::vector<std::uint8_
         }
         data_started_ = true;
         data_expected_ = start.total_length;
-        return true;
+        data_refused_ = data_expected_ != kUnknownLength && data_expected_ > data_limit_;
+        return;
     }
     DataChunk chunk;
     if ((packet.type != kData && packet.type != kEndData) || !ParseDataChunk(packet, &chunk) ||
         chunk.transaction_id != pending_.transaction_id) {
         return Drop("expected Data or End Data");
     }
-    // The bytes are not kept: the camera accepts no data. More bytes than
-    // Start Data announced is a broken stream, unless it announced an
-    // unknown length (all ones), which only End Data ends.
+    // More bytes than Start Data announced is a broken stream, unless it
+    // announced an unknown length (all ones), which only End Data ends.
     data_received_ += chunk.size;
-    const bool unknown_length = data_expected_ == ~std::uint64_t{0};
-    if (!unknown_length && data_received_ > data_expected_) {
+    if (data_expected_ != kUnknownLength && data_received_ > data_expected_) {
         return Drop("more data than Start Data announced");
     }
-    if (packet.type == kEndData) {
-        in_data_out_ = false;
-        Answer(pending_, out);
+    // Bytes past the operation's limit are counted, never kept.
+    if (!data_refused_ && data_received_ > data_limit_) {
+        data_refused_ = true;
+        data_out_ = std::vector<std::uint8_t>();
     }
-    return true;
+    if (!data_refused_) {
+        const std::uint8_t *bytes = packet.payload + (packet.size - chunk.size);
+        data_out_.insert(data_out_.end(), bytes, bytes + chunk.size);
+    }
+    if (packet.type != kEndData) {
+        return;
+    }
+    in_data_out_ = false;
+    if (data_refused_) {
+        Log("client " + std::to_string(number_) + ": " + Describe(pending_) + ": " +
+            std::to_string(data_received_) + " data bytes, more than the " +
+            std::to_string(data_limit_) + " it takes");
+    }
+    Answer(pending_, out);
+    data_out_ = std::vector<std::uint8_t>();
 }
 
-bool Connection::HandleEvent(const PacketView &packet, std::vector<std::uint8_t> *out)
+void Connection::HandleEvent(const PacketView &packet, Outgoing *out)
 {
     if (packet.type == kProbeRequest && packet.size == 0) {
-        AppendProbeResponse(out);
-        return true;
+        return AppendProbeResponse(out->Own());
     }
-    // The camera raises no events and has nothing to do with an initiator's.
+    // The initiator's events and cancels mean nothing to the camera.
     if (packet.type == kEvent || packet.type == kCancel) {
-        return true;
+        return;
     }
-    return Drop("unexpected packet type " + std::to_string(packet.type) + " on the event connection");
+    Drop("unexpected packet type " + std::to_string(packet.type) + " on the event connection");
 }
 
-void Connection::Answer(const OperationRequest &request, std::vector<std::uint8_t> *out)
+void Connection::Answer(const OperationRequest &request, Outgoing *out)
 {
-    const OperationAnswer answer = Perform(camera_, &session_, request);
-    if (answer.has_data) {
-        AppendDataIn(out, request.transaction_id, answer.data);
+    Reply reply = data_refused_ ? session_->RefuseData(request)
+                                : session_->Handle(request, data_out_);
+    data_refused_ = false;
+    SharedBytes data;
+    if (reply.has_data && !DataSlice(&reply, &data)) {
+        Log("client " + std::to_string(number_) + ": " + Describe(request) +
+            ": the reply's data lies outside its buffer");
+        reply = Reply{};
+        reply.response = kRcGeneralError;
     }
-    AppendOperationResponse(out, answer.code, request.transaction_id, answer.params,
-                            answer.param_count);
     Log("client " + std::to_string(number_) + ": " + Describe(request) + " -> " +
-        Describe(answer));
+        Describe(reply, data.length));
+
+    const TransportFault &fault = reply.fault;
+    out->delay = fault.delay;
+    using Kind = TransportFault::Kind;
+    if (fault.kind == Kind::kStopAnswering) {
+        stopped_ = true;
+        out->after = Outgoing::After::kStopAnswering;
+        return;
+    }
+    if (fault.kind == Kind::kDropBeforeResponse ||
+        (fault.kind == Kind::kDropMidData && !reply.has_data)) {
+        open_ = false;
+        out->after = Outgoing::After::kClose;
+        return;
+    }
+    if (reply.has_data) {
+        const bool cut = fault.kind == Kind::kDropMidData || fault.kind == Kind::kShortData;
+        const std::size_t sent = cut ? data.length / 2 : data.length;
+        AppendStartData(out->Own(), request.transaction_id, data.length);
+        AppendDataPackets(out, request.transaction_id, data, sent,
+                          fault.kind != Kind::kDropMidData);
+        if (fault.kind == Kind::kDropMidData) {
+            open_ = false;
+            out->after = Outgoing::After::kClose;
+            return;
+        }
+    }
+    const std::size_t count = std::min(reply.params.size(), kMaxOperationParams);
+    AppendOperationResponse(out->Own(), reply.response, request.transaction_id,
+                            reply.params.data(), count);
 }
 
-bool Connection::Refuse(std::uint32_t reason, const std::string &why,
-                        std::vector<std::uint8_t> *out)
+void Connection::Refuse(std::uint32_t reason, const std::string &why, Outgoing *out)
 {
-    AppendInitFail(out, reason);
-    return Drop(why + ", Init Fail");
+    AppendInitFail(out->Own(), reason);
+    out->after = Outgoing::After::kClose;
+    Drop(why + ", Init Fail");
 }
 
-bool Connection::Drop(const std::string &why)
+void Connection::Drop(const std::string &why)
 {
     open_ = false;
     Log(tag_ + (number_ != 0 ? " (client " + std::to_string(number_) + ")" : std::string()) +
         ": closing: " + why);
-    return false;
 }
 
 void Connection::Log(const std::string &line) const

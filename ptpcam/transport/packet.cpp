@@ -181,13 +181,43 @@ void AppendOperationResponse(std::vector<std::uint8_t> *out, std::uint16_t code,
 void AppendDataIn(std::vector<std::uint8_t> *out, std::uint32_t transaction_id,
                   const std::vector<std::uint8_t> &data)
 {
+    AppendStartData(out, transaction_id, data.size());
+    AppendDataHeader(out, kEndData, transaction_id, data.size());
+    out->insert(out->end(), data.begin(), data.end());
+}
+
+void AppendStartData(std::vector<std::uint8_t> *out, std::uint32_t transaction_id,
+                     std::uint64_t total_length)
+{
     AppendPacket(out, kStartData, [&](WireWriter &w) {
         w.U32(transaction_id);
-        w.U64(data.size());
+        w.U64(total_length);
     });
-    AppendPacket(out, kEndData, [&](WireWriter &w) {
+}
+
+void AppendDataHeader(std::vector<std::uint8_t> *out, std::uint32_t type,
+                      std::uint32_t transaction_id, std::size_t payload_size)
+{
+    BuildBytes(
+        [&](WireWriter &w) {
+            w.U32(static_cast<std::uint32_t>(kDataHeaderBytes + payload_size));
+            w.U32(type);
+            w.U32(transaction_id);
+            return true;
+        },
+        out);
+}
+
+void AppendEvent(std::vector<std::uint8_t> *out, std::uint16_t code,
+                 std::uint32_t transaction_id, const std::uint32_t *params,
+                 std::size_t param_count)
+{
+    AppendPacket(out, kEvent, [&](WireWriter &w) {
+        w.U16(code);
         w.U32(transaction_id);
-        w.Bytes(data.data(), data.size());
+        for (std::size_t i = 0; i < param_count && i < kMaxEventParams; ++i) {
+            w.U32(params[i]);
+        }
     });
 }
 

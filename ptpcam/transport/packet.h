@@ -105,6 +105,19 @@ void AppendOperationResponse(std::vector<std::uint8_t> *out, std::uint16_t code,
 // every byte (the datasets are far below the packet bound).
 void AppendDataIn(std::vector<std::uint8_t> *out, std::uint32_t transaction_id,
                   const std::vector<std::uint8_t> &data);
+// The pieces of a data phase sent in several packets: Start Data announcing
+// `total_length` bytes, and the header of a Data or End Data packet whose
+// `payload_size` bytes the caller sends after it.
+void AppendStartData(std::vector<std::uint8_t> *out, std::uint32_t transaction_id,
+                     std::uint64_t total_length);
+void AppendDataHeader(std::vector<std::uint8_t> *out, std::uint32_t type,
+                      std::uint32_t transaction_id, std::size_t payload_size);
+constexpr std::size_t kDataHeaderBytes = kPacketHeaderBytes + 4;
+// An Event packet: the code, the transaction id and at most three parameters.
+constexpr std::size_t kMaxEventParams = 3;
+void AppendEvent(std::vector<std::uint8_t> *out, std::uint16_t code,
+                 std::uint32_t transaction_id, const std::uint32_t *params,
+                 std::size_t param_count);
 void AppendProbeResponse(std::vector<std::uint8_t> *out);
 
 }  // namespace ptpcam

@@ -1,335 +1,466 @@
 #include "ptpcam/transport/server.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <array>
+#include <csignal>
+#include <deque>
+#include <list>
 #include <utility>
+#include <vector>
 
-#include "ptpcam/ptp_codes.h"
+#include <asio.hpp>
+
+#include "ptpcam/transport/outgoing.h"
+#include "ptpcam/transport/packet.h"
 
 namespace camdata {
 namespace ptpcam {
 namespace {
 
+using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
-// Bytes read from a socket at a time. Small enough that the answers to one
-// chunk of requests stay small too.
+// Bytes read from a socket at a time.
 constexpr std::size_t kReadChunk = 16 * 1024;
-// A peer with this many answer bytes unsent is not read from until it
-// takes them.
-constexpr std::size_t kMaxPendingOutput = 256 * 1024;
-// Connections accepted at most this many per poll round.
-constexpr int kAcceptsPerRound = 16;
-
-void CloseFd(int *fd)
-{
-    if (*fd >= 0) {
-        ::close(*fd);
-        *fd = -1;
-    }
-}
+// Events waiting for an event connection whose peer does not read them;
+// past this the connection is closed rather than the queue grown.
+constexpr std::size_t kMaxQueuedEvents = 256;
 
 }  // namespace
 
-struct Server::Peer {
-    int fd = -1;
-    std::unique_ptr<Connection> connection;
-    std::vector<std::uint8_t> out;
-    std::size_t out_start = 0;
-    Clock::time_point last_activity;
-    bool closing = false;  // send what is left, then close
-    bool dead = false;     // close now
-    bool eof = false;
+struct Server::Impl {
+    struct Peer {
+        Peer(asio::io_context &io, tcp::socket s, const ServerConfig &config, ClientSlots *slots,
+             std::string tag, std::string address)
+            : socket(std::move(s)),
+              deadline(io),
+              delay(io),
+              connection(config.identity, slots, config.sessions, config.log, std::move(tag),
+                         std::move(address))
+        {
+        }
+        tcp::socket socket;
+        asio::steady_timer deadline;  // the handshake's, then the idle timeout's
+        asio::steady_timer delay;     // an answer held back by a fault
+        Connection connection;
+        std::array<std::uint8_t, kReadChunk> buffer{};
+        std::deque<Outgoing> queue;  // events waiting to go out
+        Outgoing current;            // what is being sent
+        std::vector<asio::const_buffer> gather;
+        Clock::time_point last_activity = Clock::now();
+        std::uint64_t packets_seen = 0;
+        Connection::Role role_seen = Connection::Role::kPending;
+        bool reading = false;
+        bool sending = false;
+        bool closed = false;
+    };
+    using PeerPtr = std::shared_ptr<Peer>;
 
-    std::size_t pending() const { return out.size() - out_start; }
-    bool timed() const { return connection->role() != Connection::Role::kEvent; }
+    explicit Impl(ServerConfig c) : config(std::move(c)), slots(config.max_clients) {}
+
+    void Log(const std::string &line) const
+    {
+        if (config.log) {
+            config.log(line);
+        }
+    }
+
+    bool Listen(std::string *error);
+    void Accept();
+    void Admit(tcp::socket socket);
+    void Pump(const PeerPtr &peer);
+    void Read(const PeerPtr &peer);
+    void Send(const PeerPtr &peer, Outgoing out);
+    void Write(const PeerPtr &peer);
+    void Sent(const PeerPtr &peer);
+    void NoteProgress(const PeerPtr &peer);
+    void ArmIdle(const PeerPtr &peer);
+    void DrainEvents();
+    void Close(const PeerPtr &peer, const std::string &why);
+
+    ServerConfig config;
+    asio::io_context io;
+    tcp::acceptor acceptor{io};
+    asio::steady_timer accept_retry{io};
+    std::unique_ptr<asio::signal_set> signals;
+    ClientSlots slots;
+    std::list<PeerPtr> peers;  // in the order they came
+    std::uint64_t next_tag = 1;
+    std::uint16_t bound_port = 0;
 };
 
-Server::Server(const EmulatedCamera &camera, ServerConfig config)
-    : camera_(camera), config_(std::move(config)), slots_(config_.max_clients)
+bool Server::Impl::Listen(std::string *error)
 {
-    int fds[2];
-    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
-        wake_read_ = fds[0];
-        wake_write_ = fds[1];
+    const std::string where = config.host + ":" + std::to_string(config.port);
+    asio::error_code ec;
+    tcp::resolver resolver(io);
+    const auto found = resolver.resolve(config.host, std::to_string(config.port),
+                                        tcp::resolver::passive | tcp::resolver::numeric_service,
+                                        ec);
+    if (ec) {
+        *error = "cannot listen on " + where + ": " + ec.message();
+        return false;
+    }
+    for (const auto &entry : found) {
+        tcp::acceptor candidate(io);
+        candidate.open(entry.endpoint().protocol(), ec);
+        if (!ec) {
+            candidate.set_option(tcp::acceptor::reuse_address(true), ec);
+        }
+        if (!ec) {
+            candidate.bind(entry.endpoint(), ec);
+        }
+        if (!ec) {
+            candidate.listen(16, ec);
+        }
+        if (ec) {
+            continue;
+        }
+        acceptor = std::move(candidate);
+        bound_port = acceptor.local_endpoint(ec).port();
+        return true;
+    }
+    *error = "cannot listen on " + where + ": " +
+             (ec ? ec.message() : std::string("no address to listen on"));
+    return false;
+}
+
+void Server::Impl::Accept()
+{
+    acceptor.async_accept([this](const asio::error_code &ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !acceptor.is_open()) {
+            return;
+        }
+        if (!ec) {
+            Admit(std::move(socket));
+            Accept();
+            return;
+        }
+        // Out of descriptors, most likely: try again shortly rather than spin.
+        Log("cannot accept: " + ec.message());
+        accept_retry.expires_after(std::chrono::milliseconds(100));
+        accept_retry.async_wait([this](const asio::error_code &wait) {
+            if (!wait) {
+                Accept();
+            }
+        });
+    });
+}
+
+void Server::Impl::Admit(tcp::socket socket)
+{
+    asio::error_code ec;
+    const tcp::endpoint remote = socket.remote_endpoint(ec);
+    if (ec) {
+        return;
+    }
+    socket.set_option(tcp::no_delay(true), ec);
+
+    // Pending handshakes have a pool of their own: when it is full the
+    // oldest gives way, so that connections which never finish cannot keep
+    // a real client from starting.
+    std::size_t pending = 0;
+    PeerPtr oldest;
+    for (const PeerPtr &peer : peers) {
+        if (peer->connection.role() == Connection::Role::kPending) {
+            ++pending;
+            if (oldest == nullptr) {
+                oldest = peer;
+            }
+        }
+    }
+    if (pending >= config.max_handshakes && oldest != nullptr) {
+        Close(oldest, "too many handshakes pending, closing the oldest");
+    }
+
+    const std::string tag = "connection " + std::to_string(next_tag++);
+    auto peer = std::make_shared<Peer>(io, std::move(socket), config, &slots, tag,
+                                       remote.address().to_string());
+    peers.push_back(peer);
+
+    // The handshake's deadline runs from the connection's start; no byte
+    // moves it.
+    peer->deadline.expires_after(std::min(config.handshake_timeout, config.idle_timeout));
+    std::weak_ptr<Peer> weak = peer;
+    peer->deadline.async_wait([this, weak](const asio::error_code &wait) {
+        const PeerPtr p = weak.lock();
+        if (wait || p == nullptr || p->closed ||
+            p->connection.role() != Connection::Role::kPending) {
+            return;
+        }
+        Close(p, "no handshake in time");
+    });
+    Pump(peer);
+}
+
+void Server::Impl::Pump(const PeerPtr &peer)
+{
+    if (peer->closed || peer->sending) {
+        return;
+    }
+    if (!peer->queue.empty()) {
+        Outgoing next = std::move(peer->queue.front());
+        peer->queue.pop_front();
+        Send(peer, std::move(next));
+        return;
+    }
+    Outgoing out;
+    const Connection::Step step = peer->connection.Next(&out);
+    NoteProgress(peer);
+    switch (step) {
+    case Connection::Step::kSend:
+        Send(peer, std::move(out));
+        return;
+    case Connection::Step::kClosed:
+        Close(peer, "");
+        return;
+    case Connection::Step::kNeedMore:
+        if (!peer->reading) {
+            Read(peer);
+        }
+        return;
     }
 }
 
+void Server::Impl::NoteProgress(const PeerPtr &peer)
+{
+    if (peer->connection.packets() != peer->packets_seen) {
+        peer->packets_seen = peer->connection.packets();
+        peer->last_activity = Clock::now();
+    }
+    const Connection::Role role = peer->connection.role();
+    if (role != peer->role_seen) {
+        peer->role_seen = role;
+        if (role == Connection::Role::kCommand) {
+            ArmIdle(peer);
+        } else {
+            // An event connection lives as long as its client's command
+            // connection.
+            peer->deadline.cancel();
+        }
+    }
+}
+
+void Server::Impl::ArmIdle(const PeerPtr &peer)
+{
+    peer->deadline.expires_at(peer->last_activity + config.idle_timeout);
+    std::weak_ptr<Peer> weak = peer;
+    peer->deadline.async_wait([this, weak](const asio::error_code &wait) {
+        const PeerPtr p = weak.lock();
+        if (wait || p == nullptr || p->closed) {
+            return;
+        }
+        if (Clock::now() - p->last_activity >= config.idle_timeout) {
+            Close(p, "connection idle for too long, closing");
+        } else {
+            ArmIdle(p);
+        }
+    });
+}
+
+void Server::Impl::Read(const PeerPtr &peer)
+{
+    peer->reading = true;
+    peer->socket.async_read_some(
+        asio::buffer(peer->buffer), [this, peer](const asio::error_code &ec, std::size_t got) {
+            peer->reading = false;
+            if (peer->closed) {
+                return;
+            }
+            if (ec) {
+                Close(peer, "");
+                return;
+            }
+            peer->connection.Feed(peer->buffer.data(), got);
+            Pump(peer);
+        });
+}
+
+void Server::Impl::Send(const PeerPtr &peer, Outgoing out)
+{
+    peer->sending = true;
+    peer->current = std::move(out);
+    if (peer->current.delay.count() <= 0) {
+        Write(peer);
+        return;
+    }
+    peer->delay.expires_after(peer->current.delay);
+    peer->delay.async_wait([this, peer](const asio::error_code &wait) {
+        if (wait || peer->closed) {
+            return;
+        }
+        Write(peer);
+    });
+}
+
+void Server::Impl::Write(const PeerPtr &peer)
+{
+    peer->gather.clear();
+    for (const Outgoing::Piece &piece : peer->current.pieces) {
+        if (!piece.own.empty()) {
+            peer->gather.push_back(asio::buffer(piece.own));
+        }
+        if (piece.shared.length != 0) {
+            peer->gather.push_back(
+                asio::buffer(piece.shared.bytes->data() + piece.shared.offset, piece.shared.length));
+        }
+    }
+    if (peer->gather.empty()) {
+        Sent(peer);
+        return;
+    }
+    asio::async_write(peer->socket, peer->gather,
+                      [this, peer](const asio::error_code &ec, std::size_t) {
+                          if (peer->closed) {
+                              return;
+                          }
+                          if (ec) {
+                              Close(peer, "");
+                              return;
+                          }
+                          Sent(peer);
+                      });
+}
+
+void Server::Impl::Sent(const PeerPtr &peer)
+{
+    peer->sending = false;
+    peer->last_activity = Clock::now();
+    const Outgoing::After after = peer->current.after;
+    peer->current = Outgoing{};
+    peer->gather.clear();
+    if (after == Outgoing::After::kClose) {
+        Close(peer, "");
+    } else {
+        Pump(peer);
+    }
+    DrainEvents();
+}
+
+void Server::Impl::DrainEvents()
+{
+    // Closing a peer takes it off the list: walk a copy.
+    const std::vector<PeerPtr> snapshot(peers.begin(), peers.end());
+    for (const PeerPtr &command : snapshot) {
+        ClientSession *session = command->connection.session();
+        if (command->closed || session == nullptr) {
+            continue;
+        }
+        std::vector<CameraEvent> events = session->TakeEvents();
+        if (events.empty()) {
+            continue;
+        }
+        PeerPtr event;
+        for (const PeerPtr &peer : snapshot) {
+            if (!peer->closed && peer->connection.role() == Connection::Role::kEvent &&
+                peer->connection.number() == command->connection.number()) {
+                event = peer;
+            }
+        }
+        if (event == nullptr) {
+            continue;  // no event connection: the events have nowhere to go
+        }
+        for (const CameraEvent &e : events) {
+            if (event->queue.size() >= kMaxQueuedEvents) {
+                Close(event, "event connection not read, closing");
+                break;
+            }
+            Outgoing out;
+            const std::size_t count = std::min(e.params.size(), kMaxEventParams);
+            AppendEvent(out.Own(), e.code, e.transaction_id, e.params.data(), count);
+            event->queue.push_back(std::move(out));
+        }
+        Pump(event);
+    }
+}
+
+void Server::Impl::Close(const PeerPtr &peer, const std::string &why)
+{
+    if (peer->closed) {
+        return;
+    }
+    peer->closed = true;
+    if (!why.empty()) {
+        Log(why);
+    }
+    const bool command = peer->connection.role() == Connection::Role::kCommand;
+    const std::uint32_t number = peer->connection.number();
+    peer->connection.Release();
+    asio::error_code ignored;
+    peer->deadline.cancel();
+    peer->delay.cancel();
+    peer->socket.shutdown(tcp::socket::shutdown_both, ignored);
+    peer->socket.close(ignored);
+    peers.remove(peer);
+    if (!command) {
+        return;
+    }
+    Log("client " + std::to_string(number) + " disconnected");
+    // The client is gone: its event connection goes with it.
+    std::vector<PeerPtr> events;
+    for (const PeerPtr &other : peers) {
+        if (other->connection.role() == Connection::Role::kEvent &&
+            other->connection.number() == number) {
+            events.push_back(other);
+        }
+    }
+    for (const PeerPtr &event : events) {
+        Close(event, "");
+    }
+    if (config.once) {
+        io.stop();
+    }
+}
+
+Server::Server(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
 Server::~Server()
 {
-    for (auto &peer : peers_) {
-        CloseFd(&peer->fd);
+    // Every connection closed and every handler run to its end before the
+    // slots and the context go.
+    impl_->accept_retry.cancel();
+    asio::error_code ignored;
+    impl_->acceptor.close(ignored);
+    if (impl_->signals != nullptr) {
+        impl_->signals->cancel(ignored);
     }
-    peers_.clear();
-    CloseFd(&listener_);
-    CloseFd(&wake_read_);
-    CloseFd(&wake_write_);
+    while (!impl_->peers.empty()) {
+        impl_->Close(impl_->peers.front(), "");
+    }
+    impl_->io.restart();
+    impl_->io.poll();
 }
 
 bool Server::Listen(std::string *error)
 {
-    const std::string where = config_.host + ":" + std::to_string(config_.port);
-    if (wake_read_ < 0) {
-        *error = "cannot make the wake-up pipe: " + std::string(std::strerror(errno));
-        return false;
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-    addrinfo *found = nullptr;
-    const int lookup = ::getaddrinfo(config_.host.c_str(), std::to_string(config_.port).c_str(),
-                                     &hints, &found);
-    if (lookup != 0) {
-        *error = "cannot listen on " + where + ": " + ::gai_strerror(lookup);
-        return false;
-    }
-    int last_errno = 0;
-    for (addrinfo *a = found; a != nullptr && listener_ < 0; a = a->ai_next) {
-        int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                          a->ai_protocol);
-        if (fd < 0) {
-            last_errno = errno;
-            continue;
-        }
-        const int yes = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, 16) != 0) {
-            last_errno = errno;
-            ::close(fd);
-            continue;
-        }
-        listener_ = fd;
-    }
-    ::freeaddrinfo(found);
-    if (listener_ < 0) {
-        *error = "cannot listen on " + where + ": " + std::strerror(last_errno);
-        return false;
-    }
-    sockaddr_storage bound{};
-    socklen_t length = sizeof bound;
-    if (::getsockname(listener_, reinterpret_cast<sockaddr *>(&bound), &length) == 0) {
-        if (bound.ss_family == AF_INET) {
-            bound_port_ = ntohs(reinterpret_cast<const sockaddr_in *>(&bound)->sin_port);
-        } else if (bound.ss_family == AF_INET6) {
-            bound_port_ = ntohs(reinterpret_cast<const sockaddr_in6 *>(&bound)->sin6_port);
-        }
-    }
-    return true;
+    return impl_->Listen(error);
 }
 
-void Server::Stop()
+std::uint16_t Server::port() const
 {
-    if (wake_write_ >= 0) {
-        const char byte = 1;
-        // Nothing to do if the pipe is full: a wake-up is already waiting.
-        const ssize_t ignored = ::write(wake_write_, &byte, 1);
-        static_cast<void>(ignored);
-    }
+    return impl_->bound_port;
 }
 
 void Server::Run()
 {
-    if (listener_ < 0) {
+    if (!impl_->acceptor.is_open()) {
         return;
     }
-    std::vector<pollfd> fds;
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        fds.clear();
-        fds.push_back(pollfd{wake_read_, POLLIN, 0});
-        fds.push_back(pollfd{listener_, POLLIN, 0});
-        Clock::duration wait = config_.idle_timeout;
-        for (auto &peer : peers_) {
-            short events = 0;
-            if (!peer->closing && !peer->eof && peer->pending() < kMaxPendingOutput) {
-                events |= POLLIN;
+    if (impl_->config.stop_on_signals && impl_->signals == nullptr) {
+        impl_->signals = std::make_unique<asio::signal_set>(impl_->io, SIGINT, SIGTERM);
+        impl_->signals->async_wait([this](const asio::error_code &ec, int) {
+            if (!ec) {
+                impl_->io.stop();
             }
-            if (peer->pending() != 0) {
-                events |= POLLOUT;
-            }
-            fds.push_back(pollfd{peer->fd, events, 0});
-            if (peer->timed()) {
-                wait = std::min<Clock::duration>(
-                    wait, std::max<Clock::duration>(
-                              Clock::duration::zero(),
-                              peer->last_activity + config_.idle_timeout - now));
-            }
-        }
-        const auto wait_ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
-        const int ready = ::poll(fds.data(), fds.size(),
-                                 static_cast<int>(std::min<long long>(wait_ms, 60 * 60 * 1000)));
-        if (ready < 0 && errno != EINTR) {
-            return;
-        }
-        if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
-            return;
-        }
-        if (ready > 0) {
-            // Peers first: the listener may add to peers_, which fds does not cover.
-            for (std::size_t i = 0; i < peers_.size(); ++i) {
-                Peer &peer = *peers_[i];
-                const short revents = fds[i + 2].revents;
-                if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !peer.dead) {
-                    ReadFrom(peer);
-                }
-                if ((revents & POLLOUT) != 0 && !peer.dead) {
-                    WriteTo(peer);
-                }
-                if ((revents & POLLNVAL) != 0) {
-                    peer.dead = true;
-                }
-                if (peer.dead || peer.closing) {
-                    peer.connection->Release();
-                }
-            }
-            if ((fds[1].revents & POLLIN) != 0) {
-                Accept();
-            }
-        }
-        const Clock::time_point after = Clock::now();
-        for (auto &peer : peers_) {
-            if (!peer->dead && peer->timed() &&
-                after - peer->last_activity >= config_.idle_timeout) {
-                peer->dead = true;
-                if (config_.log) {
-                    config_.log("connection idle for too long, closing");
-                }
-            }
-        }
-        CloseFinished();
-        if (config_.once && session_served_) {
-            return;
-        }
+        });
     }
+    impl_->Accept();
+    impl_->io.run();
 }
 
-void Server::Accept()
+void Server::Stop()
 {
-    for (int round = 0; round < kAcceptsPerRound; ++round) {
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            return;
-        }
-        // Room for every client's two connections and for a few handshakes
-        // that will be refused; past that, refuse before reading anything.
-        if (peers_.size() >= 2 * config_.max_clients + 4) {
-            std::vector<std::uint8_t> refusal;
-            AppendInitFail(&refusal, kInitFailBusy);
-            const ssize_t ignored = ::send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL);
-            static_cast<void>(ignored);
-            ::close(fd);
-            if (config_.log) {
-                config_.log("too many connections, Init Fail");
-            }
-            continue;
-        }
-        const int yes = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        auto peer = std::make_unique<Peer>();
-        peer->fd = fd;
-        peer->connection = std::make_unique<Connection>(
-            camera_, &slots_, config_.log, "connection " + std::to_string(next_tag_++));
-        peer->last_activity = Clock::now();
-        peers_.push_back(std::move(peer));
-    }
-}
-
-void Server::ReadFrom(Peer &peer)
-{
-    std::uint8_t chunk[kReadChunk];
-    while (!peer.closing && !peer.eof && peer.pending() < kMaxPendingOutput) {
-        const ssize_t got = ::recv(peer.fd, chunk, sizeof chunk, 0);
-        if (got > 0) {
-            peer.last_activity = Clock::now();
-            if (!peer.connection->Receive(chunk, static_cast<std::size_t>(got), &peer.out)) {
-                peer.closing = true;
-            }
-            continue;
-        }
-        if (got == 0) {
-            peer.eof = true;
-            break;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            peer.dead = true;
-            return;
-        }
-        break;
-    }
-    WriteTo(peer);
-    if (peer.eof && peer.pending() == 0) {
-        peer.dead = true;
-    }
-}
-
-void Server::WriteTo(Peer &peer)
-{
-    while (peer.pending() != 0) {
-        const ssize_t sent =
-            ::send(peer.fd, peer.out.data() + peer.out_start, peer.pending(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            peer.out_start += static_cast<std::size_t>(sent);
-            peer.last_activity = Clock::now();
-            continue;
-        }
-        if (sent < 0 && errno == EINTR) {
-            continue;
-        }
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            return;
-        }
-        peer.dead = true;
-        return;
-    }
-    peer.out.clear();
-    peer.out_start = 0;
-    if (peer.closing || peer.eof) {
-        peer.dead = true;
-    }
-}
-
-void Server::CloseFinished()
-{
-    // Either connection of a client ends its session: close the other too.
-    for (auto &peer : peers_) {
-        if (!peer->dead || peer->connection->number() == 0) {
-            continue;
-        }
-        for (auto &other : peers_) {
-            if (other->connection->number() == peer->connection->number()) {
-                other->dead = true;
-            }
-        }
-    }
-    for (auto it = peers_.begin(); it != peers_.end();) {
-        Peer &peer = **it;
-        if (!peer.dead) {
-            ++it;
-            continue;
-        }
-        if (peer.connection->role() == Connection::Role::kCommand) {
-            session_served_ = true;
-            if (config_.log) {
-                config_.log("client " + std::to_string(peer.connection->number()) +
-                            " disconnected");
-            }
-        }
-        CloseFd(&peer.fd);
-        it = peers_.erase(it);
-    }
+    impl_->io.stop();
 }
 
 }  // namespace ptpcam

@@ -1,12 +1,18 @@
-// The socket layer: one thread, one poll loop, non-blocking sockets.
+// The socket layer, over standalone Asio: one thread runs every connection.
 //
-// The server listens where it is told (loopback unless told otherwise),
-// holds at most `max_clients` clients (further ones get Init Fail), closes
-// a command or unpaired connection that has been idle for `idle_timeout`,
-// and stops reading from a peer that does not read its answers. A client
-// that vanishes costs the server its connections and nothing else; closing
-// either connection of a client closes the other. Run returns once Stop is
-// called or, with `once`, when the first client's session has ended.
+// The server listens where it is told (loopback unless told otherwise) and
+// gives each connection a Connection for its protocol. A connection that
+// has not completed its handshake within `handshake_timeout` is closed,
+// however it trickles its bytes, and at most `max_handshakes` are pending
+// at once (a new one closes the oldest), so that they cannot hold the
+// places of real clients. Only clients past their handshake take one of
+// the `max_clients` slots (further ones get Init Fail). A command
+// connection that has carried no packet for `idle_timeout` is closed, with
+// its event connection. A peer that does not read its answers is not read
+// from until it does. The end of a command connection ends its client and
+// closes its event connection; the end of an event connection closes
+// nothing else. Run returns once Stop is called or, with `once`, when the
+// first client's session has ended.
 #ifndef CAMDATA_PTPCAM_TRANSPORT_SERVER_H
 #define CAMDATA_PTPCAM_TRANSPORT_SERVER_H
 
@@ -15,10 +21,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "ptpcam/camera.h"
-#include "ptpcam/transport/client_slots.h"
+#include "ptpcam/transport/client_session.h"
 #include "ptpcam/transport/connection.h"
 
 namespace camdata {
@@ -28,15 +32,20 @@ struct ServerConfig {
     std::string host = "127.0.0.1";
     std::uint16_t port = 15740;  // 0: any free port (see Server::port)
     std::size_t max_clients = 4;
+    std::size_t max_handshakes = 16;
+    std::chrono::milliseconds handshake_timeout{std::chrono::seconds(5)};
     std::chrono::milliseconds idle_timeout{std::chrono::seconds(60)};
     bool once = false;
+    // SIGINT and SIGTERM make Run return.
+    bool stop_on_signals = false;
     LogSink log;
+    CameraIdentity identity;
+    SessionFactory sessions;
 };
 
 class Server {
 public:
-    // `camera` must outlive the server.
-    Server(const EmulatedCamera &camera, ServerConfig config);
+    explicit Server(ServerConfig config);
     ~Server();
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
@@ -44,31 +53,15 @@ public:
     // Binds and listens; false with a one-line reason in *error.
     bool Listen(std::string *error);
     // The port listened on, once Listen succeeded.
-    std::uint16_t port() const { return bound_port_; }
+    std::uint16_t port() const;
     // Serves until Stop or, with `once`, the end of the first session.
     void Run();
-    // Makes Run return soon. Safe from another thread and from a signal
-    // handler.
+    // Makes Run return soon. Safe from another thread.
     void Stop();
 
 private:
-    struct Peer;
-
-    void Accept();
-    void ReadFrom(Peer &peer);
-    void WriteTo(Peer &peer);
-    void CloseFinished();
-
-    const EmulatedCamera &camera_;
-    ServerConfig config_;
-    ClientSlots slots_;
-    int listener_ = -1;
-    int wake_read_ = -1;
-    int wake_write_ = -1;
-    std::uint16_t bound_port_ = 0;
-    std::uint64_t next_tag_ = 1;
-    bool session_served_ = false;
-    std::vector<std::unique_ptr<Peer>> peers_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace ptpcam

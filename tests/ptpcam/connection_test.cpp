@@ -4,6 +4,7 @@
 
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
+#include "ptpcam/camera_session.h"
 #include "ptpcam/transport/connection.h"
 
 namespace camdata {
@@ -16,7 +17,10 @@ class ConnectionTest : public ::testing::Test {
 protected:
     FakePropertySource source = FakePropertySource::EveryShape("Model F1");
     EmulatedCamera camera{source, "Model F1"};
+    CameraIdentity identity = IdentityOf(camera);
+    SessionFactory sessions = CameraSession::Factory(camera);
     ClientSlots slots{2};
+    static constexpr const char *kPeer = "127.0.0.1";
 
     // Sends `bytes` in one piece; the frames answered, and whether the
     // connection stays open.
@@ -42,7 +46,7 @@ protected:
 
 TEST_F(ConnectionTest, AcknowledgesACommandThenItsEventConnection)
 {
-    Connection command(camera, &slots, nullptr, "c");
+    Connection command(identity, &slots, sessions, nullptr, "c", kPeer);
     const auto ack = Send(command, InitCommandRequestFrame());
     ASSERT_EQ(ack.size(), 1u);
     ASSERT_EQ(ack[0].type, kInitCommandAck);
@@ -53,14 +57,14 @@ TEST_F(ConnectionTest, AcknowledgesACommandThenItsEventConnection)
     EXPECT_EQ(ack[0].U32At(ack[0].payload.size() - 4), kProtocolVersion);
     EXPECT_EQ(command.role(), Connection::Role::kCommand);
 
-    Connection event(camera, &slots, nullptr, "e");
+    Connection event(identity, &slots, sessions, nullptr, "e", kPeer);
     const auto event_ack = Send(event, InitEventRequestFrame(number));
     ASSERT_EQ(event_ack.size(), 1u);
     EXPECT_EQ(event_ack[0].type, kInitEventAck);
     EXPECT_EQ(event.number(), number);
 
     // A second event connection for the same client is refused.
-    Connection second(camera, &slots, nullptr, "e2");
+    Connection second(identity, &slots, sessions, nullptr, "e2", kPeer);
     bool open = true;
     const auto refused = Send(second, InitEventRequestFrame(number), &open);
     ASSERT_EQ(refused.size(), 1u);
@@ -86,7 +90,7 @@ TEST_F(ConnectionTest, RefusesEveryBadStartWithInitFail)
         {long_length, kInitFailUnspecified},
     };
     for (const Case &c : cases) {
-        Connection connection(camera, &slots, nullptr, "c");
+        Connection connection(identity, &slots, sessions, nullptr, "c", kPeer);
         bool open = true;
         const auto frames = Send(connection, c.bytes, &open);
         ASSERT_EQ(frames.size(), 1u);
@@ -101,24 +105,24 @@ TEST_F(ConnectionTest, RefusesEveryBadStartWithInitFail)
 
 TEST_F(ConnectionTest, RefusesAClientBeyondTheSlotsAndFreesASlotOnClose)
 {
-    auto first = std::make_unique<Connection>(camera, &slots, nullptr, "1");
-    Connection second(camera, &slots, nullptr, "2");
+    auto first = std::make_unique<Connection>(identity, &slots, sessions, nullptr, "1", kPeer);
+    Connection second(identity, &slots, sessions, nullptr, "2", kPeer);
     Handshake(*first);
     Handshake(second);
-    Connection third(camera, &slots, nullptr, "3");
+    Connection third(identity, &slots, sessions, nullptr, "3", kPeer);
     const auto busy = Send(third, InitCommandRequestFrame());
     ASSERT_EQ(busy.size(), 1u);
     EXPECT_EQ(busy[0].type, kInitFail);
     EXPECT_EQ(busy[0].U32At(0), kInitFailBusy);
 
     first.reset();
-    Connection fourth(camera, &slots, nullptr, "4");
+    Connection fourth(identity, &slots, sessions, nullptr, "4", kPeer);
     EXPECT_NE(Handshake(fourth), 0u);
 }
 
 TEST_F(ConnectionTest, AnswersWithDataThenTheResponseEchoingTheTransactionId)
 {
-    Connection c(camera, &slots, nullptr, "c");
+    Connection c(identity, &slots, sessions, nullptr, "c", kPeer);
     Handshake(c);
     Bytes requests = OperationFrame(kOpOpenSession, 0, {1});
     const Bytes desc = OperationFrame(kOpGetDevicePropDesc, 0xA1B2C3D4, {0xD010});
@@ -141,7 +145,7 @@ TEST_F(ConnectionTest, AnswersWithDataThenTheResponseEchoingTheTransactionId)
 
 TEST_F(ConnectionTest, AnswersADataOutOperationOnlyAfterItsEndData)
 {
-    Connection c(camera, &slots, nullptr, "c");
+    Connection c(identity, &slots, sessions, nullptr, "c", kPeer);
     Handshake(c);
     Send(c, OperationFrame(kOpOpenSession, 0, {1}));
     EXPECT_TRUE(Send(c, OperationFrame(kOpSetDevicePropValue, 3, {0xD010}, kDataPhaseOut)).empty());
@@ -171,7 +175,7 @@ TEST_F(ConnectionTest, ClosesOnABrokenDataPhase)
     };
     for (const auto &steps : broken) {
         ClientSlots own_slots(1);
-        Connection c(camera, &own_slots, nullptr, "c");
+        Connection c(identity, &own_slots, sessions, nullptr, "c", kPeer);
         Send(c, InitCommandRequestFrame());
         Send(c, OperationFrame(kOpSetDevicePropValue, 3, {0xD010}, kDataPhaseOut));
         bool open = true;
@@ -192,7 +196,7 @@ TEST_F(ConnectionTest, ClosesOnWhatACommandConnectionMustNotCarry)
         {0xFF, 0xFF, 0xFF, 0xFF, 6, 0, 0, 0},  // 4 GiB packet
     };
     for (const Bytes &bytes : bad) {
-        Connection c(camera, &slots, nullptr, "c");
+        Connection c(identity, &slots, sessions, nullptr, "c", kPeer);
         Handshake(c);
         bool open = true;
         EXPECT_TRUE(Send(c, bytes, &open).empty());
@@ -202,9 +206,9 @@ TEST_F(ConnectionTest, ClosesOnWhatACommandConnectionMustNotCarry)
 
 TEST_F(ConnectionTest, AnswersProbesAndIgnoresEventsOnTheEventConnection)
 {
-    Connection command(camera, &slots, nullptr, "c");
+    Connection command(identity, &slots, sessions, nullptr, "c", kPeer);
     const std::uint32_t number = Handshake(command);
-    Connection event(camera, &slots, nullptr, "e");
+    Connection event(identity, &slots, sessions, nullptr, "e", kPeer);
     Send(event, InitEventRequestFrame(number));
     const auto probe = Send(event, Frame(kProbeRequest, {}));
     ASSERT_EQ(probe.size(), 1u);
@@ -224,16 +228,18 @@ TEST_F(ConnectionTest, GivesTheSameBytesWhateverTheChunks)
                            OperationFrame(kOpGetDevicePropValue, 4, {0xD02D})}) {
         stream.insert(stream.end(), b.begin(), b.end());
     }
+    // The same connection number both times.
+    const auto seven = [] { return 7u; };
     Bytes whole;
     {
-        ClientSlots own(1);
-        Connection c(camera, &own, nullptr, "c");
+        ClientSlots own(1, seven);
+        Connection c(identity, &own, sessions, nullptr, "c", kPeer);
         c.Receive(stream.data(), stream.size(), &whole);
     }
     Bytes bytewise;
     {
-        ClientSlots own(1);
-        Connection c(camera, &own, nullptr, "c");
+        ClientSlots own(1, seven);
+        Connection c(identity, &own, sessions, nullptr, "c", kPeer);
         for (std::uint8_t byte : stream) {
             c.Receive(&byte, 1, &bytewise);
         }

@@ -11,6 +11,7 @@
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
+#include "ptpcam/camera_session.h"
 #include "ptpcam/transport/server.h"
 
 namespace camdata {
@@ -33,7 +34,9 @@ protected:
         config.port = 0;
         config.max_clients = max_clients;
         config.idle_timeout = idle;
-        server = std::make_unique<Server>(camera, config);
+        config.identity = IdentityOf(camera);
+        config.sessions = CameraSession::Factory(camera);
+        server = std::make_unique<Server>(config);
         std::string error;
         ASSERT_TRUE(server->Listen(&error)) << error;
         thread = std::thread([this] { server->Run(); });
@@ -56,6 +59,25 @@ protected:
         EXPECT_TRUE(client.Read(&ack));
         EXPECT_EQ(ack.type, kInitCommandAck);
         return ack.U32At(0);
+    }
+
+    // Init, tried again while the answer is Init Fail (busy) for up to two
+    // seconds: a client that has just gone frees its slot once the server
+    // has seen it go, which may come after a new client's request.
+    std::uint32_t InitWhenFree(std::unique_ptr<RawClient> *client)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (;;) {
+            EXPECT_TRUE((*client)->Send(InitCommandRequestFrame()));
+            Received ack;
+            EXPECT_TRUE((*client)->Read(&ack));
+            if (ack.type == kInitCommandAck || std::chrono::steady_clock::now() > deadline) {
+                EXPECT_EQ(ack.type, kInitCommandAck);
+                return ack.U32At(0);
+            }
+            std::this_thread::sleep_for(milliseconds(20));
+            *client = std::make_unique<RawClient>(server->port());
+        }
     }
 
     // Sends a request and reads its answer: the data (if any) and the response.
@@ -152,21 +174,18 @@ TEST_F(ServerTest, RefusesClientsBeyondItsLimitWithInitFail)
     EXPECT_EQ(fail.U32At(0), kInitFailBusy);
     EXPECT_TRUE(c.SeesClose());
 
-    // Connections that never say who they are cannot take more than a few places.
+    // Connections that never say who they are take no client's place: past
+    // the pool of pending handshakes the oldest of them gives way.
     std::vector<std::unique_ptr<RawClient>> silent;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 20; ++i) {
         silent.push_back(std::make_unique<RawClient>(server->port()));
     }
-    Received busy;
-    EXPECT_TRUE(silent.back()->Read(&busy));
-    EXPECT_EQ(busy.type, kInitFail);
+    EXPECT_TRUE(silent.front()->SeesClose());
 
-    // A freed slot is taken again.
+    // A freed slot is taken again, the silent ones still there.
     a.Close();
-    silent.clear();
-    std::this_thread::sleep_for(milliseconds(100));
-    RawClient d(server->port());
-    EXPECT_NE(Init(d), 0u);
+    auto d = std::make_unique<RawClient>(server->port());
+    EXPECT_NE(InitWhenFree(&d), 0u);
 }
 
 TEST_F(ServerTest, ClosesIdleConnections)
@@ -190,28 +209,28 @@ TEST_F(ServerTest, ForgetsClientsThatVanishMidTransaction)
     Start(1);
     const Bytes request = OperationFrame(kOpGetDeviceInfo, 1);
     for (int round = 0; round < 3; ++round) {
-        RawClient client(server->port());
-        Init(client);
+        auto client = std::make_unique<RawClient>(server->port());
+        InitWhenFree(&client);
         // Half a request, then gone.
-        ASSERT_TRUE(client.Send(Bytes(request.begin(), request.begin() + 11)));
+        ASSERT_TRUE(client->Send(Bytes(request.begin(), request.begin() + 11)));
     }
     for (int round = 0; round < 3; ++round) {
-        RawClient client(server->port());
-        Init(client);
+        auto client = std::make_unique<RawClient>(server->port());
+        InitWhenFree(&client);
         // A data phase announced and never sent.
-        ASSERT_TRUE(client.Send(OperationFrame(kOpSetDevicePropValue, 1, {0xD010}, kDataPhaseOut)));
-        ASSERT_TRUE(client.Send(StartDataFrame(1, 100)));
+        ASSERT_TRUE(client->Send(OperationFrame(kOpSetDevicePropValue, 1, {0xD010}, kDataPhaseOut)));
+        ASSERT_TRUE(client->Send(StartDataFrame(1, 100)));
     }
     for (int round = 0; round < 3; ++round) {
         // A request whose answer nobody reads.
-        RawClient client(server->port());
-        Init(client);
-        ASSERT_TRUE(client.Send(request));
+        auto client = std::make_unique<RawClient>(server->port());
+        InitWhenFree(&client);
+        ASSERT_TRUE(client->Send(request));
     }
     // With one slot, each vanished client has freed it.
-    RawClient last(server->port());
-    Init(last);
-    EXPECT_EQ(Transact(last, request).code, kRcOk);
+    auto last = std::make_unique<RawClient>(server->port());
+    InitWhenFree(&last);
+    EXPECT_EQ(Transact(*last, request).code, kRcOk);
 }
 
 TEST_F(ServerTest, ServesOthersWhileAPeerDoesNotReadItsAnswers)
@@ -241,7 +260,9 @@ TEST(ServerOnce, ReturnsWhenTheFirstSessionEnds)
     ServerConfig config;
     config.port = 0;
     config.once = true;
-    Server server(camera, config);
+    config.identity = IdentityOf(camera);
+    config.sessions = CameraSession::Factory(camera);
+    Server server(config);
     std::string error;
     ASSERT_TRUE(server.Listen(&error)) << error;
     auto done = std::async(std::launch::async, [&] { server.Run(); });

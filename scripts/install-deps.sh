@@ -17,7 +17,7 @@
 #
 # --build-only installs the native build's packages alone (scripts/run.sh).
 # Runs apt-get as root (through sudo when not root), non-interactively; when
-# everything is there it changes nothing and takes a moment.
+# everything is there it changes nothing, prints nothing and takes a moment.
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev libasio-dev)
@@ -42,7 +42,6 @@ for package in "${packages[@]}"; do
     installed "$package" || missing+=("$package")
 done
 if [ ${#missing[@]} -eq 0 ]; then
-    echo "install-deps: all ${#packages[@]} packages are installed"
     exit 0
 fi
 

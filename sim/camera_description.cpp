@@ -1,9 +1,10 @@
 // The text description of a simulated camera: one entry per line, a key
 // and its values; see README.md beside this file.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -414,22 +415,40 @@ bool ParseCameraDescription(const std::string &text, CameraDescription *descript
 bool LoadCameraDescription(const std::string &path, CameraDescription *description,
                            std::string *error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read";
+    // C's streams report why they failed in errno; the reason goes into
+    // the message as the system words it.
+    const auto unreadable = [&](int reason) {
+        *error = path + ": cannot be read: " + std::strerror(reason);
         return false;
+    };
+    errno = 0;
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return unreadable(errno);
     }
-    // A path that opens but cannot be read (a directory, say) makes the
-    // stream buffer throw rather than set a state bit.
+    // Read in pieces, and stop one byte past the limit: a device that never
+    // ends (/dev/zero) is refused after a megabyte, not read without end.
     std::string contents;
-    try {
-        contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure &) {
-        file.setstate(std::ios::badbit);
+    char piece[64 * 1024];
+    for (;;) {
+        errno = 0;
+        const std::size_t got = std::fread(piece, 1, sizeof piece, file);
+        contents.append(piece, got);
+        if (contents.size() > kMaxDescriptionBytes) {
+            std::fclose(file);
+            *error = path + ": larger than " + std::to_string(kMaxDescriptionBytes) +
+                     " bytes, the most a camera description may have";
+            return false;
+        }
+        if (got < sizeof piece) {
+            break;
+        }
     }
-    if (file.bad()) {
-        *error = path + ": cannot be read";
-        return false;
+    const bool failed = std::ferror(file) != 0;
+    const int reason = errno;
+    std::fclose(file);
+    if (failed) {
+        return unreadable(reason != 0 ? reason : EIO);
     }
     std::string message;
     if (!ParseCameraDescription(contents, description, &message)) {

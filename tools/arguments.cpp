@@ -1,4 +1,5 @@
 #include "tools/arguments.h"
+#include "tools/text_quote.h"
 
 namespace camdata_tool {
 namespace {
@@ -40,7 +41,7 @@ bool ParseArguments(const std::vector<std::string> &arguments,
             continue;
         }
         if (IsDigit(argument[1])) {
-            *problem = "'" + argument + "': numbers are unsigned";
+            *problem = ArgumentQuoted(argument) + ": numbers are unsigned";
             return false;
         }
         std::string name;
@@ -58,7 +59,7 @@ bool ParseArguments(const std::vector<std::string> &arguments,
         }
         const OptionSpec *known = name.empty() ? nullptr : FindOption(options, name);
         if (known == nullptr) {
-            *problem = "unknown option '" + argument + "'";
+            *problem = "unknown option " + ArgumentQuoted(argument);
             return false;
         }
         if (result.options_.count(name) != 0) {

@@ -24,7 +24,8 @@ constexpr std::uint32_t kDeviceHandle = 1;
 
 // A description file that cannot be read or parsed is bad input, like a
 // malformed argument: exit status 2, with the loader's one line ("FILE:
-// cannot be read", "FILE: line 7: REASON"). There is no hint to --help: the
+// cannot be read: No such file or directory", "FILE: line 7: REASON", or
+// for a file above the loader's limit "FILE: larger than 1048576 bytes"). There is no hint to --help: the
 // problem is in the file, not on the command line.
 Outcome BadDescription(const Command &command, const std::string &problem)
 {
@@ -40,9 +41,8 @@ bool LoadDescription(const std::string &path, camdata::sim::CameraDescription *d
     try {
         return camdata::sim::LoadCameraDescription(path, description, problem);
     } catch (const std::exception &) {
-        // The stream may throw rather than fail where a read goes wrong (a
-        // directory, for one).
-        *problem = path + ": cannot be read";
+        // Only memory running out gets here.
+        *problem = path + ": cannot be read: out of memory";
         return false;
     }
 }
@@ -129,8 +129,9 @@ const Command &ConnectCommand()
         "items 18 and 19 of a record built from the camera are asked of the camera.\n"
         "Then every call the camera received, in order.\n"
         "\n"
-        "A file that cannot be read or parsed is a usage error (exit status 2); a\n"
-        "record that the library refuses to make exits with status 1.\n",
+        "A file that cannot be read or parsed, or that is larger than 1 MiB, is a\n"
+        "usage error (exit status 2); a record that the library refuses to make\n"
+        "exits with status 1.\n",
         {},
         {},
         {"FILE"},

@@ -41,7 +41,7 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
     if (by_id) {
         std::string problem;
         if (!ParseU32(query, &id, &problem)) {
-            return UsageError(self, "model id '" + query + "': " + problem);
+            return UsageError(self, "model id " + ArgumentQuoted(query) + ": " + problem);
         }
         result = QsCamDataResetByID(id, record.slot());
         if (result != RESULT_OK) {

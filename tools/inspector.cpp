@@ -2,6 +2,7 @@
 
 #include "tools/commands.h"
 #include "tools/table.h"
+#include "tools/text_quote.h"
 
 #ifndef CAMDATA_VERSION_STRING
 #error "the build defines CAMDATA_VERSION_STRING as the project version"
@@ -48,8 +49,8 @@ Outcome RunCommand(const Command &command, const std::vector<std::string> &argum
         return UsageError(command, std::string("missing ") + command.positionals[count]);
     }
     if (count > command.positionals.size()) {
-        return UsageError(command, "unexpected argument '" +
-                                       parsed.Positionals()[command.positionals.size()] + "'");
+        return UsageError(command, "unexpected argument " +
+                                       ArgumentQuoted(parsed.Positionals()[command.positionals.size()]));
     }
     return command.run(command, parsed);
 }
@@ -101,7 +102,7 @@ Outcome RunInspector(const std::vector<std::string> &arguments)
         }
         const Command *command = FindCommand(arguments[1]);
         if (command == nullptr) {
-            return TopLevelUsageError("unknown subcommand '" + arguments[1] + "'");
+            return TopLevelUsageError("unknown subcommand " + ArgumentQuoted(arguments[1]));
         }
         return Success(CommandHelp(*command));
     }
@@ -114,9 +115,9 @@ Outcome RunInspector(const std::vector<std::string> &arguments)
     const Command *command = FindCommand(first);
     if (command == nullptr) {
         if (!first.empty() && first[0] == '-') {
-            return TopLevelUsageError("unknown option '" + first + "'");
+            return TopLevelUsageError("unknown option " + ArgumentQuoted(first));
         }
-        return TopLevelUsageError("unknown subcommand '" + first + "'");
+        return TopLevelUsageError("unknown subcommand " + ArgumentQuoted(first));
     }
     return RunCommand(*command, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
 }

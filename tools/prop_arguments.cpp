@@ -13,13 +13,13 @@ bool ReadPropQuery(const Command &command, const ParsedArguments &arguments, boo
     if (with_code) {
         const std::string &code = arguments.Positionals()[1];
         if (!ParseU32(code, &result.code, &problem)) {
-            *error = UsageError(command, "property code '" + code + "': " + problem);
+            *error = UsageError(command, "property code " + ArgumentQuoted(code) + ": " + problem);
             return false;
         }
     }
     if (const std::string *context = arguments.Value("context")) {
         if (!ParseU32(*context, &result.context, &problem)) {
-            *error = UsageError(command, "context '" + *context + "': " + problem);
+            *error = UsageError(command, "context " + ArgumentQuoted(*context) + ": " + problem);
             return false;
         }
         result.has_context = true;

@@ -3,22 +3,29 @@
 #include "tools/hex.h"
 
 namespace camdata_tool {
+namespace {
 
-std::string Quoted(const std::string &text)
+std::string Enclosed(const std::string &text, char quote)
 {
-    std::string out = "\"";
+    std::string out(1, quote);
     for (const char c : text) {
         const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+        if (c == quote || c == '\\') {
             out += '\\';
             out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
+        } else if (byte < 0x20 || byte >= 0x7F) {
             out += "\\x" + Hex(byte, 2).substr(2);
         } else {
             out += c;
         }
     }
-    return out + "\"";
+    return out + quote;
 }
+
+}  // namespace
+
+std::string Quoted(const std::string &text) { return Enclosed(text, '"'); }
+
+std::string ArgumentQuoted(const std::string &text) { return Enclosed(text, '\''); }
 
 }  // namespace camdata_tool

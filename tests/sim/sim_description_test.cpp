@@ -2,6 +2,10 @@
 // the one-line message for each kind of bad line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "camdata/sim.h"
@@ -129,15 +133,70 @@ TEST(SimDescription, BadLines)
     EXPECT_EQ(error, "line 17: image-size: the block holds at most 16 entries");
 }
 
-TEST(SimDescription, UnreadableFile)
+TEST(SimDescription, UnreadableFileSaysWhy)
 {
     CameraDescription d;
     std::string error;
     EXPECT_FALSE(camdata::sim::LoadCameraDescription("no-such-folder/none.camera", &d, &error));
-    EXPECT_EQ(error, "no-such-folder/none.camera: cannot be read");
-    // A folder opens on some systems but cannot be read: the same answer.
+    EXPECT_EQ(error, std::string("no-such-folder/none.camera: cannot be read: ") +
+                         std::strerror(ENOENT));
+    // A folder opens on some systems but cannot be read: the same form, with
+    // the system's reason (EISDIR here, EACCES elsewhere).
     EXPECT_FALSE(camdata::sim::LoadCameraDescription(".", &d, &error));
-    EXPECT_EQ(error, ".: cannot be read");
+    EXPECT_EQ(error.rfind(".: cannot be read: ", 0), 0u) << error;
+    EXPECT_GT(error.size(), std::string(".: cannot be read: ").size()) << error;
+}
+
+// A file of the limit is read; one byte more is refused, and so is a device
+// that never ends, before it is read further.
+class DescriptionFile {
+public:
+    DescriptionFile(const std::string &name, std::size_t bytes) : path_(name)
+    {
+        std::FILE *file = std::fopen(path_.c_str(), "wb");
+        const std::string line = "# a comment line of the kind a description may have\n";
+        std::string contents;
+        while (contents.size() < bytes) {
+            contents += line;
+        }
+        contents.resize(bytes, '\n');
+        contents.back() = '\n';
+        ok_ = file != nullptr && std::fwrite(contents.data(), 1, bytes, file) == bytes;
+        ok_ = file != nullptr && std::fclose(file) == 0 && ok_;
+    }
+    ~DescriptionFile() { std::remove(path_.c_str()); }
+    DescriptionFile(const DescriptionFile &) = delete;
+    DescriptionFile &operator=(const DescriptionFile &) = delete;
+    const std::string &path() const { return path_; }
+    bool ok() const { return ok_; }
+
+private:
+    std::string path_;
+    bool ok_ = false;
+};
+
+TEST(SimDescription, RefusesAFileLargerThanTheLimit)
+{
+    const std::size_t limit = camdata::sim::kMaxDescriptionBytes;
+    EXPECT_EQ(limit, 1048576u);
+    CameraDescription d;
+    std::string error;
+    {
+        const DescriptionFile at_limit("sim_description_at_limit.camera", limit);
+        ASSERT_TRUE(at_limit.ok());
+        EXPECT_TRUE(camdata::sim::LoadCameraDescription(at_limit.path(), &d, &error)) << error;
+    }
+    d.identityName = "unchanged";
+    const DescriptionFile above("sim_description_above_limit.camera", limit + 1);
+    ASSERT_TRUE(above.ok());
+    EXPECT_FALSE(camdata::sim::LoadCameraDescription(above.path(), &d, &error));
+    EXPECT_EQ(error, above.path() +
+                         ": larger than 1048576 bytes, the most a camera description may have");
+    EXPECT_EQ(d.identityName, "unchanged");
+#ifndef _WIN32
+    EXPECT_FALSE(camdata::sim::LoadCameraDescription("/dev/zero", &d, &error));
+    EXPECT_EQ(error, "/dev/zero: larger than 1048576 bytes, the most a camera description may have");
+#endif
 }
 
 }  // namespace

@@ -104,8 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         // with its file (and line).
         FailureCase{{"connect", "/nonexistent/k40.camera"},
                     2,
-                    "camdata connect: /nonexistent/k40.camera: cannot be read"},
-        FailureCase{{"connect", CAMDATA_CAMERAS_DIR}, 2, CAMDATA_CAMERAS_DIR ": cannot be read"},
+                    "camdata connect: /nonexistent/k40.camera: cannot be read: No such file or "
+                    "directory"},
+        FailureCase{{"connect", CAMDATA_CAMERAS_DIR},
+                    2,
+                    CAMDATA_CAMERAS_DIR ": cannot be read: Is a directory"},
+        // A file that never ends is refused after the loader's limit.
+        FailureCase{{"connect", "/dev/zero"},
+                    2,
+                    "camdata connect: /dev/zero: larger than 1048576 bytes"},
         FailureCase{{"connect", CAMDATA_CAMERAS_DIR "/malformed.camera"},
                     2,
                     "malformed.camera: line 3: version: \"0x06OO\" is not a number"}));

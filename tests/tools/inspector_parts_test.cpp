@@ -13,6 +13,7 @@
 #include "tools/number.h"
 #include "tools/prop_desc.h"
 #include "tools/table.h"
+#include "tools/text_quote.h"
 
 namespace camdata_test {
 namespace {
@@ -128,6 +129,32 @@ TEST(InspectorJsonWriter, EscapesEveryStringIntoValidJson)
         JsonValue parsed;
         std::string problem;
         EXPECT_TRUE(ParseJson(camdata_tool::JsonQuote(c.text), &parsed, &problem)) << problem;
+    }
+}
+
+// Text output escapes every byte outside printable ASCII as \xHH, the same
+// way for a control byte and for an 8-bit one, in library texts and in
+// echoed arguments alike.
+TEST(InspectorTextQuote, EscapesEveryByteOutsidePrintableAscii)
+{
+    const struct {
+        std::string text;
+        const char *quoted;
+        const char *argument;
+    } cases[] = {
+        {"Model K10", "\"Model K10\"", "'Model K10'"},
+        {"", "\"\"", "''"},
+        {"tab\there", "\"tab\\x09here\"", "'tab\\x09here'"},
+        {std::string("nul\0x", 5), "\"nul\\x00x\"", "'nul\\x00x'"},
+        {"\x1f\x7f", "\"\\x1F\\x7F\"", "'\\x1F\\x7F'"},
+        {"caf\xe9 \xff", "\"caf\\xE9 \\xFF\"", "'caf\\xE9 \\xFF'"},
+        {"caf\xc3\xa9", "\"caf\\xC3\\xA9\"", "'caf\\xC3\\xA9'"},
+        {"a\"b'c\\d", "\"a\\\"b'c\\\\d\"", "'a\"b\\'c\\\\d'"},
+        {" ~", "\" ~\"", "' ~'"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(camdata_tool::Quoted(c.text), c.quoted);
+        EXPECT_EQ(camdata_tool::ArgumentQuoted(c.text), c.argument);
     }
 }
 

@@ -98,8 +98,14 @@ struct CameraDescription {
 bool ParseCameraDescription(const std::string &text, CameraDescription *description,
                             std::string *error);
 
-// Reads and parses the description in file `path`; a file that cannot be
-// read gives "PATH: cannot be read".
+// The largest description file that LoadCameraDescription reads: 1 MiB,
+// some thousand times a real one.
+constexpr std::size_t kMaxDescriptionBytes = 1024 * 1024;
+
+// Reads and parses the description in file `path`. A file that cannot be
+// read gives "PATH: cannot be read: REASON", REASON in the system's words
+// (strerror); a file of more than kMaxDescriptionBytes is refused before it
+// is read further ("PATH: larger than 1048576 bytes, ...").
 bool LoadCameraDescription(const std::string &path, CameraDescription *description,
                            std::string *error);
 

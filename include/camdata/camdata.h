@@ -110,6 +110,97 @@ typedef unsigned char uint8_t;
 #define CAMDATA_QUALITY_ENTRY_BYTES 7u      /* one entry of item 19 */
 #define CAMDATA_MODEL_NAME_SLOT_BYTES 260u  /* one name of ZvEnumCamModelName */
 
+/* ---- Named numbers: version, item codes, property codes, DataTypes ------- */
+
+/* The version of this header and of the library built with it. */
+#define CAMDATA_VERSION_MAJOR 0
+#define CAMDATA_VERSION_MINOR 1
+#define CAMDATA_VERSION_PATCH 0
+/* One number that grows with every release: 0.1.0 is 100, 1.2.3 is 10203. */
+#define CAMDATA_VERSION_NUMBER \
+    (CAMDATA_VERSION_MAJOR * 10000 + CAMDATA_VERSION_MINOR * 100 + CAMDATA_VERSION_PATCH)
+
+/* Data items of QsGetCamData (sizes and layouts at the function). The
+ * fields that the library passes on without knowing their use are named
+ * after their item. */
+#define CAMDATA_ITEM_MODEL_ID 1u
+#define CAMDATA_ITEM_MODEL_NAME 2u
+#define CAMDATA_ITEM_ALIAS_LIST 3u
+#define CAMDATA_ITEM_ITEM4_CODE 4u
+#define CAMDATA_ITEM_ITEM5_FLAG 5u
+#define CAMDATA_ITEM_ITEM6_FLAG 6u
+#define CAMDATA_ITEM_IMAGE_SIZE_COUNT 7u
+#define CAMDATA_ITEM_IMAGE_SIZES 8u
+#define CAMDATA_ITEM_ITEM9_FLAG 9u
+#define CAMDATA_ITEM_ITEM10_MASK 10u
+#define CAMDATA_ITEM_THUMBNAIL_AREA 11u
+#define CAMDATA_ITEM_ITEM12_FLAGS 12u
+#define CAMDATA_ITEM_ITEM13_FLAGS 13u
+#define CAMDATA_ITEM_ITEM14_LEVEL 14u
+#define CAMDATA_ITEM_ITEM15_FLAG 15u
+#define CAMDATA_ITEM_THUMBNAIL_SIZE 16u
+#define CAMDATA_ITEM_ITEM17_FLAG 17u
+#define CAMDATA_ITEM_QUALITY_ENTRY_COUNT 18u
+#define CAMDATA_ITEM_QUALITY_ENTRIES 19u
+#define CAMDATA_ITEM_ITEM20_FLAG 20u
+
+/* The 26 property codes of ZvGetDevicePropDesc, by number; the 13 of
+ * ZvGetDevicePropValue are among them. */
+#define CAMDATA_PROP_0001 0x0001u
+#define CAMDATA_PROP_0002 0x0002u
+#define CAMDATA_PROP_0003 0x0003u
+#define CAMDATA_PROP_0004 0x0004u
+#define CAMDATA_PROP_5A01 0x5A01u
+#define CAMDATA_PROP_5A02 0x5A02u
+#define CAMDATA_PROP_D00A 0xD00Au
+#define CAMDATA_PROP_D00C 0xD00Cu
+#define CAMDATA_PROP_D00D 0xD00Du
+#define CAMDATA_PROP_D010 0xD010u
+#define CAMDATA_PROP_D011 0xD011u
+#define CAMDATA_PROP_D012 0xD012u
+#define CAMDATA_PROP_D013 0xD013u
+#define CAMDATA_PROP_D01C 0xD01Cu
+#define CAMDATA_PROP_D01D 0xD01Du
+#define CAMDATA_PROP_D01E 0xD01Eu
+#define CAMDATA_PROP_D01F 0xD01Fu
+#define CAMDATA_PROP_D02C 0xD02Cu
+#define CAMDATA_PROP_D02D 0xD02Du
+#define CAMDATA_PROP_D032 0xD032u
+#define CAMDATA_PROP_D040 0xD040u
+#define CAMDATA_PROP_D041 0xD041u
+#define CAMDATA_PROP_D046 0xD046u
+#define CAMDATA_PROP_D047 0xD047u
+#define CAMDATA_PROP_D048 0xD048u
+#define CAMDATA_PROP_D049 0xD049u
+/* The same codes by what they hold, where the library knows it. */
+#define CAMDATA_PROP_ITEM13_FLAGS CAMDATA_PROP_0001    /* item 13 of the record */
+#define CAMDATA_PROP_IMAGE_TYPES CAMDATA_PROP_D02C     /* height, width, kind */
+#define CAMDATA_PROP_THUMBNAIL_AREA CAMDATA_PROP_D02D  /* bottom, left, right, top */
+#define CAMDATA_PROP_MODEL_NAME CAMDATA_PROP_D032      /* the name list's entry */
+#define CAMDATA_PROP_MODEL_ID CAMDATA_PROP_D049        /* item 1 of the record */
+
+/* PTP DataType codes of a DevicePropDesc dataset; the library writes UINT8,
+ * UINT16, UINT32, AUINT32 and STR, its own string form (a count byte and a
+ * 260-byte field). */
+#define CAMDATA_PTP_UNDEF 0x0000u
+#define CAMDATA_PTP_INT8 0x0001u
+#define CAMDATA_PTP_UINT8 0x0002u
+#define CAMDATA_PTP_INT16 0x0003u
+#define CAMDATA_PTP_UINT16 0x0004u
+#define CAMDATA_PTP_INT32 0x0005u
+#define CAMDATA_PTP_UINT32 0x0006u
+#define CAMDATA_PTP_INT64 0x0007u
+#define CAMDATA_PTP_UINT64 0x0008u
+#define CAMDATA_PTP_INT128 0x0009u
+#define CAMDATA_PTP_UINT128 0x000Au
+#define CAMDATA_PTP_ARRAY 0x4000u /* added to an integer type: an array of it */
+#define CAMDATA_PTP_AUINT32 0x4006u
+#define CAMDATA_PTP_STR 0xFFFFu
+/* FormFlag of a DevicePropDesc dataset. */
+#define CAMDATA_PTP_FORM_NONE 0x00u
+#define CAMDATA_PTP_FORM_RANGE 0x01u
+#define CAMDATA_PTP_FORM_ENUMERATION 0x02u
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -7,6 +7,7 @@
 
 #include "camdata/camdata.h"
 #include "camdata/result_name.h"
+#include "header_numbers.h"
 
 /* The header's declarations, as a C caller takes their addresses. A
  * prototype that drifted from these would not compile (-Werror). */
@@ -57,21 +58,21 @@ static void list_row(uint32_t index, uint32_t id, ResetByIdFn reset_by_id, GetFn
     if (result != RESULT_OK) {
         return;
     }
-    expect(get(record, 1, &size, id_bytes) == RESULT_OK && size == 4, "item 1", index);
+    expect(get(record, CAMDATA_ITEM_MODEL_ID, &size, id_bytes) == RESULT_OK && size == 4, "item 1", index);
     expect(read_u32(id_bytes) == id, "item 1 is not the enumerated id", index);
 
     size = 0;
-    expect(get(record, 2, &size, NULL) == RESULT_OK && size >= 1, "size of item 2", index);
+    expect(get(record, CAMDATA_ITEM_MODEL_NAME, &size, NULL) == RESULT_OK && size >= 1, "size of item 2", index);
     name = (char *)malloc(size);
     if (name != NULL) {
-        expect(get(record, 2, &size, name) == RESULT_OK, "item 2", index);
+        expect(get(record, CAMDATA_ITEM_MODEL_NAME, &size, name) == RESULT_OK, "item 2", index);
         expect(name[size - 1] == '\0' && strlen(name) + 1 == size, "item 2 is not one text",
                index);
         printf("%3lu  0x%08lX  %s\n", (unsigned long)index, (unsigned long)id, name);
         free(name);
     }
     size = 0xA5A5A5A5u;
-    expect(get(record, 21, &size, NULL) == RESULT_INVALID_PARAMETER && size == 0xA5A5A5A5u,
+    expect(get(record, CAMDATA_ITEM_ITEM20_FLAG + 1, &size, NULL) == RESULT_INVALID_PARAMETER && size == 0xA5A5A5A5u,
            "item 21 was answered", index);
     expect(release(record) == RESULT_OK, "release", index);
 }
@@ -112,6 +113,9 @@ int main(void)
     expect(release(NULL) == RESULT_OK, "release of a null record", index);
     expect(strcmp(result_name(RESULT_INVALID_PARAMETER), "RESULT_INVALID_PARAMETER") == 0,
            "result name", index);
+
+    expect(CAMDATA_HEADER_NUMBER_COUNT > 0 && camdata_header_numbers[0].value == CAMDATA_VERSION_MAJOR,
+           "the header's numbers", index);
 
     printf("%lu models\n", (unsigned long)index);
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

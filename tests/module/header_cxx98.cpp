@@ -2,11 +2,12 @@
 // compiler; the tests themselves are C++17.
 #include "camdata/camdata.h"
 #include "camdata/result_name.h"
+#include "header_numbers.h"
 
 const char *camdata_header_cxx98_check();
 
 const char *camdata_header_cxx98_check()
 {
     uint32_t(CAMDATA_CALL * get)(CamData *, uint32_t, uint32_t *, void *) = QsGetCamData;
-    return get != 0 ? CamdataResultName(RESULT_OK) : 0;
+    return get != 0 && CAMDATA_HEADER_NUMBER_COUNT > 0 ? camdata_header_numbers[0].name : 0;
 }

@@ -1,11 +1,13 @@
 // camdata prop NAME CODE [--context N]: one decoded property description.
 #include "camdata/camdata.h"
+#include "props/property_names.h"
 #include "tools/commands.h"
 #include "tools/hex.h"
 #include "tools/prop_arguments.h"
 #include "tools/prop_desc.h"
 #include "tools/prop_report.h"
 #include "tools/prop_source.h"
+#include "tools/refusal_text.h"
 
 namespace camdata_tool {
 namespace {
@@ -22,11 +24,16 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
     const std::string what = "property " + Hex(query.code, 4) + QueryPhrase(query);
     if (answer.result != RESULT_OK) {
         if (answer.size_answered) {
-            return Refused(self, answer.result,
-                           what + ": the size query answered " + std::to_string(answer.size) +
-                               " bytes, but the description itself was refused");
+            std::string why = what + ": the size query answered " + std::to_string(answer.size) +
+                              " bytes, but the description itself was refused";
+            const camdata::props::PropertyName *name =
+                camdata::props::FindPropertyName(query.code);
+            if (name != nullptr && name->size_only[0] != '\0') {
+                why += std::string(": ") + name->size_only;
+            }
+            return Refused(self, answer.result, why);
         }
-        return Refused(self, answer.result, "no description of " + what);
+        return Refused(self, answer.result, PropRefusal(query, false));
     }
     if (!answer.problem.empty()) {
         return Unreadable(self, what + ": " + answer.problem);

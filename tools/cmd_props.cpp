@@ -1,6 +1,7 @@
 // camdata props NAME [--context N]: every property code that the library
 // answers for a model, one line each.
 #include "camdata/camdata.h"
+#include "props/property_names.h"
 #include "tools/commands.h"
 #include "tools/hex.h"
 #include "tools/json_writer.h"
@@ -8,6 +9,7 @@
 #include "tools/prop_desc.h"
 #include "tools/prop_report.h"
 #include "tools/prop_source.h"
+#include "tools/refusal_text.h"
 #include "tools/result_text.h"
 #include "tools/table.h"
 #include "tools/text_quote.h"
@@ -33,10 +35,17 @@ std::string FormText(const PropDesc &desc)
     return FormName(desc.form_flag);
 }
 
+std::string TableName(std::uint32_t code)
+{
+    const camdata::props::PropertyName *name = camdata::props::FindPropertyName(code);
+    return name == nullptr ? "-" : name->table;
+}
+
 std::string RenderText(const PropQuery &query, const std::vector<Answered> &rows)
 {
     std::string out = "model " + Quoted(query.model) + ", context " + ContextText(query) + "\n\n";
     Table table({{"code", Align::kLeft},
+                 {"table", Align::kLeft},
                  {"DataType", Align::kLeft},
                  {"GetSet", Align::kLeft},
                  {"bytes", Align::kRight},
@@ -48,20 +57,36 @@ std::string RenderText(const PropQuery &query, const std::vector<Answered> &rows
             row.value.result == RESULT_OK ? std::to_string(row.value.bytes.size()) : "-";
         if (row.desc.result != RESULT_OK) {
             const bool sized = row.desc.size_answered;
-            table.AddRow({Hex(row.code, 4), "-", "-", sized ? std::to_string(row.desc.size) : "-",
-                          "-", value,
-                          (sized ? "description refused with a buffer: " : "no description: ") +
-                              ResultText(row.desc.result)});
+            std::string why = (sized ? "description refused with a buffer: " : "no description: ") +
+                              ResultText(row.desc.result);
+            const camdata::props::PropertyName *name = camdata::props::FindPropertyName(row.code);
+            if (sized && name != nullptr && name->size_only[0] != '\0') {
+                why += "; " + std::string(name->size_only);
+            }
+            table.AddRow({Hex(row.code, 4), TableName(row.code), "-", "-",
+                          sized ? std::to_string(row.desc.size) : "-", "-", value, why});
             continue;
         }
         const PropDesc &desc = row.decoded;
-        table.AddRow({Hex(row.code, 4), DataTypeName(desc.data_type),
+        table.AddRow({Hex(row.code, 4), TableName(row.code), DataTypeName(desc.data_type),
                       desc.get_set == 1 ? "get/set" : "get", std::to_string(row.desc.size),
                       FormText(desc), value, PtpValueText(desc.current)});
     }
     out += table.Render();
     out += "\n" + std::to_string(rows.size()) + (rows.size() == 1 ? " code" : " codes") +
            "; bytes: of the description; value: bytes of the bare value, - when refused\n";
+
+    // What the library knows of each code listed.
+    Table notes({{"", Align::kLeft}, {"", Align::kLeft}});
+    for (const auto &row : rows) {
+        const camdata::props::PropertyName *name = camdata::props::FindPropertyName(row.code);
+        if (name != nullptr && name->meaning[0] != '\0') {
+            notes.AddRow({Hex(row.code, 4), name->meaning});
+        }
+    }
+    if (notes.RowCount() > 0) {
+        out += "\nwhat the codes hold\n" + notes.Render("  ");
+    }
     return out;
 }
 
@@ -80,6 +105,7 @@ std::string RenderJson(const PropQuery &query, const std::vector<Answered> &rows
     for (const auto &row : rows) {
         json.BeginObject();
         json.Member("code", row.code);
+        WritePropertyNameJson(json, row.code);
         if (row.desc.size_answered) {
             json.Member("description_size", row.desc.size);
         } else {
@@ -91,6 +117,12 @@ std::string RenderJson(const PropQuery &query, const std::vector<Answered> &rows
             json.MemberNull("description");
             json.Member("description_refused", ResultName(row.desc.result));
             json.Member("description_refused_code", row.desc.result);
+            const camdata::props::PropertyName *name = camdata::props::FindPropertyName(row.code);
+            if (row.desc.size_answered && name != nullptr && name->size_only[0] != '\0') {
+                json.Member("description_refused_why", name->size_only);
+            } else {
+                json.MemberNull("description_refused_why");
+            }
         }
         if (row.value.result == RESULT_OK) {
             json.Member("value_size", static_cast<std::uint64_t>(row.value.bytes.size()));
@@ -135,7 +167,7 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
         rows.push_back(std::move(row));
     }
     if (rows.empty()) {
-        return Refused(self, last_refusal, "no property code answers" + QueryPhrase(query));
+        return Refused(self, last_refusal, PropModelRefusal(query));
     }
     return Success(arguments.Has("json") ? RenderJson(query, rows) : RenderText(query, rows));
 }

@@ -8,6 +8,7 @@
 #include "tools/json_writer.h"
 #include "tools/number.h"
 #include "tools/record_handle.h"
+#include "tools/refusal_text.h"
 #include "tools/text_quote.h"
 
 namespace camdata_tool {
@@ -45,12 +46,12 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
         }
         result = QsCamDataResetByID(id, record.slot());
         if (result != RESULT_OK) {
-            return Refused(self, result, "no catalogue row has the model id " + Hex(id, 8));
+            return Refused(self, result, CatalogueIdRefusal(id));
         }
     } else {
         result = QsCamDataResetByModelName(query.c_str(), record.slot());
         if (result != RESULT_OK) {
-            return Refused(self, result, "no catalogue row answers to " + Quoted(query));
+            return Refused(self, result, CatalogueNameRefusal(query));
         }
     }
 
@@ -71,9 +72,11 @@ const Command &ShowCommand()
         "show",
         "Print all twenty data items of one catalogue model",
         "[--name] NAME-OR-ID",
-        "NAME-OR-ID is a model name, matched as the library matches it (exactly,\n"
-        "alias lists included), or a model id in decimal or 0x hex. An argument that\n"
-        "starts with a digit is an id; --name takes it as a name.\n",
+        "NAME-OR-ID is a model name, matched as the library matches it (exactly):\n"
+        "a row with an alias list answers to its aliases and not to its name, any\n"
+        "other row to its whole name ('camdata models' lists both). Or a model id in\n"
+        "decimal or 0x hex. An argument that starts with a digit is an id; --name\n"
+        "takes it as a name.\n",
         {{"name", false}},
         {{"--name", "take NAME-OR-ID as a name even when it starts with a digit"}},
         {"NAME-OR-ID"},

@@ -6,9 +6,11 @@
 #include "tools/json_writer.h"
 #include "tools/prop_arguments.h"
 #include "tools/prop_desc.h"
+#include "tools/prop_report.h"
 #include "tools/prop_source.h"
 #include "tools/result_text.h"
 #include "tools/ptp_value.h"
+#include "tools/refusal_text.h"
 #include "tools/table.h"
 #include "tools/text_quote.h"
 
@@ -53,7 +55,7 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
     const PropAnswer answer = AskPropValue(query.model, query.code);
     const std::string what = "property " + Hex(query.code, 4) + " for " + Quoted(query.model);
     if (answer.result != RESULT_OK) {
-        return Refused(self, answer.result, "no value of " + what);
+        return Refused(self, answer.result, PropRefusal(query, true));
     }
     if (!answer.problem.empty()) {
         return Unreadable(self, what + ": " + answer.problem);
@@ -67,6 +69,7 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
         json.BeginObject();
         json.Member("model", query.model);
         json.Member("code", query.code);
+        WritePropertyNameJson(json, query.code);
         json.Member("size", static_cast<std::uint64_t>(answer.bytes.size()));
         json.Member("bytes", HexString(answer.bytes));
         if (decoded) {
@@ -85,6 +88,7 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
     Table fields({{"", Align::kLeft}, {"", Align::kLeft}});
     fields.AddRow({"model", Quoted(query.model)});
     fields.AddRow({"code", Hex(query.code, 4)});
+    AddPropertyNameRows(fields, query.code);
     fields.AddRow({"size", std::to_string(answer.bytes.size()) + " bytes"});
     if (decoded) {
         fields.AddRow({"DataType", Hex(value.data_type, 4) + " " + DataTypeName(value.data_type) +

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/catalogue_rows.h"
 #include "tools/hex.h"
 #include "tools/result_text.h"
 #include "tools/table.h"
@@ -58,23 +59,6 @@ const DecodedItem *Find(const std::vector<DecodedItem> &items, std::uint32_t ite
     return nullptr;
 }
 
-std::vector<std::string> SplitAliases(const std::string &list)
-{
-    std::vector<std::string> names;
-    if (list.empty()) {
-        return names;
-    }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',', start);
-        names.push_back(list.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos) {
-            return names;
-        }
-        start = comma + 1;
-    }
-}
-
 void WriteValue(JsonWriter &json, const DecodedItem &item)
 {
     switch (item.definition->kind) {
@@ -86,7 +70,7 @@ void WriteValue(JsonWriter &json, const DecodedItem &item)
         if (item.definition->item == 3) {
             json.Key("aliases");
             json.BeginInlineArray();
-            for (const auto &alias : SplitAliases(item.text)) {
+            for (const auto &alias : SplitAliasList(item.text)) {
                 json.String(alias);
             }
             json.EndArray();
@@ -164,10 +148,12 @@ std::string ItemReportText(const std::vector<DecodedItem> &items)
     Table table({{"item", Align::kRight},
                  {"name", Align::kLeft},
                  {"bytes", Align::kRight},
-                 {"value", Align::kLeft}});
+                 {"value", Align::kLeft},
+                 {"meaning", Align::kLeft}});
     for (const auto &item : items) {
         table.AddRow({Dec(item.definition->item), item.definition->label,
-                      item.result == RESULT_OK ? Dec(item.size) : "-", ValueText(item)});
+                      item.result == RESULT_OK ? Dec(item.size) : "-", ValueText(item),
+                      item.definition->meaning});
     }
     out += table.Render();
 
@@ -210,6 +196,7 @@ void WriteItemsJson(JsonWriter &json, const std::vector<DecodedItem> &items)
         json.Member("item", item.definition->item);
         json.Member("key", item.definition->key);
         json.Member("name", item.definition->label);
+        json.Member("meaning", item.definition->meaning);
         if (item.definition->live) {
             json.MemberBool("available", item.result == RESULT_OK);
         }

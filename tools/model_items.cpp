@@ -1,5 +1,6 @@
 #include "tools/model_items.h"
 
+#include "camdata/item_names.h"
 #include "tools/byte_reader.h"
 #include "tools/record_handle.h"
 
@@ -70,30 +71,47 @@ bool Decode(const std::vector<std::uint8_t> &bytes, DecodedItem *item)
 
 const std::vector<ItemSpec> &ItemSpecs()
 {
+    // How each item is laid out; the names and meanings are the library's.
+    struct Layout {
+        ItemKind kind;
+        bool live;
+    };
     // clang-format off
-    static const std::vector<ItemSpec> definitions = {
-        { 1, "model_id",            "model id",            ItemKind::kHex32,        false},
-        { 2, "model_name",          "model name",          ItemKind::kText,         false},
-        { 3, "alias_list",          "alias list",          ItemKind::kText,         false},
-        { 4, "item4_code",          "code",                ItemKind::kHex16,        false},
-        { 5, "item5_flag",          "flag",                ItemKind::kHex16,        false},
-        { 6, "item6_flag",          "flag",                ItemKind::kHex16,        false},
-        { 7, "image_size_count",    "image-size count",    ItemKind::kDecimal32,    false},
-        { 8, "image_sizes",         "image sizes",         ItemKind::kImageSizes,   false},
-        { 9, "item9_flag",          "flag",                ItemKind::kHex16,        false},
-        {10, "item10_mask",         "mask",                ItemKind::kHex32,        false},
-        {11, "thumbnail_area",      "thumbnail area",      ItemKind::kArea,         false},
-        {12, "item12_flags",        "flags",               ItemKind::kHex32,        false},
-        {13, "item13_flags",        "flags",               ItemKind::kHex32,        false},
-        {14, "item14_level",        "level",               ItemKind::kDecimal32,    false},
-        {15, "item15_flag",         "flag",                ItemKind::kHex32,        false},
-        {16, "thumbnail_size",      "thumbnail size",      ItemKind::kSize,         false},
-        {17, "item17_flag",         "flag",                ItemKind::kHex32,        false},
-        {18, "quality_entry_count", "quality-entry count", ItemKind::kDecimal32,    true},
-        {19, "quality_entries",     "quality entries",     ItemKind::kQualityTable, true},
-        {20, "item20_flag",         "flag",                ItemKind::kHex16,        false},
+    static const Layout layouts[] = {
+        {ItemKind::kHex32,        false},  //  1 model id
+        {ItemKind::kText,         false},  //  2 model name
+        {ItemKind::kText,         false},  //  3 alias list
+        {ItemKind::kHex16,        false},  //  4
+        {ItemKind::kHex16,        false},  //  5
+        {ItemKind::kHex16,        false},  //  6
+        {ItemKind::kDecimal32,    false},  //  7 image-size count
+        {ItemKind::kImageSizes,   false},  //  8 image sizes
+        {ItemKind::kHex16,        false},  //  9
+        {ItemKind::kHex32,        false},  // 10
+        {ItemKind::kArea,         false},  // 11 thumbnail area
+        {ItemKind::kHex32,        false},  // 12
+        {ItemKind::kHex32,        false},  // 13
+        {ItemKind::kDecimal32,    false},  // 14
+        {ItemKind::kHex32,        false},  // 15
+        {ItemKind::kSize,         false},  // 16 thumbnail size
+        {ItemKind::kHex32,        false},  // 17
+        {ItemKind::kDecimal32,    true},   // 18 quality-entry count
+        {ItemKind::kQualityTable, true},   // 19 quality entries
+        {ItemKind::kHex16,        false},  // 20
     };
     // clang-format on
+    static_assert(sizeof layouts / sizeof layouts[0] ==
+                      sizeof camdata::kItemNames / sizeof camdata::kItemNames[0],
+                  "one layout per item");
+    static const std::vector<ItemSpec> definitions = [] {
+        std::vector<ItemSpec> specs;
+        for (std::size_t i = 0; i < sizeof layouts / sizeof layouts[0]; ++i) {
+            const camdata::ItemName &name = camdata::kItemNames[i];
+            specs.push_back({name.item, name.key, name.name, name.meaning, layouts[i].kind,
+                             layouts[i].live});
+        }
+        return specs;
+    }();
     return definitions;
 }
 

@@ -24,8 +24,9 @@ enum class ItemKind {
 
 struct ItemSpec {
     std::uint32_t item;
-    const char *key;    // JSON name
-    const char *label;  // for people
+    const char *key;      // JSON name
+    const char *label;    // for people
+    const char *meaning;  // one line, from the library's item names
     ItemKind kind;
     bool live;  // asked of the camera on a record with a device link
 };

@@ -1,5 +1,6 @@
 #include "tools/prop_report.h"
 
+#include "props/property_names.h"
 #include "tools/hex.h"
 #include "tools/table.h"
 #include "tools/text_quote.h"
@@ -29,6 +30,7 @@ std::string PropReportText(const PropQuery &query, const std::vector<std::uint8_
     Table fields({{"", Align::kLeft}, {"", Align::kLeft}});
     fields.AddRow({"model", Quoted(query.model)});
     fields.AddRow({"code", Hex(desc.code, 4)});
+    AddPropertyNameRows(fields, desc.code);
     fields.AddRow({"context", ContextText(query)});
     fields.AddRow({"size", std::to_string(bytes.size()) + " bytes"});
     fields.AddRow({"DataType", Hex(desc.data_type, 4) + " " + DataTypeName(desc.data_type)});
@@ -63,6 +65,31 @@ std::string PropReportText(const PropQuery &query, const std::vector<std::uint8_
         values.AddRow({std::to_string(i), PtpValueText(desc.values[i])});
     }
     return out + "\n" + values.Render("  ");
+}
+
+void WritePropertyNameJson(JsonWriter &json, std::uint32_t code)
+{
+    const camdata::props::PropertyName *name = camdata::props::FindPropertyName(code);
+    if (name == nullptr) {
+        json.MemberNull("table");
+        json.MemberNull("meaning");
+        return;
+    }
+    json.Member("table", name->table);
+    if (name->meaning[0] == '\0') {
+        json.MemberNull("meaning");
+    } else {
+        json.Member("meaning", name->meaning);
+    }
+}
+
+void AddPropertyNameRows(Table &fields, std::uint32_t code)
+{
+    const camdata::props::PropertyName *name = camdata::props::FindPropertyName(code);
+    fields.AddRow({"table", name == nullptr ? "-" : name->table});
+    if (name != nullptr && name->meaning[0] != '\0') {
+        fields.AddRow({"meaning", name->meaning});
+    }
 }
 
 void WriteQueryJson(JsonWriter &json, const PropQuery &query)
@@ -115,6 +142,7 @@ std::string PropReportJson(const PropQuery &query, const std::vector<std::uint8_
     JsonWriter json;
     json.BeginObject();
     WriteQueryJson(json, query);
+    WritePropertyNameJson(json, query.code);
     json.Member("size", static_cast<std::uint64_t>(bytes.size()));
     WriteDescJson(json, desc);
     json.Member("bytes", HexString(bytes));

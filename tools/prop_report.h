@@ -10,6 +10,7 @@
 
 #include "tools/json_writer.h"
 #include "tools/prop_desc.h"
+#include "tools/table.h"
 
 namespace camdata_tool {
 
@@ -32,6 +33,13 @@ std::string ContextText(const PropQuery &query);                // "none" or "4 
 std::string GetSetText(std::uint8_t get_set);                   // "0 (get)", "1 (get/set)"
 void WriteQueryJson(JsonWriter &json, const PropQuery &query);  // model, code, context
 void WriteDescJson(JsonWriter &json, const PropDesc &desc);     // the "description" object
+// "table" (the kind of the code's table) and "meaning" (one line), from the
+// library's property names; null for a code it does not serve, or a
+// meaning it does not know.
+void WritePropertyNameJson(JsonWriter &json, std::uint32_t code);
+// The same for people: the rows "table" and, when known, "meaning" of a
+// field list.
+void AddPropertyNameRows(Table &fields, std::uint32_t code);
 
 }  // namespace camdata_tool
 

@@ -26,6 +26,8 @@ public:
     // heading line is printed when any column has a heading.
     std::string Render(const std::string &indent = std::string()) const;
 
+    std::size_t RowCount() const { return rows_.size(); }
+
 private:
     std::vector<Column> columns_;
     std::vector<std::vector<std::string>> rows_;

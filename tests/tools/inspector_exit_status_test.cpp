@@ -120,21 +120,66 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Refusals, InspectorFailure,
     ::testing::Values(
-        FailureCase{{"show", "Model k10"}, 1, "no catalogue row answers to \"Model k10\""},
-        FailureCase{{"show", "Model K10 "}, 1, "no catalogue row answers to \"Model K10 \""},
+        // Every unknown name, id or code says which it is and which
+        // subcommand lists the known ones.
+        FailureCase{{"show", "Model k10"},
+                    1,
+                    "unknown model name \"Model k10\": no catalogue row answers to it; 'camdata "
+                    "models' lists the names that each row answers to"},
+        FailureCase{{"show", "Model K10 "}, 1, "unknown model name \"Model K10 \": no catalogue row"},
         FailureCase{{"show", "Model K1"}, 1, "no catalogue row answers"},
-        FailureCase{{"show", ""}, 1, "no catalogue row answers to \"\""},
+        FailureCase{{"show", ""}, 1, "unknown model name \"\": no catalogue row answers to it"},
         FailureCase{{"show", kLongName}, 1, "no catalogue row answers"},
-        FailureCase{{"show", "--name", "257"}, 1, "no catalogue row answers to \"257\""},
-        FailureCase{{"show", "999"}, 1, "no catalogue row has the model id 0x000003E7"},
+        FailureCase{{"show", "--name", "257"}, 1, "unknown model name \"257\""},
+        FailureCase{{"show", "999"},
+                    1,
+                    "unknown model id 0x000003E7: no catalogue row has it; 'camdata models' lists "
+                    "the ids"},
         FailureCase{{"show", "0xFFFFFFFF"}, 1, "model id 0xFFFFFFFF"},
-        FailureCase{{"prop", "Nope", "0xD00A"}, 1, "no description of property 0xD00A"},
-        FailureCase{{"prop", "Model K10", "5"}, 1, "no description of property 0x0005"},
+        // A name that a listed row carries without answering to it: the
+        // row's own name, a name of its comma list, or a name in a row
+        // without an alias list.
+        FailureCase{{"show", "Model R6, Model P6, Model Q6"},
+                    1,
+                    "no catalogue row answers to it; row 1, \"Model R6, Model P6, Model Q6\", "
+                    "answers only to \"Model R61\", \"Model P61\", \"Model Q61\""},
+        FailureCase{{"show", "Model P6"}, 1, "row 1, \"Model R6, Model P6, Model Q6\", answers only"},
+        FailureCase{{"show", "Model C41"},
+                    1,
+                    "row 31, \"Model C40, Model C41\", answers only to \"Model C40, Model C41\""},
+        // Bytes outside printable ASCII are escaped alike.
+        FailureCase{{"show", "tab\there\xff"}, 1, "unknown model name \"tab\\x09here\\xFF\""},
+        FailureCase{{"prop", "Nope", "0xD00A"},
+                    1,
+                    "unknown model name \"Nope\": no property table holds it; 'camdata names' "
+                    "lists"},
+        FailureCase{{"prop", "Model K10", "5"},
+                    1,
+                    "unknown property code 0x0005: the library serves 26 codes, not this one; "
+                    "'camdata props \"Model K10\"' lists the codes it answers"},
+        FailureCase{{"prop", "Model K10", "0x0002"},
+                    1,
+                    "property 0x0002 (ModelU32Table) holds no row for \"Model K10\"; 'camdata props"},
+        FailureCase{{"prop", "Model K10", "0xD040", "--context", "2"},
+                    1,
+                    "property 0xD040 for \"Model K10\" refuses the context 2"},
         FailureCase{{"prop", "Model K10", "0xD040", "--context", "0"},
                     1,
-                    "the size query answered 24 bytes, but the description itself was refused"},
-        FailureCase{{"props", "Nope"}, 1, "no property code answers for \"Nope\""},
-        FailureCase{{"value", "Model K10", "0xD00A"}, 1, "no value of property 0xD00A"},
+                    "the size query answered 24 bytes, but the description itself was refused: "
+                    "the size query answers context 0 (and none), the description only 1 and 4"},
+        FailureCase{{"props", "Nope"},
+                    1,
+                    "unknown model name \"Nope\": no property code answers for it; 'camdata "
+                    "names' lists"},
+        FailureCase{{"props", "Nope", "--context", "4"}, 1, "no property code answers for it, context 4"},
+        FailureCase{{"value", "Model K10", "0xD00A"},
+                    1,
+                    "property 0xD00A has no bare value, only a description: 'camdata prop "
+                    "\"Model K10\" 0xD00A' shows it"},
+        FailureCase{{"value", "Model K10", "0x1234"},
+                    1,
+                    "unknown property code 0x1234: the library serves 13 codes with a value"},
+        FailureCase{{"value", "Nope", "0xD049"}, 1, "unknown model name \"Nope\": no property table"},
         // The camera's own result passes through; a camera that throws
         // gets RESULT_INVALID_PARAMETER. The camera's last call is named.
         FailureCase{{"connect", CAMDATA_CAMERAS_DIR "/identity_refused.camera"},

@@ -46,6 +46,7 @@ TEST_P(InspectorGolden, PrintsTheGoldenOutput)
 INSTANTIATE_TEST_SUITE_P(
     Outputs, InspectorGolden,
     ::testing::Values(GoldenCase{"models.txt", {"models"}},
+                      GoldenCase{"models.json", {"models", "--json"}},
                       GoldenCase{"show_model_k10.txt", {"show", "Model K10"}},
                       GoldenCase{"show_model_k10.json", {"show", "Model K10", "--json"}},
                       GoldenCase{"prop_model_k10_d00a_context_4.txt",

@@ -106,6 +106,63 @@ TEST(InspectorJson, ModelsListsTheCatalogueInEnumerationOrder)
     }
 }
 
+// Each row's aliases are its item 3 split at the commas, and every name
+// that `models` says a row answers to (its aliases, or else its whole name)
+// makes that row's record.
+TEST(InspectorJson, ModelsGivesTheNamesEachRowAnswersTo)
+{
+    const JsonValue models = RunJson({"models"})["models"];
+    ASSERT_EQ(models.size(), 41u);
+    std::size_t with_aliases = 0;
+    for (const auto &row : models.items()) {
+        const std::string name = row["name"].AsString();
+        SCOPED_TRACE(name);
+        const JsonValue show = RunJson({"show", std::to_string(row["model_id"].AsUnsigned())});
+        const JsonValue &aliases = row["aliases"];
+        std::string joined;
+        std::vector<std::string> answered;
+        for (const auto &alias : aliases.items()) {
+            joined += (joined.empty() ? "" : ",") + alias.AsString();
+            answered.push_back(alias.AsString());
+        }
+        EXPECT_EQ(show["items"][2]["value"].AsString(), joined);
+        if (answered.empty()) {
+            answered.push_back(name);
+        } else {
+            ++with_aliases;
+        }
+        for (const std::string &answer : answered) {
+            const JsonValue by_name = RunJson({"show", "--name", answer});
+            EXPECT_EQ(by_name["items"][0]["value"].AsUnsigned(), row["model_id"].AsUnsigned())
+                << answer;
+        }
+    }
+    EXPECT_EQ(with_aliases, 4u);
+}
+
+// Every item has a name of its own and a line on what it is: none is
+// shown as a bare "flag" or "code" any more.
+TEST(InspectorJson, ShowNamesEveryItemAndSaysWhatItIs)
+{
+    const JsonValue items = RunJson({"show", "Model K10"})["items"];
+    ASSERT_EQ(items.size(), 20u);
+    std::vector<std::string> names;
+    for (const auto &item : items.items()) {
+        const std::string name = item["name"].AsString();
+        SCOPED_TRACE(name);
+        for (const char *bare : {"flag", "flags", "code", "mask", "level"}) {
+            EXPECT_NE(name, bare);
+        }
+        EXPECT_FALSE(item["meaning"].AsString().empty());
+        for (const std::string &earlier : names) {
+            EXPECT_NE(name, earlier);
+        }
+        names.push_back(name);
+    }
+    EXPECT_NE(items[12]["meaning"].AsString().find("property 0x0001"), std::string::npos);
+    EXPECT_NE(items[0]["meaning"].AsString().find("property 0xD049"), std::string::npos);
+}
+
 // Every catalogue model: all twenty items in order, and the counts agree
 // with the lists they count.
 TEST(InspectorJson, ShowGivesTwentyConsistentItemsForEveryModel)
@@ -209,6 +266,9 @@ TEST(InspectorJson, ValueOfTheModelIdPropertyIsItemOne)
 {
     const JsonValue value = RunJson({"value", "Model K10", "0xD049"});
     const JsonValue show = RunJson({"show", "Model K10"});
+    EXPECT_EQ(value["table"].AsString(), "ModelU32Table");
+    EXPECT_EQ(value["meaning"].AsString(),
+              RunJson({"prop", "Model K10", "0xD049"})["meaning"].AsString());
     EXPECT_EQ(value["size"].AsUnsigned(), 4u);
     EXPECT_EQ(value["data_type_name"].AsString(), "UINT32");
     EXPECT_EQ(value["value"].AsUnsigned(), show["items"][0]["value"].AsUnsigned());
@@ -236,6 +296,25 @@ TEST(InspectorJson, PropsListsAnswersAndSizeOnlyAnswers)
         }
         if (!property["description"].IsNull()) {
             EXPECT_EQ(property["description"]["code"].AsUnsigned(), code);
+            EXPECT_FALSE(property.Has("description_refused_why"));
+        }
+        // Every code names the kind of its table; the model id and the
+        // thumbnail area say what they hold.
+        EXPECT_FALSE(property["table"].AsString().empty()) << code;
+        if (code == 0xD049) {
+            EXPECT_EQ(property["table"].AsString(), "ModelU32Table");
+            EXPECT_NE(property["meaning"].AsString().find("model id"), std::string::npos);
+        }
+        if (code == 0xD02D) {
+            EXPECT_EQ(property["table"].AsString(), "ModelQuadTable");
+            EXPECT_NE(property["meaning"].AsString().find("thumbnail area"), std::string::npos);
+        }
+        if (code == 0x5A01) {
+            EXPECT_TRUE(property["meaning"].IsNull());
+        }
+        if (code == 0xD040) {
+            EXPECT_NE(property["description_refused_why"].AsString().find("context 0"),
+                      std::string::npos);
         }
     }
     EXPECT_TRUE(saw_model_id);
@@ -320,7 +399,7 @@ TEST(InspectorJson, ConnectShowsRefusedLiveItemsWithTheCamerasResult)
 
     const InspectorRun text = RunInspector({"connect", file});
     EXPECT_EQ(text.status, 0);
-    EXPECT_NE(text.out.find("  18  quality-entry count      -  refused: result 0x2019\n"),
+    EXPECT_NE(text.out.find("  18  quality-entry count      -  refused: result 0x2019  "),
               std::string::npos)
         << text.out;
 }

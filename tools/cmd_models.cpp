@@ -15,15 +15,6 @@
 namespace camdata_tool {
 namespace {
 
-std::string QuotedList(const std::vector<std::string> &names)
-{
-    std::string text;
-    for (const std::string &name : names) {
-        text += (text.empty() ? "" : ", ") + Quoted(name);
-    }
-    return text;
-}
-
 Outcome Run(const Command &self, const ParsedArguments &arguments)
 {
     std::vector<CatalogueRow> rows;

@@ -16,15 +16,6 @@ using camdata::props::FindPropertyName;
 using camdata::props::kPropertyNames;
 using camdata::props::PropertyName;
 
-std::string QuotedList(const std::vector<std::string> &names)
-{
-    std::string text;
-    for (const std::string &name : names) {
-        text += (text.empty() ? "" : ", ") + Quoted(name);
-    }
-    return text;
-}
-
 std::string NamesHint()
 {
     return "; 'camdata names' lists the single model names that the property tables hold";

@@ -28,4 +28,13 @@ std::string Quoted(const std::string &text) { return Enclosed(text, '"'); }
 
 std::string ArgumentQuoted(const std::string &text) { return Enclosed(text, '\''); }
 
+std::string QuotedList(const std::vector<std::string> &texts)
+{
+    std::string list;
+    for (const std::string &text : texts) {
+        list += (list.empty() ? "" : ", ") + Quoted(text);
+    }
+    return list;
+}
+
 }  // namespace camdata_tool

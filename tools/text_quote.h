@@ -6,6 +6,7 @@
 #define CAMDATA_TOOLS_TEXT_QUOTE_H
 
 #include <string>
+#include <vector>
 
 namespace camdata_tool {
 
@@ -14,6 +15,9 @@ std::string Quoted(const std::string &text);
 
 // In single quotes: an argument as the user gave it.
 std::string ArgumentQuoted(const std::string &text);
+
+// Each in double quotes, separated by a comma and a blank.
+std::string QuotedList(const std::vector<std::string> &texts);
 
 }  // namespace camdata_tool
 

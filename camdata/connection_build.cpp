@@ -7,6 +7,7 @@
 #include "camdata/capability_fields.h"
 #include "camdata/catalogue.h"
 #include "camdata/device_info_block.h"
+#include "camdata/host_call_guard.h"
 #include "camdata/image_size_tokens.h"
 
 namespace camdata {
@@ -123,7 +124,8 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
     // 1. The identity, cleared first: a camera that writes nothing reads
     //    as an empty name.
     std::uint8_t identity[kIdentityBytes] = {};
-    const std::uint32_t identityResult = connection.GetIdentity(handle, identity);
+    const std::uint32_t identityResult =
+        CallHost([&] { return connection.GetIdentity(handle, identity); });
     if (identityResult != RESULT_OK) {
         return identityResult;
     }
@@ -152,7 +154,7 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
 
     // 4. The version word; the result is not examined.
     std::uint32_t versionArea = 0;
-    connection.GetDeviceData(handle, kDataCodeVersion, &versionArea);
+    CallHost([&] { return connection.GetDeviceData(handle, kDataCodeVersion, &versionArea); });
     const std::uint32_t version = versionArea & kVersionMask;
 
     // 5. The room for the capability table. The result of GetTableSize is
@@ -160,7 +162,7 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
     //    stores nothing gets the room of an older camera.
     std::uint32_t reportedCount = kDefaultCapabilityRoom;
     if (version >= kTableSizeFromVersion) {
-        connection.GetTableSize(handle, &reportedCount);
+        CallHost([&] { return connection.GetTableSize(handle, &reportedCount); });
     }
     const std::uint32_t room = CapabilityRoom(reportedCount);
 
@@ -170,8 +172,8 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
     if ((build.block = static_cast<std::uint8_t *>(AllocateZeroed(blockBytes))) == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }
-    const std::uint32_t blockResult =
-        connection.GetDeviceData(handle, kDataCodeDeviceInfo, build.block);
+    const std::uint32_t blockResult = CallHost(
+        [&] { return connection.GetDeviceData(handle, kDataCodeDeviceInfo, build.block); });
     if (blockResult != RESULT_OK) {
         return blockResult;
     }
@@ -192,7 +194,8 @@ std::uint32_t CamDataResetByConnection(DeviceConnection *connection, std::uint32
     try {
         result = BuildFromConnection(*connection, handle, out, build);
     } catch (...) {
-        // Thrown by the caller's connection: it stops here.
+        // An exception the connection let out, stopped by CallHost (or the
+        // library's own, for exhausted memory): it ends here.
         result = RESULT_INVALID_PARAMETER;
     }
     // 15. The block lives only for the call. A record that is not handed

@@ -5,6 +5,7 @@
 #include "bytes/byte_writer.h"
 #include "camdata/allocation.h"
 #include "camdata/camera_bytes.h"
+#include "camdata/host_call_guard.h"
 
 namespace camdata {
 namespace {
@@ -46,8 +47,10 @@ std::uint32_t AskTable(const CamData &record, std::uint32_t command, std::uint32
     std::uint8_t parameter[4];
     ByteWriter writer(parameter, sizeof parameter);
     writer.U32(kTableSelector);
-    return record.connection->Transact(record.deviceHandle, command, sizeof parameter, parameter,
-                                       replySize, reply);
+    return CallHost([&] {
+        return record.connection->Transact(record.deviceHandle, command, sizeof parameter,
+                                           parameter, replySize, reply);
+    });
 }
 
 // Command 27: the number of quality entries, from the table length L.
@@ -87,10 +90,15 @@ std::uint32_t QualityCount(const CamData &record, std::uint32_t *size, void *buf
     if (!table.made()) {
         return RESULT_INVALID_PARAMETER;
     }
+    // The table itself is not used; the camera is asked for it all the same.
+    // The count is written once command 28 has returned, whatever it
+    // returned, so an operation stopped by an exception leaves the buffer
+    // as it was.
+    const std::uint32_t tableResult =
+        AskTable(record, kCommandTable, static_cast<std::uint32_t>(table.size()), table.data());
     ByteWriter out(buffer, kCountBytes);
     out.U32(count);
-    // The table itself is not used; the camera is asked for it all the same.
-    return AskTable(record, kCommandTable, static_cast<std::uint32_t>(table.size()), table.data());
+    return tableResult;
 }
 
 std::uint32_t QualityEntries(const CamData &record, std::uint32_t *size, void *buffer)
@@ -124,8 +132,10 @@ std::uint32_t QualityEntries(const CamData &record, std::uint32_t *size, void *b
         const std::uint8_t quality = tableBytes.U8(at + 2);
         const std::uint8_t parameter[3] = {sizeCode, kind, quality};
         std::uint8_t reply[4] = {};
-        const std::uint32_t result = record.connection->Transact(
-            record.deviceHandle, kCommandByteCount, sizeof parameter, parameter, sizeof reply, reply);
+        const std::uint32_t result = CallHost([&] {
+            return record.connection->Transact(record.deviceHandle, kCommandByteCount,
+                                               sizeof parameter, parameter, sizeof reply, reply);
+        });
         if (result != RESULT_OK) {
             return result;
         }
@@ -138,8 +148,8 @@ std::uint32_t QualityEntries(const CamData &record, std::uint32_t *size, void *b
     return RESULT_OK;
 }
 
-// A C++ exception thrown by the caller's connection stops here; the
-// scratch areas have been freed on the way.
+// An exception the caller's connection let out, stopped by CallHost, ends
+// here; the scratch areas have been freed on the way.
 template <typename Query>
 std::uint32_t Guarded(Query query) noexcept
 {

@@ -23,8 +23,9 @@
 namespace camdata {
 
 // Item 18: the number of quality entries that the camera reports. Size 4;
-// a size query asks the camera nothing. The count is written after command
-// 27 and before command 28, whose result is returned.
+// a size query asks the camera nothing. The count is written once command
+// 28 has returned, and its result is returned; an exception stopped in
+// either command leaves the buffer as it was.
 std::uint32_t QueryLiveQualityCount(const CamData &record, std::uint32_t *size, void *buffer);
 
 // Item 19: the camera's quality entries, each with its byte count, 7 bytes

@@ -1,0 +1,62 @@
+// Every call the library makes into the caller's DeviceConnection goes
+// through CallHost, the one place where an exception that the host lets out
+// of an operation is stopped before it crosses the library's own frames.
+//
+//   const std::uint32_t result =
+//       CallHost([&] { return connection.GetIdentity(handle, identity); });
+//
+// CallHost returns what the operation returned. When the operation let an
+// exception out, CallHost throws HostCallStopped instead, a C++ exception
+// of the library's own that its own frames unwind: they free what the call
+// made, and the exported function returns RESULT_INVALID_PARAMETER.
+//
+// What can be stopped depends on how the host was built:
+//   - A host built with the library's own compiler and runtime (the static
+//     library in tests, Linux, a program linked with the same libstdc++):
+//     its C++ exception is an ordinary one and the library's frames catch
+//     it.
+//   - 32-bit Windows: the C++ exceptions of the Microsoft ABI (those of
+//     MSVC, clang-cl and clang for *-windows-msvc) travel as structured
+//     exceptions through the system's dispatch. host_call_guard_win32_x86
+//     registers a frame-based handler around each call that stops exactly
+//     those, unwinds the host's frames (their destructors run), destroys
+//     the thrown object and returns into the library. Hardware faults and
+//     every other structured exception pass on to the host's own handlers.
+//   - A mingw-built host that carries its own static C++ runtime throws
+//     exceptions that only its own runtime can unwind; no other module can
+//     stop them (the process ends). Such a host must not let an exception
+//     leave an operation: it returns a nonzero result instead.
+#ifndef CAMDATA_HOST_CALL_GUARD_H
+#define CAMDATA_HOST_CALL_GUARD_H
+
+#include <cstdint>
+
+namespace camdata {
+
+// Thrown by CallHost when the host's operation let an exception out.
+struct HostCallStopped {};
+
+}  // namespace camdata
+
+#if defined(_WIN32) && defined(__i386__)
+#include "camdata/host_call_guard_win32_x86.h"
+#else
+// Linux, and 64-bit Windows until it has a frame-based form of its own: the
+// operation is called as it is, and only exceptions of the library's own
+// runtime are stopped, by the library's own frames (as before this guard).
+namespace camdata {
+
+template <typename Operation>
+std::uint32_t CallHost(Operation &&operation)
+{
+    try {
+        return operation();
+    } catch (...) {
+        throw HostCallStopped();
+    }
+}
+
+}  // namespace camdata
+#endif
+
+#endif  // CAMDATA_HOST_CALL_GUARD_H

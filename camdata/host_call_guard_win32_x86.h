@@ -1,0 +1,50 @@
+// CallHost for 32-bit Windows: the operation runs under a frame-based
+// handler of the library's own (host_call_guard_win32_x86.cpp), which stops
+// a C++ exception of the Microsoft ABI, and inside a try block, which stops
+// one of the library's own runtime. Included by host_call_guard.h only.
+#ifndef CAMDATA_HOST_CALL_GUARD_WIN32_X86_H
+#define CAMDATA_HOST_CALL_GUARD_WIN32_X86_H
+
+#include <cstdint>
+#include <type_traits>
+
+namespace camdata {
+
+// What a guarded call hands its trampoline, and what it gets back.
+struct GuardedCall {
+    void *operation = nullptr;
+    std::uint32_t result = 0;
+    bool threw = false;  // an exception of the library's own runtime
+};
+
+// Calls trampoline(call) with a frame-based handler registered around it.
+// Returns true when the call returned, false when the handler stopped a
+// Microsoft-ABI C++ exception (the host's frames are then unwound and the
+// thrown object destroyed). Never lets an exception out.
+bool CallWithFrameHandler(void (*trampoline)(GuardedCall *), GuardedCall *call) noexcept;
+
+template <typename Operation>
+std::uint32_t CallHost(Operation &&operation)
+{
+    using Stored = typename std::remove_reference<Operation>::type;
+    GuardedCall call;
+    call.operation = const_cast<void *>(static_cast<const volatile void *>(&operation));
+    // No object with a destructor lives in the trampoline: when the handler
+    // stops an exception, the frames between it and the host are left
+    // without running anything.
+    auto trampoline = [](GuardedCall *guarded) noexcept {
+        try {
+            guarded->result = (*static_cast<Stored *>(guarded->operation))();
+        } catch (...) {
+            guarded->threw = true;
+        }
+    };
+    if (!CallWithFrameHandler(trampoline, &call) || call.threw) {
+        throw HostCallStopped();
+    }
+    return call.result;
+}
+
+}  // namespace camdata
+
+#endif  // CAMDATA_HOST_CALL_GUARD_WIN32_X86_H

@@ -13,7 +13,9 @@
 #   Windows build:  g++-mingw-w64-i686-posix binutils-mingw-w64-i686 (32-bit DLL)
 #                   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 (64-bit DLL)
 #                   (runtime linked in; GoogleTest built from googletest)
+#                   llvm (llvm-dlltool makes camdata.lib)
 #   Windows tests:  wine wine32:i386 (after dpkg --add-architecture i386) wine64
+#                   lld (clang's hosts of other compilers, linked by lld-link)
 #
 # --build-only installs the native build's packages alone (scripts/run.sh).
 # Runs apt-get as root (through sudo when not root), non-interactively; when
@@ -24,7 +26,7 @@ build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
                libclang-rt-14-dev gphoto2 python3-pytest libstb-dev
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
-               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
+               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 llvm lld)
 
 packages=("${build_packages[@]}")
 case "${1:-}" in

@@ -9,8 +9,9 @@
 # installed inspector and the installed Python package are checked too.
 # A Windows cross build (cmake/toolchain-mingw32.cmake or
 # toolchain-mingw64.cmake): the install tree must hold camdata.dll of the
-# build's width with its version resource, libcamdata.dll.a, camdata.def
-# (the 64-bit one without argument sizes) and the headers; the hosts are
+# build's width with its version resource, libcamdata.dll.a, camdata.lib
+# (short import format), camdata.def (the 64-bit one without argument
+# sizes) and the headers; the hosts are
 # then built with the build's own toolchain file and run under Wine in the
 # build's Wine prefix (set up by scripts/wine-prefix.sh), and a host of the
 # other width must not find the package. Without Wine or that prefix the
@@ -88,7 +89,8 @@ expected=(
     "$pythondir/camdata/_installed.py"
 )
 if [ "$windows" = 1 ]; then
-    expected+=("$bindir/camdata.dll" "$libdir/libcamdata.dll.a" "$libdir/camdata.def")
+    expected+=("$bindir/camdata.dll" "$libdir/libcamdata.dll.a" "$libdir/camdata.lib"
+               "$libdir/camdata.def")
     [ "$has_inspector" = 1 ] && expected+=("$bindir/camdata.exe")
 else
     expected+=("$libdir/libcamdata.so" "$libdir/libcamdata.so.${version%%.*}")
@@ -132,6 +134,11 @@ if [ "$windows" = 1 ]; then
     strings -el "$prefix/$bindir/camdata.dll" | grep -A1 -x FileVersion | grep -qx "$version" ||
         fail "camdata.dll's version resource does not say FileVersion $version"
     echo "install test: camdata.dll carries FileVersion $version"
+    # camdata.lib: one short import member per export (what lld-link and
+    # link.exe take with /SAFESEH), beside the import descriptors.
+    imports=$(llvm-readobj "$prefix/$libdir/camdata.lib" | grep -c '^Format: COFF-import-file') || true
+    [ "$imports" = "$(grep -c '@' "$source_dir/module/camdata.def")" ] ||
+        fail "camdata.lib has $imports short import members, not one per export"
 else
     soname=$(readelf -d "$prefix/$libdir/libcamdata.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
     [ "$soname" = "libcamdata.so.${version%%.*}" ] ||

@@ -215,6 +215,52 @@ print(*(len(json.load(open(sys.argv[i]))[key]) for i, key in ((1, "models"), (2,
     echo "install test: the installed Python package loads $prefix/$libdir/libcamdata.so.${version%%.*}"
 fi
 
+# ---- Hosts of other compilers (Windows) --------------------------------------
+# tests/install/foreign_host/: a host built by clang for the Microsoft C++
+# ABI (lld-link, /SAFESEH, camdata.lib) and one for mingw-w64 (lld,
+# libcamdata.dll.a), each checking the exports, the stack pointer around
+# every call, its DeviceConnection's calls and results, and for the
+# Microsoft ABI the exceptions it throws. The items they print must be the
+# lines of this build's answer dump (answers.txt, written by ctest) for the
+# sample cameras they answer as.
+if [ "$windows" = 1 ]; then
+    foreign=$work/foreign_host
+    foreign_status=0
+    "$here/foreign_host/build.sh" "$prefix" "$libdir" "$includedir" "$architecture" "$foreign" \
+        >"$work/foreign_host.log" 2>&1 || foreign_status=$?
+    if [ "$foreign_status" = 3 ]; then
+        echo "install test: $(cat "$work/foreign_host.log")"
+    elif [ "$foreign_status" != 0 ]; then
+        cat "$work/foreign_host.log" >&2
+        fail "the hosts of other compilers did not build"
+    else
+        llvm-readobj --coff-load-config "$foreign/foreign_host_msvc.exe" | grep -q '^SEHTable \[' ||
+            fail "foreign_host_msvc.exe has no SafeSEH table: not linked with /SAFESEH"
+        echo "install test: lld-link /SAFESEH linked a host against camdata.lib"
+    fi
+    if [ "$foreign_status" = 0 ] && [ "$can_run" = 1 ]; then
+        [ -f "$build/answers.txt" ] || fail "no $build/answers.txt: run ctest in $build first"
+        # connected_items FILE: the items of the records made from the
+        # sample cameras model_k40 and model_k10.
+        connected_items() {
+            awk '/^camera (model_k40|model_k10):/ { on = 1; print; next }
+                 /^camera / { on = 0 }
+                 on && /^  (pass|item 0)/ { print }' "$1"
+        }
+        connected_items "$build/answers.txt" >"$foreign/expected_items"
+        [ -s "$foreign/expected_items" ] || fail "answers.txt holds no sample camera's items"
+        cp "$prefix/$bindir/camdata.dll" "$foreign/"
+        for host in msvc mingw; do
+            run_host "$foreign/$host.out" "$foreign/foreign_host_$host.exe"
+            connected_items "$foreign/$host.out" >"$foreign/$host.items"
+            cmp -s "$foreign/expected_items" "$foreign/$host.items" ||
+                { diff "$foreign/expected_items" "$foreign/$host.items" | head -n 20 | cut -c 1-200 >&2
+                  fail "foreign_host_$host.exe reads other items than answers.txt holds"; }
+            echo "install test: $(tail -n 1 "$foreign/$host.out"); items as in answers.txt"
+        done
+    fi
+fi
+
 programs=(list_models)
 [ "$has_sim" = 1 ] && programs+=(simulated_host)
 

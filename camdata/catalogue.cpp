@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "camdata/code_page.h"
+#include "data/catalogue_name_index.h"
 #include "data/model_catalogue.h"
 
 namespace camdata {
@@ -36,14 +37,30 @@ const CamData *FindRowById(std::uint32_t modelId)
     return nullptr;
 }
 
-const CamData *FindRowByName(const char *name)
+const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const char *name)
 {
-    for (const CamData *const *row = kModelCatalogue; *row != nullptr; ++row) {
-        if (MatchModelName(**row, name)) {
-            return *row;
+    // std::memchr reads no further than the NUL it finds, so a name longer
+    // than every indexed one is read no further than one byte past them.
+    const void *end = std::memchr(name, '\0', index.longest + 1);
+    if (end == nullptr) {
+        return nullptr;
+    }
+    const auto length = static_cast<std::size_t>(static_cast<const char *>(end) - name);
+    // At least half the slots are empty, so the probe ends.
+    for (std::size_t slot = CatalogueSlot(name, length); index.slots[slot].length != 0;
+         slot = NextCatalogueSlot(slot)) {
+        const CatalogueName &entry = index.slots[slot];
+        if (entry.length == length && std::memcmp(entry.text, name, length) == 0) {
+            return &entry;
         }
     }
     return nullptr;
+}
+
+const CamData *FindRowByName(const char *name)
+{
+    const CatalogueName *found = FindCatalogueName(kCatalogueNameIndex, name);
+    return found != nullptr ? kModelCatalogue[found->row] : nullptr;
 }
 
 bool MatchModelName(const CamData &row, const char *name)

@@ -1,5 +1,7 @@
-// Lookups in the built-in catalogue. The catalogue is searched in order;
-// the first row that answers wins.
+// Lookups in the built-in catalogue. The catalogue answers as if searched
+// in order: the first row that answers wins. By name it is looked up
+// through its name index (data/catalogue_name_index.h), which holds what
+// MatchModelName answers for every row.
 #ifndef CAMDATA_CATALOGUE_H
 #define CAMDATA_CATALOGUE_H
 
@@ -7,6 +9,7 @@
 #include <cstdint>
 
 #include "camdata/record.h"
+#include "data/catalogue_name_index.h"
 
 namespace camdata {
 
@@ -19,8 +22,13 @@ const CamData *CatalogueRow(std::size_t index);
 // The first row with this model id, or null.
 const CamData *FindRowById(std::uint32_t modelId);
 
-// The first row that answers to `name` (MatchModelName), or null.
+// The first row that answers to `name` (MatchModelName), or null. Reads
+// `name` up to its NUL or one byte past the longest catalogue name.
 const CamData *FindRowByName(const char *name);
+
+// The entry of `index` that equals `name`, or null; reads `name` up to its
+// NUL or one byte past the longest name of the index.
+const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const char *name);
 
 // Whether `row` answers to `name`. Without an alias list: exactly its model
 // name. With one: the first occurrence of `name` in the list, read from

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/catalogue_name_index.h"
 #include "data/model_catalogue.h"
 
 namespace camdata {
@@ -142,6 +143,9 @@ constexpr const CamData *const kModelCatalogue[] = {
     &kC40, &kC50, &kC60, &kC10, &kC11, &kC20, &kC21, &kC30, &kC31, &kC70,
     nullptr,
 };
+
+// Every name that a row answers to, with the first row that answers to it.
+constexpr CatalogueNameIndex kCatalogueNameIndex = IndexCatalogue(kModelCatalogue);
 
 // ---- What the compiler checks of the rows ----------------------------------
 namespace {

@@ -27,18 +27,23 @@ struct NameIndex {
     std::uint8_t slots[kNameIndexSlots];  // row number + 1; 0: empty
 };
 
-// The first slot of a name of `length` characters. The names of one family
-// differ near their end ("Model R61", "Model P61"), so the hash takes the
-// length and the last eight characters, mixed by one multiplication. Reads
-// name[0] to name[length - 1] only.
-constexpr std::size_t NameSlot(const char *name, std::size_t length)
+// The hash of a name of `length` characters; an index takes its top bits.
+// The names of one family differ near their end ("Model R61", "Model
+// P61"), so the hash takes the length and the last eight characters, mixed
+// by one multiplication. Reads name[0] to name[length - 1] only.
+constexpr std::uint64_t NameHash(const char *name, std::size_t length)
 {
     std::uint64_t tail = 0;
     for (std::size_t i = length > 8 ? length - 8 : 0; i < length; ++i) {
         tail = tail << 8 | static_cast<unsigned char>(name[i]);
     }
-    const std::uint64_t mixed = (tail ^ (length * 0x100000001B3ull)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> 57);  // the top 7 bits: 0 to 127
+    return (tail ^ (length * 0x100000001B3ull)) * 0x9E3779B97F4A7C15ull;
+}
+
+// The first slot of a name of `length` characters.
+constexpr std::size_t NameSlot(const char *name, std::size_t length)
+{
+    return static_cast<std::size_t>(NameHash(name, length) >> 57);  // the top 7 bits: 0 to 127
 }
 
 constexpr std::size_t NextSlot(std::size_t slot)

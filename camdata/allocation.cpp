@@ -9,22 +9,38 @@
 
 namespace camdata {
 
-void *AllocateZeroed(std::size_t bytes)
+namespace {
+
+// `get(n)` for `bytes`, through the seam in a test build. malloc(0) and
+// calloc(0) may give null; one byte is asked for then, so that an empty
+// array is still a present one.
+template <typename Get>
+void *Take(std::size_t bytes, Get get)
 {
 #ifdef CAMDATA_ALLOCATION_SEAM
     if (!seam::AllowAllocation(bytes)) {
         return nullptr;
     }
 #endif
-    // calloc(0) may give null; ask for one byte so that an empty array is
-    // still a present one.
-    void *memory = std::calloc(bytes == 0 ? 1 : bytes, 1);
+    void *memory = get(bytes == 0 ? 1 : bytes);
 #ifdef CAMDATA_ALLOCATION_SEAM
     if (memory != nullptr) {
         seam::NoteAllocated();
     }
 #endif
     return memory;
+}
+
+}  // namespace
+
+void *AllocateZeroed(std::size_t bytes)
+{
+    return Take(bytes, [](std::size_t n) { return std::calloc(n, 1); });
+}
+
+void *Allocate(std::size_t bytes)
+{
+    return Take(bytes, [](std::size_t n) { return std::malloc(n); });
 }
 
 void Release(const void *memory)

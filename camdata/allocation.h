@@ -11,6 +11,10 @@ namespace camdata {
 // Zero-filled memory of `bytes` bytes, or null when memory is exhausted.
 void *AllocateZeroed(std::size_t bytes);
 
+// Memory of `bytes` bytes whose content is unset, for a block that its
+// maker fills entirely; null when memory is exhausted.
+void *Allocate(std::size_t bytes);
+
 // Frees what AllocateZeroed gave; null does nothing.
 void Release(const void *memory);
 

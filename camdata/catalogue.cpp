@@ -8,33 +8,46 @@
 
 namespace camdata {
 
+namespace {
+
+constexpr std::size_t kNoRow = kCatalogueRows;
+
+std::size_t RowIndexById(std::uint32_t modelId)
+{
+    for (std::size_t row = 0; row < kCatalogueRows; ++row) {
+        if (kModelCatalogue[row]->modelId == modelId) {
+            return row;
+        }
+    }
+    return kNoRow;
+}
+
+std::size_t RowIndexByName(const char *name)
+{
+    const CatalogueName *found = FindCatalogueName(kCatalogueNameIndex, name);
+    return found != nullptr ? found->row : kNoRow;
+}
+
+const CamData *RowOrNull(std::size_t row)
+{
+    return row < kCatalogueRows ? kModelCatalogue[row] : nullptr;
+}
+
+}  // namespace
+
 std::size_t CatalogueSize()
 {
-    std::size_t count = 0;
-    while (kModelCatalogue[count] != nullptr) {
-        ++count;
-    }
-    return count;
+    return kCatalogueRows;
 }
 
 const CamData *CatalogueRow(std::size_t index)
 {
-    for (std::size_t i = 0; kModelCatalogue[i] != nullptr; ++i) {
-        if (i == index) {
-            return kModelCatalogue[i];
-        }
-    }
-    return nullptr;
+    return RowOrNull(index);
 }
 
 const CamData *FindRowById(std::uint32_t modelId)
 {
-    for (const CamData *const *row = kModelCatalogue; *row != nullptr; ++row) {
-        if ((*row)->modelId == modelId) {
-            return *row;
-        }
-    }
-    return nullptr;
+    return RowOrNull(RowIndexById(modelId));
 }
 
 const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const char *name)
@@ -59,8 +72,7 @@ const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const ch
 
 const CamData *FindRowByName(const char *name)
 {
-    const CatalogueName *found = FindCatalogueName(kCatalogueNameIndex, name);
-    return found != nullptr ? kModelCatalogue[found->row] : nullptr;
+    return RowOrNull(RowIndexByName(name));
 }
 
 bool MatchModelName(const CamData &row, const char *name)
@@ -92,12 +104,12 @@ std::uint32_t EnumCamModelId(std::uint32_t index, std::uint32_t *id)
 
 namespace {
 
-std::uint32_t HandOutCopy(const CamData *row, CamData **out)
+std::uint32_t HandOutCopy(std::size_t row, CamData **out)
 {
-    if (row == nullptr) {
+    if (row == kNoRow) {
         return RESULT_INVALID_PARAMETER;
     }
-    CamData *copy = CopyCatalogueRow(*row);
+    CamData *copy = CopyCatalogueRow(*kModelCatalogue[row], kCatalogueCopyLayouts[row]);
     if (copy == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }
@@ -109,12 +121,12 @@ std::uint32_t HandOutCopy(const CamData *row, CamData **out)
 
 std::uint32_t CamDataResetById(std::uint32_t modelId, CamData **out)
 {
-    return HandOutCopy(FindRowById(modelId), out);
+    return HandOutCopy(RowIndexById(modelId), out);
 }
 
 std::uint32_t CamDataResetByModelName(const char *name, CamData **out)
 {
-    return HandOutCopy(FindRowByName(name), out);
+    return HandOutCopy(RowIndexByName(name), out);
 }
 
 }  // namespace camdata

@@ -9,35 +9,20 @@
 
 namespace camdata {
 
-namespace {
-
-std::size_t TextBytes(const char *text)
-{
-    return std::strlen(text) + 1;
-}
-
-}  // namespace
-
 CamData *MakeEmptyRecord()
 {
     // Zero-filled: every number 0, every reference null, no device link.
     return static_cast<CamData *>(AllocateZeroed(sizeof(CamData)));
 }
 
-CamData *CopyCatalogueRow(const CamData &row)
+CamData *CopyCatalogueRow(const CamData &row, const CopyLayout &layout)
 {
     // One block: the record, its quality entries, then its texts. The
     // record's size is a multiple of its alignment, which the entries share.
+    // Every byte of the block is written below (the record's padding
+    // aside), so it is not cleared first.
     static_assert(alignof(CamData) % alignof(QualitySizeEntry) == 0, "entries follow the record");
-    const std::size_t entryBytes = sizeof(QualitySizeEntry) * row.qualityEntryCount;
-    std::size_t textBytes = TextBytes(row.modelCode) + TextBytes(row.modelName) +
-                            TextBytes(row.reservedText1) + TextBytes(row.reservedText2) +
-                            TextBytes(row.aliasList);
-    for (std::uint32_t i = 0; i < row.imageSizeCount; ++i) {
-        textBytes += TextBytes(row.imageSizes[i].name);
-    }
-    auto *block = static_cast<unsigned char *>(
-        AllocateZeroed(sizeof(CamData) + entryBytes + textBytes));
+    auto *block = static_cast<unsigned char *>(Allocate(layout.blockBytes));
     if (block == nullptr) {
         return nullptr;
     }
@@ -46,10 +31,11 @@ CamData *CopyCatalogueRow(const CamData &row)
     std::copy(row.qualityEntries, row.qualityEntries + row.qualityEntryCount, entries);
     copy->qualityEntries = entries;
 
-    char *next = reinterpret_cast<char *>(block + sizeof(CamData) + entryBytes);
-    const auto place = [&next](const char *text) {
-        const std::size_t bytes = TextBytes(text);
-        std::memcpy(next, text, bytes);
+    char *next = reinterpret_cast<char *>(entries + row.qualityEntryCount);
+    std::size_t text = 0;
+    const auto place = [&next, &layout, &text](const char *from) {
+        const std::size_t bytes = layout.textBytes[text++];
+        std::memcpy(next, from, bytes);
         const char *placed = next;
         next += bytes;
         return placed;
@@ -58,8 +44,12 @@ CamData *CopyCatalogueRow(const CamData &row)
     copy->modelName = place(row.modelName);
     copy->reservedText1 = place(row.reservedText1);
     copy->reservedText2 = place(row.reservedText2);
-    for (std::uint32_t i = 0; i < row.imageSizeCount; ++i) {
-        copy->imageSizes[i].name = place(row.imageSizes[i].name);
+    for (std::uint32_t i = 0; i < kMaxImageSizes; ++i) {
+        if (i < row.imageSizeCount) {
+            copy->imageSizes[i].name = place(row.imageSizes[i].name);
+        } else {
+            ++text;
+        }
     }
     copy->aliasList = place(row.aliasList);
     copy->connection = nullptr;

@@ -77,9 +77,49 @@ namespace camdata {
 // link; null when memory is exhausted.
 CamData *MakeEmptyRecord();
 
-// A deep copy of a catalogue row, without device link, in one block; null
-// when memory is exhausted (nothing is allocated then).
-CamData *CopyCatalogueRow(const CamData &row);
+// The block of a catalogue copy: the record, its quality entries, then its
+// texts with their NULs, in this order: model code, model name, the two
+// reserved texts, the names of its image sizes, the alias list.
+constexpr std::size_t kCopiedTexts = 5 + kMaxImageSizes;
+struct CopyLayout {
+    std::size_t textBytes[kCopiedTexts];  // 0 for an image size the row does not have
+    std::size_t blockBytes;
+};
+
+namespace record_detail {
+constexpr std::size_t TextBytes(const char *text)
+{
+    std::size_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    return length + 1;
+}
+}  // namespace record_detail
+
+// The layout of a copy of `row`; the compiler makes it for every catalogue
+// row (data/catalogue.cpp), so that a copy measures nothing.
+constexpr CopyLayout LayoutCopyOf(const CamData &row)
+{
+    CopyLayout layout{};
+    const char *texts[kCopiedTexts] = {row.modelCode, row.modelName, row.reservedText1,
+                                       row.reservedText2};
+    for (std::uint32_t i = 0; i < row.imageSizeCount && i < kMaxImageSizes; ++i) {
+        texts[4 + i] = row.imageSizes[i].name;
+    }
+    texts[kCopiedTexts - 1] = row.aliasList;
+    layout.blockBytes = sizeof(CamData) + sizeof(QualitySizeEntry) * row.qualityEntryCount;
+    for (std::size_t i = 0; i < kCopiedTexts; ++i) {
+        layout.textBytes[i] = texts[i] != nullptr ? record_detail::TextBytes(texts[i]) : 0;
+        layout.blockBytes += layout.textBytes[i];
+    }
+    return layout;
+}
+
+// A deep copy of a catalogue row, without device link, in one block laid
+// out as `layout` (LayoutCopyOf(row)) says; null when memory is exhausted
+// (nothing is allocated then).
+CamData *CopyCatalogueRow(const CamData &row, const CopyLayout &layout);
 
 // Frees everything the record owns, then the record. Null does nothing.
 void DestroyRecord(CamData *record);

@@ -1,8 +1,10 @@
 // The built-in model catalogue: one constant row per model, in the order of
 // enumeration and of every search. Which models these are, and under which
 // names the property tables know them, is in README.md beside this file.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "data/catalogue_name_index.h"
 #include "data/model_catalogue.h"
@@ -146,6 +148,19 @@ constexpr const CamData *const kModelCatalogue[] = {
 
 // Every name that a row answers to, with the first row that answers to it.
 constexpr CatalogueNameIndex kCatalogueNameIndex = IndexCatalogue(kModelCatalogue);
+
+namespace {
+
+template <std::size_t... Row>
+constexpr std::array<CopyLayout, sizeof...(Row)> LayoutRows(std::index_sequence<Row...>)
+{
+    return {{LayoutCopyOf(*kModelCatalogue[Row])...}};
+}
+
+}  // namespace
+
+constexpr std::array<CopyLayout, kCatalogueRows> kCatalogueCopyLayouts =
+    LayoutRows(std::make_index_sequence<kCatalogueRows>());
 
 // ---- What the compiler checks of the rows ----------------------------------
 namespace {
@@ -311,6 +326,7 @@ constexpr bool WideThumbnailRowIsTheNamedOne()
 }
 
 static_assert(RowCount() == 41, "the catalogue has 41 rows");
+static_assert(RowCount() == kCatalogueRows, "kCatalogueRows counts the rows");
 static_assert(EveryRowIsWellFormed(), "a row breaks the shape of the catalogue");
 static_assert(IdsNamesAndCodesAreDistinct(), "model ids, names and codes are unique");
 static_assert(WideThumbnailRowIsTheNamedOne(), "kWideThumbnailModelId names the item-15 row");

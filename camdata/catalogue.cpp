@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kNoRow = kCatalogueRows;
 
-std::size_t RowIndexById(std::uint32_t modelId)
+std::size_t RowNumberById(std::uint32_t modelId)
 {
     for (std::size_t row = 0; row < kCatalogueRows; ++row) {
         if (kModelCatalogue[row]->modelId == modelId) {
@@ -20,12 +20,6 @@ std::size_t RowIndexById(std::uint32_t modelId)
         }
     }
     return kNoRow;
-}
-
-std::size_t RowIndexByName(const char *name)
-{
-    const CatalogueName *found = FindCatalogueName(kCatalogueNameIndex, name);
-    return found != nullptr ? found->row : kNoRow;
 }
 
 const CamData *RowOrNull(std::size_t row)
@@ -47,7 +41,7 @@ const CamData *CatalogueRow(std::size_t index)
 
 const CamData *FindRowById(std::uint32_t modelId)
 {
-    return RowOrNull(RowIndexById(modelId));
+    return RowOrNull(RowNumberById(modelId));
 }
 
 const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const char *name)
@@ -70,9 +64,15 @@ const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const ch
     return nullptr;
 }
 
+std::size_t FindRowNumberByName(const char *name)
+{
+    const CatalogueName *found = FindCatalogueName(kCatalogueNameIndex, name);
+    return found != nullptr ? found->row : kNoRow;
+}
+
 const CamData *FindRowByName(const char *name)
 {
-    return RowOrNull(RowIndexByName(name));
+    return RowOrNull(FindRowNumberByName(name));
 }
 
 bool MatchModelName(const CamData &row, const char *name)
@@ -102,11 +102,9 @@ std::uint32_t EnumCamModelId(std::uint32_t index, std::uint32_t *id)
     return RESULT_OK;
 }
 
-namespace {
-
-std::uint32_t HandOutCopy(std::size_t row, CamData **out)
+std::uint32_t CamDataResetByRowNumber(std::size_t row, CamData **out)
 {
-    if (row == kNoRow) {
+    if (row >= kCatalogueRows) {
         return RESULT_INVALID_PARAMETER;
     }
     CamData *copy = CopyCatalogueRow(*kModelCatalogue[row], kCatalogueCopyLayouts[row]);
@@ -117,16 +115,14 @@ std::uint32_t HandOutCopy(std::size_t row, CamData **out)
     return RESULT_OK;
 }
 
-}  // namespace
-
 std::uint32_t CamDataResetById(std::uint32_t modelId, CamData **out)
 {
-    return HandOutCopy(RowIndexById(modelId), out);
+    return CamDataResetByRowNumber(RowNumberById(modelId), out);
 }
 
 std::uint32_t CamDataResetByModelName(const char *name, CamData **out)
 {
-    return HandOutCopy(RowIndexByName(name), out);
+    return CamDataResetByRowNumber(FindRowNumberByName(name), out);
 }
 
 }  // namespace camdata

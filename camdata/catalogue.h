@@ -26,6 +26,15 @@ const CamData *FindRowById(std::uint32_t modelId);
 // `name` up to its NUL or one byte past the longest catalogue name.
 const CamData *FindRowByName(const char *name);
 
+// The number (from 0) of the first row that answers to `name`, or
+// CatalogueSize() when none does.
+std::size_t FindRowNumberByName(const char *name);
+
+// A copy of row number `row` in *out and RESULT_OK; RESULT_INVALID_PARAMETER
+// for a number past the rows or when memory is exhausted, with *out
+// untouched.
+std::uint32_t CamDataResetByRowNumber(std::size_t row, CamData **out);
+
 // The entry of `index` that equals `name`, or null; reads `name` up to its
 // NUL or one byte past the longest name of the index.
 const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const char *name);

@@ -26,12 +26,26 @@ constexpr std::uint32_t kDeviceItem4Code = 2;
 constexpr std::uint32_t kDeviceItem9Flag = 1;
 constexpr std::uint32_t kDeviceItem13Flags = 0x11111;
 
-// The texts of a record built from a device, with the sizes they are
-// allocated with.
+// A record built from a device is one block: the record, then its texts
+// at the sizes they are made with (model name 32 bytes, alias list 256,
+// the two reserved texts 260 each), then room for the names of four image
+// sizes (a token has at most 19 characters and its NUL). The block is
+// zero-filled, so the alias list is the empty text and every text is
+// NUL-padded.
 constexpr std::size_t kModelNameTextBytes = kModelNameField;
 constexpr std::size_t kAliasListTextBytes = 256;
 constexpr std::size_t kReservedTextBytes = 260;
+constexpr std::size_t kImageNameBytes = kImageSizeTextField;
 constexpr char kReservedText[] = "dummy";
+
+constexpr std::size_t kModelNameAt = sizeof(CamData);
+constexpr std::size_t kAliasListAt = kModelNameAt + kModelNameTextBytes;
+constexpr std::size_t kReservedText1At = kAliasListAt + kAliasListTextBytes;
+constexpr std::size_t kReservedText2At = kReservedText1At + kReservedTextBytes;
+constexpr std::size_t kImageNamesAt = kReservedText2At + kReservedTextBytes;
+constexpr std::size_t kDeviceRecordBytes = kImageNamesAt + kMaxImageSizes * kImageNameBytes;
+
+static_assert(sizeof(ImageSizeToken::text) <= kImageNameBytes, "a token fits its name's room");
 
 // What the build has made so far. Whatever path the build leaves by, the
 // block is freed; the record is handed out only on RESULT_OK.
@@ -40,30 +54,32 @@ struct Build {
     std::uint8_t *block = nullptr;
 };
 
-// A new text of `bytes` bytes holding the first `length` bytes of `field`
-// and a NUL; null when memory is exhausted.
-char *NewText(std::size_t bytes, const CameraBytes &field, std::size_t length)
+char *RecordBytesAt(CamData &record, std::size_t offset)
 {
-    char *text = static_cast<char *>(AllocateZeroed(bytes));
-    if (text != nullptr) {
-        field.Copy(0, length, text);
-        text[length] = '\0';
-    }
-    return text;
+    return reinterpret_cast<char *>(&record) + offset;
 }
 
-char *NewReservedText()
+// Step 3's record with its texts in place: the reserved texts hold
+// "dummy"; the model name and the image-size names are filled later.
+CamData *MakeDeviceRecord()
 {
-    char *text = static_cast<char *>(AllocateZeroed(kReservedTextBytes));
-    if (text != nullptr) {
-        std::memcpy(text, kReservedText, sizeof kReservedText);
+    CamData *record = MakeEmptyRecord(kDeviceRecordBytes);
+    if (record != nullptr) {
+        char *reserved1 = RecordBytesAt(*record, kReservedText1At);
+        char *reserved2 = RecordBytesAt(*record, kReservedText2At);
+        std::memcpy(reserved1, kReservedText, sizeof kReservedText);
+        std::memcpy(reserved2, kReservedText, sizeof kReservedText);
+        record->reservedText1 = reserved1;
+        record->reservedText2 = reserved2;
+        record->aliasList = RecordBytesAt(*record, kAliasListAt);
+        record->modelName = RecordBytesAt(*record, kModelNameAt);
     }
-    return text;
+    return record;
 }
 
 // Steps 10.1 to 10.6: the image sizes, at most the four that the record
 // holds; entries past a fourth taken one are dropped.
-bool TakeImageSizes(const DeviceInfoBlock &info, CamData &record)
+void TakeImageSizes(const DeviceInfoBlock &info, CamData &record)
 {
     RememberedTokens remembered;
     const std::uint32_t entries = info.ImageSizeCount();
@@ -73,10 +89,7 @@ bool TakeImageSizes(const DeviceInfoBlock &info, CamData &record)
         if (!CutImageSizeToken(entry.text, &token) || !remembered.Take(token)) {
             continue;
         }
-        char *name = static_cast<char *>(AllocateZeroed(token.length + 1));
-        if (name == nullptr) {
-            return false;
-        }
+        char *name = RecordBytesAt(record, kImageNamesAt + kImageNameBytes * record.imageSizeCount);
         std::memcpy(name, token.text, token.length + 1);
         ImageSizeEntry &taken = record.imageSizes[record.imageSizeCount];
         taken.name = name;
@@ -84,29 +97,19 @@ bool TakeImageSizes(const DeviceInfoBlock &info, CamData &record)
         taken.height = entry.height;
         ++record.imageSizeCount;
     }
-    return true;
 }
 
 // Steps 7 to 14, from a block that the camera filled.
-bool FillFromBlock(const DeviceInfoBlock &info, CamData &record)
+void FillFromBlock(const DeviceInfoBlock &info, CamData &record)
 {
     record.modelId = info.ModelId();
 
+    // The name field is read up to its NUL or its first 31 bytes; the
+    // text's NUL is already there.
     const CameraBytes nameField = info.ModelNameField();
-    char *modelName =
-        NewText(kModelNameTextBytes, nameField, nameField.TextLength(0, kModelNameField));
-    if ((record.modelName = modelName) == nullptr) {
-        return false;
-    }
-    char *aliasList = static_cast<char *>(AllocateZeroed(kAliasListTextBytes));
-    if ((record.aliasList = aliasList) == nullptr ||
-        (record.reservedText1 = NewReservedText()) == nullptr ||
-        (record.reservedText2 = NewReservedText()) == nullptr) {
-        return false;
-    }
-    if (!TakeImageSizes(info, record)) {
-        return false;
-    }
+    nameField.Copy(0, nameField.TextLength(0, kModelNameField),
+                   RecordBytesAt(record, kModelNameAt));
+    TakeImageSizes(info, record);
     record.thumbnailArea = info.Thumbnail();
     record.item4Code = kDeviceItem4Code;
     record.item9Flag = kDeviceItem9Flag;
@@ -115,7 +118,6 @@ bool FillFromBlock(const DeviceInfoBlock &info, CamData &record)
     // For a record with a device link, items 18 and 19 ask the camera.
     record.qualityEntryCount = 0;
     record.qualityEntries = nullptr;
-    return true;
 }
 
 std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t handle,
@@ -137,15 +139,13 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
     // 2. The catalogue shortcut. A name that no row answers to is no
     //    failure; a row that answers but cannot be copied is exhausted
     //    memory.
-    if (CamDataResetByModelName(name, out) == RESULT_OK) {
-        return RESULT_OK;
-    }
-    if (FindRowByName(name) != nullptr) {
-        return RESULT_INVALID_PARAMETER;
+    const std::size_t row = FindRowNumberByName(name);
+    if (row != CatalogueSize()) {
+        return CamDataResetByRowNumber(row, out);
     }
 
     // 3. The record, in the out slot at once, with its device link.
-    if ((build.record = MakeEmptyRecord()) == nullptr) {
+    if ((build.record = MakeDeviceRecord()) == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }
     *out = build.record;
@@ -180,7 +180,8 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
 
     // 7 to 14.
     const DeviceInfoBlock info(CameraBytes(build.block, blockBytes), room);
-    return FillFromBlock(info, *build.record) ? RESULT_OK : RESULT_INVALID_PARAMETER;
+    FillFromBlock(info, *build.record);
+    return RESULT_OK;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 namespace camdata {
 
-CamData *MakeEmptyRecord()
+CamData *MakeEmptyRecord(std::size_t blockBytes)
 {
-    // Zero-filled: every number 0, every reference null, no device link.
-    return static_cast<CamData *>(AllocateZeroed(sizeof(CamData)));
+    void *block = AllocateZeroed(blockBytes < sizeof(CamData) ? sizeof(CamData) : blockBytes);
+    return block != nullptr ? new (block) CamData{} : nullptr;
 }
 
 CamData *CopyCatalogueRow(const CamData &row, const CopyLayout &layout)
@@ -54,27 +54,13 @@ CamData *CopyCatalogueRow(const CamData &row, const CopyLayout &layout)
     copy->aliasList = place(row.aliasList);
     copy->connection = nullptr;
     copy->deviceHandle = 0;
-    copy->partsInRecordBlock = true;
     return copy;
 }
 
 void DestroyRecord(CamData *record)
 {
-    if (record == nullptr) {
-        return;
-    }
-    if (!record->partsInRecordBlock) {
-        Release(record->modelCode);
-        Release(record->modelName);
-        Release(record->reservedText1);
-        Release(record->reservedText2);
-        Release(record->qualityEntries);
-        for (std::uint32_t i = 0; i < record->imageSizeCount && i < kMaxImageSizes; ++i) {
-            Release(record->imageSizes[i].name);
-        }
-        Release(record->aliasList);
-    }
-    // The DeviceConnection is borrowed: never touched here.
+    // Its parts are in its block. The DeviceConnection is borrowed: never
+    // touched here.
     Release(record);
 }
 

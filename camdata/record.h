@@ -65,17 +65,18 @@ struct CamData {
     std::uint8_t item20Flag;
     DeviceConnection *connection;  // borrowed
     std::uint32_t deviceHandle;
-    // A catalogue copy holds its texts and entries in its own block, after
-    // the record, and frees them with it; a record built from a device owns
-    // each of them apart.
-    bool partsInRecordBlock = false;
 };
 
 namespace camdata {
 
-// A new record with every number 0, every reference null and no device
-// link; null when memory is exhausted.
-CamData *MakeEmptyRecord();
+// Every record is one block: the record, then its texts and entries, which
+// are freed with it.
+
+// A new record at the start of a zero-filled block of `blockBytes` bytes
+// (at least the record's size): every number 0, every reference null, no
+// device link. The bytes after the record are the maker's, for the
+// record's parts. Null when memory is exhausted.
+CamData *MakeEmptyRecord(std::size_t blockBytes);
 
 // The block of a catalogue copy: the record, its quality entries, then its
 // texts with their NULs, in this order: model code, model name, the two

@@ -465,8 +465,8 @@ TEST(ConnectionBuild, ExhaustedMemoryOnTheDevicePath)
     ScriptedConnection camera = K40Camera();
     std::size_t allocations = 0;
     FailEachAllocation(camera, &allocations);
-    // Record, block, name, alias list, two reserved texts, two image names.
-    EXPECT_EQ(allocations, 8u);
+    // The record (with its texts in its own block) and the DeviceInfoBlock.
+    EXPECT_EQ(allocations, 2u);
 }
 
 // A catalogue row that answers but cannot be copied is exhausted memory:

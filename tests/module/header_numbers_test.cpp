@@ -142,10 +142,14 @@ std::vector<std::uint8_t> Value(const std::string &name, std::uint32_t code)
 
 std::uint32_t U32(const std::vector<std::uint8_t> &bytes, std::size_t at)
 {
-    return bytes.size() < at + 4 ? 0xFFFFFFFFu
-                                 : static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 |
-                                                              bytes[at + 2] << 16 |
-                                                              static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+    if (bytes.size() < at + 4) {
+        return 0xFFFFFFFFu;
+    }
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;) {
+        value = value << 8 | bytes[at + i];
+    }
+    return value;
 }
 
 // For every catalogue model under its catalogue name: the model id, the

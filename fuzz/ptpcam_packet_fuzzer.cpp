@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "ptpcam/camera.h"
-#include "ptpcam/camera_session.h"
+#include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/session.h"
 #include "ptpcam/transport/client_slots.h"
 #include "ptpcam/transport/connection.h"
 #include "ptpcam/transport/packet.h"
@@ -90,9 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Numbers from a counter: the fuzzer's runs repeat themselves.
     std::uint32_t next_number = 0;
     camdata::ptpcam::ClientSlots slots(1, [&next_number] { return ++next_number; });
+    // A fresh state for each input: what one input sets, the next must not see.
+    camdata::ptpcam::CameraState state(camera);
     camdata::ptpcam::Connection connection(identity, &slots,
-                                           camdata::ptpcam::CameraSession::Factory(camera),
-                                           nullptr, "fuzz", "127.0.0.1");
+                                           camdata::ptpcam::Session::Factory(state), nullptr,
+                                           "fuzz", "127.0.0.1");
     bool open = true;
     for (std::size_t at = 0; at < stream_size; at += chunk) {
         const std::size_t n = chunk < stream_size - at ? chunk : stream_size - at;

@@ -7,14 +7,10 @@
 #include "ptpcam/prop_dataset.h"
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/ptp_string.h"
+#include "ptpcam/session/operation_table.h"
 
 namespace camdata {
 namespace ptpcam {
-
-const std::uint16_t kSupportedOperations[6] = {
-    kOpGetDeviceInfo,     kOpOpenSession,        kOpCloseSession,
-    kOpGetStorageIDs,     kOpGetDevicePropDesc,  kOpGetDevicePropValue,
-};
 
 namespace {
 
@@ -54,7 +50,9 @@ EmulatedCamera::EmulatedCamera(const PropertySource &source, std::string model)
     }
 
     DeviceInfoFields fields;
-    fields.operations.assign(std::begin(kSupportedOperations), std::end(kSupportedOperations));
+    for (const Operation &operation : Operations()) {
+        fields.operations.push_back(operation.code);
+    }
     fields.properties = codes_;
     fields.manufacturer = "camdata";
     fields.model = model_;
@@ -68,10 +66,12 @@ bool EmulatedCamera::Answers(std::uint16_t code) const
     return std::binary_search(codes_.begin(), codes_.end(), code);
 }
 
-bool EmulatedCamera::Describe(std::uint16_t code, std::vector<std::uint8_t> *wire) const
+bool EmulatedCamera::Describe(std::uint16_t code, std::vector<std::uint8_t> *wire,
+                              DescLayout *layout) const
 {
     std::vector<std::uint8_t> dataset;
-    return Answers(code) && source_.Describe(code, &dataset) && DescToWire(dataset, wire);
+    return Answers(code) && source_.Describe(code, &dataset) &&
+           DescToWire(dataset, wire, layout);
 }
 
 bool EmulatedCamera::Value(std::uint16_t code, std::vector<std::uint8_t> *wire) const

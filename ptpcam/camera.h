@@ -2,6 +2,7 @@
 // clients read them. It asks its PropertySource once for every 16-bit code
 // to learn which properties the model answers; those, and only those, are
 // in its DeviceInfo and answered by GetDevicePropDesc and GetDevicePropValue.
+// The DeviceInfo lists the operations of the session's operation table.
 #ifndef CAMDATA_PTPCAM_CAMERA_H
 #define CAMDATA_PTPCAM_CAMERA_H
 
@@ -9,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ptpcam/transport/packet.h"
+#include "ptpcam/prop_dataset.h"
 #include "ptpcam/property_source.h"
+#include "ptpcam/transport/packet.h"
 
 namespace camdata {
 namespace ptpcam {
-
-// The operations the camera answers, in DeviceInfo order.
-extern const std::uint16_t kSupportedOperations[6];
 
 class EmulatedCamera {
 public:
@@ -32,8 +31,10 @@ public:
     const std::vector<std::uint8_t> &device_info() const { return device_info_; }
 
     bool Answers(std::uint16_t code) const;
-    // The DevicePropDesc dataset of `code` as clients read it.
-    bool Describe(std::uint16_t code, std::vector<std::uint8_t> *wire) const;
+    // The DevicePropDesc dataset of `code` as clients read it (appended to
+    // *wire), and where its parts stand in it (when `layout` is given).
+    bool Describe(std::uint16_t code, std::vector<std::uint8_t> *wire,
+                  DescLayout *layout = nullptr) const;
     // The value of `code` as clients read it: the library's bare value where
     // it has one, the description's CurrentValue otherwise.
     bool Value(std::uint16_t code, std::vector<std::uint8_t> *wire) const;

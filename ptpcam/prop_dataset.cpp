@@ -64,8 +64,20 @@ bool CopyValue(WireReader &reader, WireWriter &writer, std::uint16_t type)
     return true;
 }
 
-bool CopyDesc(const std::vector<std::uint8_t> &dataset, WireWriter &writer)
+// Copies one value and notes where it went in the writer's bytes.
+bool CopyValueAt(WireReader &reader, WireWriter &writer, std::uint16_t type, ValueSpan *span)
 {
+    span->offset = writer.size();
+    if (!CopyValue(reader, writer, type)) {
+        return false;
+    }
+    span->size = writer.size() - span->offset;
+    return true;
+}
+
+bool CopyDesc(const std::vector<std::uint8_t> &dataset, WireWriter &writer, DescLayout *layout)
+{
+    *layout = DescLayout();
     WireReader reader(dataset.data(), dataset.size());
     std::uint16_t code = 0;
     std::uint16_t type = 0;
@@ -77,18 +89,19 @@ bool CopyDesc(const std::vector<std::uint8_t> &dataset, WireWriter &writer)
     writer.U16(code);
     writer.U16(type);
     writer.U8(get_set);
-    // FactoryDefaultValue, CurrentValue.
-    if (!CopyValue(reader, writer, type) || !CopyValue(reader, writer, type) ||
-        !reader.U8(&form)) {
+    layout->data_type = type;
+    layout->get_set = get_set;
+    if (!CopyValueAt(reader, writer, type, &layout->factory_default) ||
+        !CopyValueAt(reader, writer, type, &layout->current) || !reader.U8(&form)) {
         return false;
     }
     writer.U8(form);
+    layout->form = form;
     if (form == kFormRange) {
-        // MinimumValue, MaximumValue, StepSize.
-        for (int i = 0; i < 3; ++i) {
-            if (!CopyValue(reader, writer, type)) {
-                return false;
-            }
+        if (!CopyValueAt(reader, writer, type, &layout->minimum) ||
+            !CopyValueAt(reader, writer, type, &layout->maximum) ||
+            !CopyValueAt(reader, writer, type, &layout->step)) {
+            return false;
         }
     } else if (form == kFormEnumeration) {
         std::uint16_t count = 0;
@@ -96,8 +109,9 @@ bool CopyDesc(const std::vector<std::uint8_t> &dataset, WireWriter &writer)
             return false;
         }
         writer.U16(count);
-        for (std::uint16_t i = 0; i < count; ++i) {
-            if (!CopyValue(reader, writer, type)) {
+        layout->supported.resize(count);
+        for (ValueSpan &span : layout->supported) {
+            if (!CopyValueAt(reader, writer, type, &span)) {
                 return false;
             }
         }
@@ -105,13 +119,6 @@ bool CopyDesc(const std::vector<std::uint8_t> &dataset, WireWriter &writer)
         return false;
     }
     return reader.at_end();
-}
-
-// Moves the reader past one value of `type` in the library's form.
-bool SkipValue(WireReader &reader, std::uint16_t type)
-{
-    WireWriter counter;
-    return CopyValue(reader, counter, type);
 }
 
 }  // namespace
@@ -122,26 +129,47 @@ bool DescDataType(const std::vector<std::uint8_t> &dataset, std::uint16_t *type)
     return reader.Skip(2) && reader.U16(type);
 }
 
-bool DescToWire(const std::vector<std::uint8_t> &dataset, std::vector<std::uint8_t> *wire)
+bool DescToWire(const std::vector<std::uint8_t> &dataset, std::vector<std::uint8_t> *wire,
+                DescLayout *layout)
 {
-    return BuildBytes([&](WireWriter &writer) { return CopyDesc(dataset, writer); }, wire);
+    DescLayout ignored;
+    DescLayout *parts = layout != nullptr ? layout : &ignored;
+    return BuildBytes([&](WireWriter &writer) { return CopyDesc(dataset, writer, parts); },
+                      wire);
+}
+
+bool IsWireValue(std::uint16_t type, const std::uint8_t *bytes, std::size_t size)
+{
+    WireReader reader(bytes, size);
+    if (type == kTypeString) {
+        // A count of UTF-16 units, the terminator included (0: the empty
+        // string, nothing follows), then the units.
+        std::uint8_t units = 0;
+        if (!reader.U8(&units)) {
+            return false;
+        }
+        if (units == 0) {
+            return reader.at_end();
+        }
+        const std::uint8_t *text = nullptr;
+        return reader.Take(std::size_t{units} * 2, &text) && reader.at_end() &&
+               text[units * 2 - 2] == 0 && text[units * 2 - 1] == 0;
+    }
+    WireWriter counter;
+    return CopyValue(reader, counter, type) && reader.at_end();
 }
 
 bool CurrentValueToWire(const std::vector<std::uint8_t> &dataset, std::vector<std::uint8_t> *wire)
 {
     // Only a dataset that parses whole is trusted for its current value.
-    std::vector<std::uint8_t> checked;
-    if (!DescToWire(dataset, &checked)) {
+    std::vector<std::uint8_t> whole;
+    DescLayout layout;
+    if (!DescToWire(dataset, &whole, &layout)) {
         return false;
     }
-    return BuildBytes(
-        [&](WireWriter &writer) {
-            WireReader reader(dataset.data(), dataset.size());
-            std::uint16_t type = 0;
-            return reader.Skip(2) && reader.U16(&type) && reader.Skip(1) &&
-                   SkipValue(reader, type) && CopyValue(reader, writer, type);
-        },
-        wire);
+    const auto current = whole.begin() + static_cast<std::ptrdiff_t>(layout.current.offset);
+    wire->insert(wire->end(), current, current + static_cast<std::ptrdiff_t>(layout.current.size));
+    return true;
 }
 
 bool ValueToWire(std::uint16_t type, const std::vector<std::uint8_t> &value,

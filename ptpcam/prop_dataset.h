@@ -10,15 +10,42 @@
 #ifndef CAMDATA_PTPCAM_PROP_DATASET_H
 #define CAMDATA_PTPCAM_PROP_DATASET_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace camdata {
 namespace ptpcam {
 
-// The dataset as clients read it, appended to *wire. False, *wire as it
-// was, when `dataset` is not one whole DevicePropDesc.
-bool DescToWire(const std::vector<std::uint8_t> &dataset, std::vector<std::uint8_t> *wire);
+// Where one value stands in a dataset's wire form.
+struct ValueSpan {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
+// The parts of a DevicePropDesc as clients read it: offsets from the start
+// of the dataset's wire form.
+struct DescLayout {
+    std::uint16_t data_type = 0;
+    std::uint8_t get_set = 0;
+    std::uint8_t form = 0;
+    ValueSpan factory_default;
+    ValueSpan current;
+    ValueSpan minimum;  // range form
+    ValueSpan maximum;
+    ValueSpan step;
+    std::vector<ValueSpan> supported;  // enumeration form, in dataset order
+};
+
+// The dataset as clients read it, appended to *wire, and where its parts
+// stand in those bytes into *layout (when given). False, *wire as it was,
+// when `dataset` is not one whole DevicePropDesc.
+bool DescToWire(const std::vector<std::uint8_t> &dataset, std::vector<std::uint8_t> *wire,
+                DescLayout *layout = nullptr);
+
+// Whether `size` bytes are exactly one value of `type` in the wire's form
+// (a PTP string for DataType 0xFFFF).
+bool IsWireValue(std::uint16_t type, const std::uint8_t *bytes, std::size_t size);
 
 // The DataType of a dataset (bytes 2 and 3); false when it is too short.
 bool DescDataType(const std::vector<std::uint8_t> &dataset, std::uint16_t *type);

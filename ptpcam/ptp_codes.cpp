@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "ptpcam/session/operation_table.h"
+
 namespace camdata {
 namespace ptpcam {
 namespace {
@@ -9,16 +11,6 @@ namespace {
 struct CodeName {
     std::uint16_t code;
     const char *name;
-};
-
-constexpr CodeName kOperationNames[] = {
-    {kOpGetDeviceInfo,       "GetDeviceInfo"},
-    {kOpOpenSession,         "OpenSession"},
-    {kOpCloseSession,        "CloseSession"},
-    {kOpGetStorageIDs,       "GetStorageIDs"},
-    {kOpGetDevicePropDesc,   "GetDevicePropDesc"},
-    {kOpGetDevicePropValue,  "GetDevicePropValue"},
-    {kOpSetDevicePropValue,  "SetDevicePropValue"},
 };
 
 constexpr CodeName kResponseNames[] = {
@@ -71,7 +63,9 @@ const char *Find(const CodeName (&names)[N], std::uint16_t code)
 
 const char *OperationName(std::uint16_t code)
 {
-    return Find(kOperationNames, code);
+    // The operation table names every operation the camera knows.
+    const Operation *operation = FindOperation(code);
+    return operation != nullptr ? operation->name : nullptr;
 }
 
 const char *ResponseName(std::uint16_t code)

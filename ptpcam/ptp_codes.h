@@ -47,9 +47,19 @@ enum OperationCode : std::uint16_t {
     kOpOpenSession = 0x1002,
     kOpCloseSession = 0x1003,
     kOpGetStorageIDs = 0x1004,
+    kOpGetStorageInfo = 0x1005,
+    kOpGetNumObjects = 0x1006,
+    kOpGetObjectHandles = 0x1007,
+    kOpGetObjectInfo = 0x1008,
+    kOpGetObject = 0x1009,
+    kOpGetThumb = 0x100A,
+    kOpDeleteObject = 0x100B,
+    kOpInitiateCapture = 0x100E,
     kOpGetDevicePropDesc = 0x1014,
     kOpGetDevicePropValue = 0x1015,
     kOpSetDevicePropValue = 0x1016,
+    kOpResetDevicePropValue = 0x1017,
+    kOpGetPartialObject = 0x101B,
 };
 
 // Response codes: every standard one.
@@ -125,6 +135,15 @@ enum AssociationType : std::uint16_t {
     kAssociationGenericFolder = 0x0001,
 };
 
+// Event codes.
+enum EventCode : std::uint16_t {
+    kEvObjectAdded = 0x4002,
+    kEvObjectRemoved = 0x4003,
+    kEvDevicePropChanged = 0x4006,
+    kEvStorageInfoChanged = 0x400C,
+    kEvCaptureComplete = 0x400D,
+};
+
 // Datatype codes.
 enum DataTypeCode : std::uint16_t {
     kTypeUint16 = 0x0004,
@@ -139,7 +158,7 @@ enum FormFlag : std::uint8_t {
     kFormEnumeration = 0x02,
 };
 
-// A name for logs; null for a code the server does not know by name.
+// A name for logs; null for a code the camera does not know by name.
 const char *OperationName(std::uint16_t code);
 const char *ResponseName(std::uint16_t code);
 

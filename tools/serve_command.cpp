@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "ptpcam/camera.h"
-#include "ptpcam/camera_session.h"
+#include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/session.h"
 #include "ptpcam/library_property_source.h"
 #include "ptpcam/transport/server.h"
 #include "tools/serve_options.h"
@@ -15,7 +16,8 @@ namespace camdata {
 namespace serve {
 namespace {
 
-using ptpcam::CameraSession;
+using ptpcam::CameraState;
+using ptpcam::Session;
 using ptpcam::EmulatedCamera;
 using ptpcam::LibraryPropertySource;
 using ptpcam::Server;
@@ -64,7 +66,9 @@ int RunServe(int argc, char **argv)
     config.max_clients = options.once ? 1 : 4;
     config.stop_on_signals = true;
     config.identity = ptpcam::IdentityOf(camera);
-    config.sessions = CameraSession::Factory(camera);
+    // The camera's state lasts the run: what one client sets, the next sees.
+    CameraState state(camera);
+    config.sessions = Session::Factory(state);
     if (options.verbose) {
         config.log = Say;
     }

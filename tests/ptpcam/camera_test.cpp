@@ -8,6 +8,7 @@
 #include "fake_property_source.h"
 #include "ptpcam/camera.h"
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/operation_table.h"
 #include "ptpcam/wire_reader.h"
 
 namespace camdata {
@@ -67,8 +68,12 @@ TEST(EmulatedCamera, AdvertisesExactlyTheCodesItsSourceAnswers)
     ASSERT_TRUE(r.U16(&u16));
     EXPECT_EQ(ReadString(r), "");  // VendorExtensionDesc
     ASSERT_TRUE(r.U16(&u16));      // FunctionalMode
-    EXPECT_EQ(ReadCodes(r), (std::vector<std::uint16_t>{0x1001, 0x1002, 0x1003, 0x1004, 0x1014,
-                                                        0x1015}));
+    // The operations of the session's table, in its order.
+    std::vector<std::uint16_t> operations;
+    for (const Operation &operation : Operations()) {
+        operations.push_back(operation.code);
+    }
+    EXPECT_EQ(ReadCodes(r), operations);
     EXPECT_TRUE(ReadCodes(r).empty());  // events
     EXPECT_EQ(ReadCodes(r), camera.property_codes());
     EXPECT_TRUE(ReadCodes(r).empty());  // capture formats

@@ -4,7 +4,7 @@
 
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
-#include "ptpcam/camera_session.h"
+#include "ptpcam/session/session.h"
 #include "ptpcam/transport/connection.h"
 
 namespace camdata {
@@ -18,7 +18,8 @@ protected:
     FakePropertySource source = FakePropertySource::EveryShape("Model F1");
     EmulatedCamera camera{source, "Model F1"};
     CameraIdentity identity = IdentityOf(camera);
-    SessionFactory sessions = CameraSession::Factory(camera);
+    CameraState state{camera};
+    SessionFactory sessions = Session::Factory(state);
     ClientSlots slots{2};
     static constexpr const char *kPeer = "127.0.0.1";
 
@@ -153,7 +154,8 @@ TEST_F(ConnectionTest, AnswersADataOutOperationOnlyAfterItsEndData)
     EXPECT_TRUE(Send(c, DataFrame(kData, 3, {1, 2})).empty());
     const auto frames = Send(c, DataFrame(kEndData, 3, {3}));
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(ResponseOf(frames[0]).code, kRcAccessDenied);
+    // Three bytes for a UINT8 property: drained, and no value of its type.
+    EXPECT_EQ(ResponseOf(frames[0]).code, kRcInvalidDevicePropFormat);
     EXPECT_EQ(ResponseOf(frames[0]).tid, 3u);
 
     // A data phase for another operation is drained the same way.

@@ -151,8 +151,11 @@ TEST_F(ServedProgram, AnswersWithTheLibrarysPropertiesAndItsErrors)
     ASSERT_TRUE(command->Send(OperationFrame(kOpSetDevicePropValue, 11, {0xD010}, kDataPhaseOut)));
     ASSERT_TRUE(command->Send(StartDataFrame(11, 1)));
     const Response set = Transact(DataFrame(kEndData, 11, {0x03}));
-    EXPECT_EQ(set.code, kRcAccessDenied);
+    EXPECT_EQ(set.code, kRcOk);  // 3 is one of the values 0xD010 lists
     EXPECT_EQ(set.tid, 11u);
+    ASSERT_TRUE(command->Send(OperationFrame(kOpSetDevicePropValue, 12, {0xD010}, kDataPhaseOut)));
+    ASSERT_TRUE(command->Send(StartDataFrame(12, 1)));
+    EXPECT_EQ(Transact(DataFrame(kEndData, 12, {0x02})).code, kRcInvalidDevicePropValue);
 
     // A packet longer than the bound ends the connection, the session, and
     // with --once the program.

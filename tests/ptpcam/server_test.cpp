@@ -11,7 +11,7 @@
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
-#include "ptpcam/camera_session.h"
+#include "ptpcam/session/session.h"
 #include "ptpcam/transport/server.h"
 
 namespace camdata {
@@ -25,6 +25,7 @@ class ServerTest : public ::testing::Test {
 protected:
     FakePropertySource source = FakePropertySource::EveryShape("Model F1");
     EmulatedCamera camera{source, "Model F1"};
+    CameraState state{camera};
     std::unique_ptr<Server> server;
     std::thread thread;
 
@@ -35,7 +36,7 @@ protected:
         config.max_clients = max_clients;
         config.idle_timeout = idle;
         config.identity = IdentityOf(camera);
-        config.sessions = CameraSession::Factory(camera);
+        config.sessions = Session::Factory(state);
         server = std::make_unique<Server>(config);
         std::string error;
         ASSERT_TRUE(server->Listen(&error)) << error;
@@ -261,7 +262,8 @@ TEST(ServerOnce, ReturnsWhenTheFirstSessionEnds)
     config.port = 0;
     config.once = true;
     config.identity = IdentityOf(camera);
-    config.sessions = CameraSession::Factory(camera);
+    CameraState state(camera);
+    config.sessions = Session::Factory(state);
     Server server(config);
     std::string error;
     ASSERT_TRUE(server.Listen(&error)) << error;

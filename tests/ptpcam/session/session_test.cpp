@@ -2,9 +2,10 @@
 // session, and for properties the model does not answer.
 #include <gtest/gtest.h>
 
-#include "fake_property_source.h"
-#include "ptpcam/operations.h"
+#include "../fake_property_source.h"
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/session.h"
+#include "requests.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -13,35 +14,25 @@ namespace {
 using testing::Bytes;
 using testing::FakeDatasets;
 using testing::FakePropertySource;
-
-OperationRequest Request(std::uint16_t code, std::initializer_list<std::uint32_t> params = {})
-{
-    OperationRequest r;
-    r.data_phase = kDataPhaseNoneOrIn;
-    r.code = code;
-    r.transaction_id = 5;
-    for (std::uint32_t p : params) {
-        r.params[r.param_count++] = p;
-    }
-    return r;
-}
+using testing::Request;
 
 class Operations : public ::testing::Test {
 protected:
     FakePropertySource source = FakePropertySource::EveryShape("Model F1");
     EmulatedCamera camera{source, "Model F1"};
-    Session session;
+    CameraState state{camera};
+    Session session{state};
 
-    OperationAnswer Do(std::uint16_t code, std::initializer_list<std::uint32_t> params = {})
+    Reply Do(std::uint16_t code, std::initializer_list<std::uint32_t> params = {})
     {
-        return Perform(camera, &session, Request(code, params));
+        return session.Handle(Request(code, params), {});
     }
 };
 
 TEST_F(Operations, AnswerOnlyDeviceInfoAndOpenSessionBeforeASession)
 {
-    const OperationAnswer info = Do(kOpGetDeviceInfo);
-    EXPECT_EQ(info.code, kRcOk);
+    const Reply info = Do(kOpGetDeviceInfo);
+    EXPECT_EQ(info.response, kRcOk);
     EXPECT_TRUE(info.has_data);
     EXPECT_EQ(info.data, camera.device_info());
 
@@ -59,40 +50,39 @@ TEST_F(Operations, AnswerOnlyDeviceInfoAndOpenSessionBeforeASession)
         {0x9999, kRcOperationNotSupported},
     };
     for (const Case &c : cases) {
-        const OperationAnswer a = Do(c.code, {0xD010});
-        EXPECT_EQ(a.code, c.response) << std::hex << c.code;
+        const Reply a = Do(c.code, {0xD010});
+        EXPECT_EQ(a.response, c.response) << std::hex << c.code;
         EXPECT_FALSE(a.has_data);
     }
 }
 
 TEST_F(Operations, OpenOneSessionAtATime)
 {
-    EXPECT_EQ(Do(kOpOpenSession, {0}).code, kRcInvalidParameter);
-    EXPECT_EQ(Do(kOpOpenSession).code, kRcInvalidParameter);
-    EXPECT_EQ(Do(kOpOpenSession, {7}).code, kRcOk);
-    const OperationAnswer again = Do(kOpOpenSession, {8});
-    EXPECT_EQ(again.code, kRcSessionAlreadyOpen);
-    ASSERT_EQ(again.param_count, 1u);
-    EXPECT_EQ(again.params[0], 7u);
-    EXPECT_EQ(Do(kOpCloseSession).code, kRcOk);
-    EXPECT_EQ(Do(kOpGetStorageIDs).code, kRcSessionNotOpen);
-    EXPECT_EQ(Do(kOpOpenSession, {8}).code, kRcOk);
+    EXPECT_EQ(Do(kOpOpenSession, {0}).response, kRcInvalidParameter);
+    EXPECT_EQ(Do(kOpOpenSession).response, kRcInvalidParameter);
+    EXPECT_EQ(Do(kOpOpenSession, {7}).response, kRcOk);
+    const Reply again = Do(kOpOpenSession, {8});
+    EXPECT_EQ(again.response, kRcSessionAlreadyOpen);
+    EXPECT_EQ(again.params, std::vector<std::uint32_t>{7});
+    EXPECT_EQ(Do(kOpCloseSession).response, kRcOk);
+    EXPECT_EQ(Do(kOpGetStorageIDs).response, kRcSessionNotOpen);
+    EXPECT_EQ(Do(kOpOpenSession, {8}).response, kRcOk);
 }
 
 TEST_F(Operations, AnswerPropertiesInsideASession)
 {
-    ASSERT_EQ(Do(kOpOpenSession, {1}).code, kRcOk);
+    ASSERT_EQ(Do(kOpOpenSession, {1}).response, kRcOk);
 
-    const OperationAnswer storage = Do(kOpGetStorageIDs);
-    EXPECT_EQ(storage.code, kRcOk);
+    const Reply storage = Do(kOpGetStorageIDs);
+    EXPECT_EQ(storage.response, kRcOk);
     EXPECT_EQ(storage.data, Bytes(4, 0));
 
-    const OperationAnswer desc = Do(kOpGetDevicePropDesc, {0xD012});
-    EXPECT_EQ(desc.code, kRcOk);
+    const Reply desc = Do(kOpGetDevicePropDesc, {0xD012});
+    EXPECT_EQ(desc.response, kRcOk);
     EXPECT_EQ(desc.data, FakeDatasets::WordList());
 
-    const OperationAnswer value = Do(kOpGetDevicePropValue, {0x0002});
-    EXPECT_EQ(value.code, kRcOk);
+    const Reply value = Do(kOpGetDevicePropValue, {0x0002});
+    EXPECT_EQ(value.response, kRcOk);
     EXPECT_EQ(value.data, (Bytes{1, 0, 0, 0}));
 
     struct Case {
@@ -106,13 +96,15 @@ TEST_F(Operations, AnswerPropertiesInsideASession)
         // A code travels in 32 bits, but no property has high bits set.
         {kOpGetDevicePropDesc, {0x1D012}, kRcDevicePropNotSupported},
         {kOpGetDevicePropDesc, {}, kRcDevicePropNotSupported},
-        {kOpSetDevicePropValue, {0xD010}, kRcAccessDenied},
-        {kOpSetDevicePropValue, {0xD011}, kRcAccessDenied},
+        // Settable, but no data phase is no value of its type.
+        {kOpSetDevicePropValue, {0xD010}, kRcInvalidDevicePropFormat},
+        {kOpSetDevicePropValue, {0xD011}, kRcDevicePropNotSupported},
+        {kOpSetDevicePropValue, {0xD047}, kRcAccessDenied},  // get-only
         {0x100E, {}, kRcOperationNotSupported},  // InitiateCapture
     };
     for (const Case &c : refused) {
-        const OperationAnswer a = Perform(camera, &session, Request(c.operation, c.params));
-        EXPECT_EQ(a.code, c.response) << std::hex << c.operation;
+        const Reply a = session.Handle(Request(c.operation, c.params), {});
+        EXPECT_EQ(a.response, c.response) << std::hex << c.operation;
         EXPECT_FALSE(a.has_data);
     }
 }

@@ -1,0 +1,70 @@
+// The camera's state, shared by every session of a server: the emulated
+// camera (identity and the library's constant property answers), the
+// settings clients changed, the objects on its storage, the pending events
+// of each client, and the fault rules. It changes only through the
+// sessions' operations; it lasts the whole run of the server, so a setting
+// or a capture one client makes is seen by the next.
+//
+// Not safe for concurrent use: the server calls every session, and so the
+// state, from one thread.
+#ifndef CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H
+#define CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H
+
+#include <cstdint>
+#include <string>
+
+#include "ptpcam/camera.h"
+#include "ptpcam/session/events.h"
+#include "ptpcam/session/faults.h"
+#include "ptpcam/session/settings.h"
+
+namespace camdata {
+namespace ptpcam {
+
+class ImageMaker;
+class ObjectStore;
+
+// What a server gives its camera besides the emulated camera itself.
+struct CameraSetup {
+    FaultRules faults;
+    // The storage; null: none (GetStorageIDs lists no storage and every
+    // object operation answers as for an unknown storage or handle).
+    ObjectStore *store = nullptr;
+    // The maker of captured images; null: InitiateCapture is refused
+    // (OperationNotSupported).
+    const ImageMaker *images = nullptr;
+    // The size a capture is made at when no image-size setting names one
+    // (the model's largest catalogue size), and the thumbnail size.
+    std::uint32_t capture_width = 1600;
+    std::uint32_t capture_height = 1200;
+    std::uint32_t thumb_width = 160;
+    std::uint32_t thumb_height = 120;
+};
+
+class CameraState {
+public:
+    // `camera` (and the store and maker of `setup`) must outlive the state.
+    explicit CameraState(const EmulatedCamera &camera, CameraSetup setup = CameraSetup());
+    CameraState(const CameraState &) = delete;
+    CameraState &operator=(const CameraState &) = delete;
+
+    const EmulatedCamera &camera() const { return camera_; }
+    const CameraSetup &setup() const { return setup_; }
+    const FaultRules &faults() const { return setup_.faults; }
+    Settings &settings() { return settings_; }
+    const Settings &settings() const { return settings_; }
+    EventQueues &events() { return events_; }
+    ObjectStore *store() { return setup_.store; }
+    const ImageMaker *images() const { return setup_.images; }
+
+private:
+    const EmulatedCamera &camera_;
+    CameraSetup setup_;
+    Settings settings_;
+    EventQueues events_;
+};
+
+}  // namespace ptpcam
+}  // namespace camdata
+
+#endif  // CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H

@@ -1,0 +1,47 @@
+#include "ptpcam/session/events.h"
+
+#include <iterator>
+
+namespace camdata {
+namespace ptpcam {
+
+std::uint32_t EventQueues::Attach()
+{
+    const std::uint32_t key = next_key_++;
+    if (next_key_ == 0) {
+        next_key_ = 1;
+    }
+    queues_[key];
+    return key;
+}
+
+void EventQueues::Detach(std::uint32_t key)
+{
+    queues_.erase(key);
+}
+
+void EventQueues::Post(const CameraEvent &event)
+{
+    for (auto &entry : queues_) {
+        std::deque<CameraEvent> &queue = entry.second;
+        if (queue.size() == kMaxPendingEvents) {
+            queue.pop_front();
+        }
+        queue.push_back(event);
+    }
+}
+
+std::vector<CameraEvent> EventQueues::Take(std::uint32_t key)
+{
+    auto found = queues_.find(key);
+    if (found == queues_.end() || found->second.empty()) {
+        return {};
+    }
+    std::vector<CameraEvent> events(std::make_move_iterator(found->second.begin()),
+                              std::make_move_iterator(found->second.end()));
+    found->second.clear();
+    return events;
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

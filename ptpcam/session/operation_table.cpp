@@ -1,0 +1,48 @@
+#include "ptpcam/session/operation_table.h"
+
+#include <cstring>
+
+#include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/handlers.h"
+
+namespace camdata {
+namespace ptpcam {
+
+const std::vector<Operation> &Operations()
+{
+    //  code                      name                    phase        session  handler
+    static const std::vector<Operation> kTable = {
+        {kOpGetDeviceInfo,        "GetDeviceInfo",        Phase::kIn,   false, GetDeviceInfo},
+        {kOpOpenSession,          "OpenSession",          Phase::kNone, false, OpenSession},
+        {kOpCloseSession,         "CloseSession",         Phase::kNone, true,  CloseSession},
+        {kOpGetStorageIDs,        "GetStorageIDs",        Phase::kIn,   true,  GetStorageIDs},
+        {kOpGetDevicePropDesc,    "GetDevicePropDesc",    Phase::kIn,   true,  GetDevicePropDesc},
+        {kOpGetDevicePropValue,   "GetDevicePropValue",   Phase::kIn,   true,  GetDevicePropValue},
+        {kOpSetDevicePropValue,   "SetDevicePropValue",   Phase::kOut,  true,  SetDevicePropValue},
+        {kOpResetDevicePropValue, "ResetDevicePropValue", Phase::kNone, true,  ResetDevicePropValue},
+    };
+    return kTable;
+}
+
+const Operation *FindOperation(std::uint16_t code)
+{
+    for (const Operation &operation : Operations()) {
+        if (operation.code == code) {
+            return &operation;
+        }
+    }
+    return nullptr;
+}
+
+const Operation *FindOperationByName(const char *name)
+{
+    for (const Operation &operation : Operations()) {
+        if (std::strcmp(operation.name, name) == 0) {
+            return &operation;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

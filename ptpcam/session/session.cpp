@@ -1,0 +1,102 @@
+#include "ptpcam/session/session.h"
+
+#include <memory>
+
+#include "ptpcam/ptp_codes.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+Reply Response(std::uint16_t code)
+{
+    Reply reply;
+    reply.response = code;
+    return reply;
+}
+
+}  // namespace
+
+Session::Session(CameraState &state) : state_(state) {}
+
+SessionFactory Session::Factory(CameraState &state)
+{
+    return [&state] { return std::make_unique<Session>(state); };
+}
+
+CameraIdentity IdentityOf(const EmulatedCamera &camera)
+{
+    return CameraIdentity{camera.guid(), camera.friendly_name()};
+}
+
+Session::~Session()
+{
+    state_.events().Detach(status_.event_queue);
+}
+
+std::size_t Session::DataOutLimit(const OperationRequest &request)
+{
+    const Operation *operation = FindOperation(request.code);
+    if (operation == nullptr || operation->phase != Phase::kOut) {
+        return 0;
+    }
+    // SetDevicePropValue is the one operation that takes data: the most a
+    // value of its property can be set from.
+    const std::uint32_t property = request.Param(0);
+    return property > 0xFFFF
+               ? 0
+               : state_.settings().MaxValueBytes(static_cast<std::uint16_t>(property));
+}
+
+Reply Session::Handle(const OperationRequest &request, const std::vector<std::uint8_t> &data_out)
+{
+    return Perform(request, data_out, false);
+}
+
+Reply Session::RefuseData(const OperationRequest &request)
+{
+    static const std::vector<std::uint8_t> kNoData;
+    return Perform(request, kNoData, true);
+}
+
+std::vector<CameraEvent> Session::TakeEvents()
+{
+    return state_.events().Take(status_.event_queue);
+}
+
+Reply Session::Perform(const OperationRequest &request, const std::vector<std::uint8_t> &data_out,
+                       bool data_out_refused)
+{
+    const FaultDecision decision = state_.faults().Consult(
+        request.code, ++operations_, ++operations_by_code_[request.code]);
+    if (decision.fault.kind == TransportFault::Kind::kStopAnswering ||
+        decision.fault.kind == TransportFault::Kind::kDropBeforeResponse) {
+        // Nothing of this operation happens: the transport drops the
+        // connection or stops answering.
+        Reply reply = Response(kRcGeneralError);
+        reply.fault = decision.fault;
+        return reply;
+    }
+
+    Reply reply;
+    const Operation *operation = FindOperation(request.code);
+    if (decision.busy) {
+        reply = Response(kRcDeviceBusy);
+    } else if (operation == nullptr) {
+        reply = Response(kRcOperationNotSupported);
+    } else if (operation->needs_session && !status_.open) {
+        reply = Response(kRcSessionNotOpen);
+    } else {
+        OperationCall call{state_, status_, request, data_out, data_out_refused};
+        reply = operation->handler(call);
+    }
+    reply.fault.delay = decision.fault.delay;
+    // A data-phase fault needs a data phase to spoil.
+    if (reply.has_data && (!reply.data.empty() || reply.shared.length != 0)) {
+        reply.fault.kind = decision.fault.kind;
+    }
+    return reply;
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

@@ -67,7 +67,7 @@ inline Reply RespondWithShared(std::shared_ptr<const std::vector<std::uint8_t>> 
 {
     Reply reply = Respond(kRcOk);
     reply.has_data = true;
-    reply.shared = SharedBytes{std::move(bytes), offset, length};
+    reply.shared = SharedSlice{std::move(bytes), offset, length};
     return reply;
 }
 

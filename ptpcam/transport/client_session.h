@@ -41,7 +41,7 @@ struct TransportFault {
 
 // Bytes the camera keeps and several clients may read at once (an object's
 // file): a reply sends `length` bytes from `offset` without copying them.
-struct SharedBytes {
+struct SharedSlice {
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::size_t offset = 0;
     std::size_t length = 0;
@@ -54,7 +54,7 @@ struct Reply {
     // when it holds bytes.
     bool has_data = false;
     std::vector<std::uint8_t> data;
-    SharedBytes shared;
+    SharedSlice shared;
     TransportFault fault;
 };
 

@@ -65,7 +65,7 @@ std::string Describe(const Reply &reply, std::size_t data_size)
 // The reply's data-in bytes as one shared slice: its own vector moved into
 // shared ownership, or the shared bytes it names when they lie within
 // their buffer. False for a slice outside its buffer.
-bool DataSlice(Reply *reply, SharedBytes *slice)
+bool DataSlice(Reply *reply, SharedSlice *slice)
 {
     if (reply->shared.bytes != nullptr) {
         const std::size_t size = reply->shared.bytes->size();
@@ -83,7 +83,7 @@ bool DataSlice(Reply *reply, SharedBytes *slice)
 
 // Sends the first `sent` bytes of `slice` as Data packets, the last of them
 // End Data when `end` says so.
-void AppendDataPackets(Outgoing *out, std::uint32_t transaction_id, const SharedBytes &slice,
+void AppendDataPackets(Outgoing *out, std::uint32_t transaction_id, const SharedSlice &slice,
                        std::size_t sent, bool end)
 {
     std::size_t at = 0;
@@ -91,7 +91,7 @@ void AppendDataPackets(Outgoing *out, std::uint32_t transaction_id, const Shared
         const std::size_t n = std::min(kDataInPacketBytes, sent - at);
         const bool last = at + n == sent;
         AppendDataHeader(out->Own(), last && end ? kEndData : kData, transaction_id, n);
-        out->Share(SharedBytes{slice.bytes, slice.offset + at, n});
+        out->Share(SharedSlice{slice.bytes, slice.offset + at, n});
         at += n;
     } while (at < sent);
 }
@@ -349,7 +349,7 @@ void Connection::Answer(const OperationRequest &request, Outgoing *out)
     Reply reply = data_refused_ ? session_->RefuseData(request)
                                 : session_->Handle(request, data_out_);
     data_refused_ = false;
-    SharedBytes data;
+    SharedSlice data;
     if (reply.has_data && !DataSlice(&reply, &data)) {
         Log("client " + std::to_string(number_) + ": " + Describe(request) +
             ": the reply's data lies outside its buffer");

@@ -11,7 +11,7 @@ std::vector<std::uint8_t> *Outgoing::Own()
     return &pieces.back().own;
 }
 
-void Outgoing::Share(const SharedBytes &slice)
+void Outgoing::Share(const SharedSlice &slice)
 {
     if (slice.length == 0) {
         return;

@@ -22,7 +22,7 @@ struct Outgoing {
     };
     struct Piece {
         std::vector<std::uint8_t> own;  // sent first
-        SharedBytes shared;             // then these
+        SharedSlice shared;             // then these
     };
 
     std::chrono::milliseconds delay{0};
@@ -32,7 +32,7 @@ struct Outgoing {
     // Bytes of its own, after what is there (appends to the last piece
     // while it has no shared slice).
     std::vector<std::uint8_t> *Own();
-    void Share(const SharedBytes &slice);
+    void Share(const SharedSlice &slice);
     bool empty() const;
     std::size_t size() const;
     // Every byte, in order (for tests and the fuzzer).

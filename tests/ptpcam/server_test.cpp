@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
+#include "scripted_session.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/transport/server.h"
 
@@ -29,7 +31,8 @@ protected:
     std::unique_ptr<Server> server;
     std::thread thread;
 
-    void Start(std::size_t max_clients = 2, milliseconds idle = milliseconds(400))
+    void Start(std::size_t max_clients = 2, milliseconds idle = milliseconds(400),
+               const std::function<void(ServerConfig *)> &adjust = nullptr)
     {
         ServerConfig config;
         config.port = 0;
@@ -37,6 +40,9 @@ protected:
         config.idle_timeout = idle;
         config.identity = IdentityOf(camera);
         config.sessions = Session::Factory(state);
+        if (adjust) {
+            adjust(&config);
+        }
         server = std::make_unique<Server>(config);
         std::string error;
         ASSERT_TRUE(server->Listen(&error)) << error;
@@ -88,12 +94,21 @@ protected:
         Received packet;
         EXPECT_TRUE(client.Read(&packet));
         if (packet.type == kStartData) {
-            Received end;
-            EXPECT_TRUE(client.Read(&end));
-            EXPECT_EQ(end.type, kEndData);
+            // Data packets, if any, then End Data.
             if (data != nullptr) {
-                data->assign(end.payload.begin() + 4, end.payload.end());
+                data->clear();
             }
+            Received part;
+            do {
+                if (!client.Read(&part)) {
+                    ADD_FAILURE() << "the data phase ended early";
+                    return Response{0, 0};
+                }
+                EXPECT_TRUE(part.type == kData || part.type == kEndData) << part.type;
+                if (data != nullptr && part.payload.size() >= 4) {
+                    data->insert(data->end(), part.payload.begin() + 4, part.payload.end());
+                }
+            } while (part.type == kData);
             EXPECT_TRUE(client.Read(&packet));
         }
         EXPECT_EQ(packet.type, kOperationResponse);
@@ -252,6 +267,200 @@ TEST_F(ServerTest, ServesOthersWhileAPeerDoesNotReadItsAnswers)
     Bytes data;
     EXPECT_EQ(Transact(other, OperationFrame(kOpGetDeviceInfo, 1), &data).code, kRcOk);
     EXPECT_EQ(data, camera.device_info());
+}
+
+TEST_F(ServerTest, TakesAnEventConnectionOnlyFromItsClientsAddressAndOnce)
+{
+    Start();
+    RawClient command(server->port());
+    const std::uint32_t number = Init(command);
+
+    struct Attempt {
+        const char *source;
+        std::uint32_t number;
+    };
+    // Another address with the right number, and the numbers beside it.
+    const Attempt intruders[] = {{"127.0.0.2", number}, {"127.0.0.1", number + 1},
+                                 {"127.0.0.1", number - 1}};
+    for (const Attempt &a : intruders) {
+        RawClient intruder(server->port(), a.source);
+        ASSERT_TRUE(intruder.connected()) << a.source;
+        ASSERT_TRUE(intruder.Send(InitEventRequestFrame(a.number)));
+        Received fail;
+        ASSERT_TRUE(intruder.Read(&fail));
+        EXPECT_EQ(fail.type, kInitFail);
+        EXPECT_EQ(fail.U32At(0), kInitFailRejected);
+    }
+    {
+        RawClient event(server->port());
+        ASSERT_TRUE(event.Send(InitEventRequestFrame(number)));
+        Received ack;
+        ASSERT_TRUE(event.Read(&ack));
+        EXPECT_EQ(ack.type, kInitEventAck);
+
+        RawClient second(server->port());
+        ASSERT_TRUE(second.Send(InitEventRequestFrame(number)));
+        Received fail;
+        ASSERT_TRUE(second.Read(&fail));
+        EXPECT_EQ(fail.type, kInitFail);
+    }
+    // Neither the refused connections nor the end of the event connection
+    // closed the command connection.
+    Bytes data;
+    EXPECT_EQ(Transact(command, OperationFrame(kOpGetDeviceInfo, 1), &data).code, kRcOk);
+    // Once is once: the event connection is not taken again.
+    RawClient again(server->port());
+    ASSERT_TRUE(again.Send(InitEventRequestFrame(number)));
+    Received fail;
+    ASSERT_TRUE(again.Read(&fail));
+    EXPECT_EQ(fail.type, kInitFail);
+}
+
+TEST_F(ServerTest, LetsAClientInWhileSlowConnectionsTrickleTheirHandshakes)
+{
+    Start(2, milliseconds(60000), [](ServerConfig *c) {
+        c->handshake_timeout = milliseconds(600);
+        c->max_handshakes = 8;
+    });
+    // More trickling connections than the pool of pending handshakes,
+    // each sending an Init Command Request a byte at a time.
+    const Bytes init = InitCommandRequestFrame();
+    std::vector<std::unique_ptr<RawClient>> loris;
+    for (int i = 0; i < 12; ++i) {
+        loris.push_back(std::make_unique<RawClient>(server->port()));
+        loris.back()->Send(Bytes(init.begin(), init.begin() + 1));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    RawClient real(server->port());
+    EXPECT_NE(Init(real), 0u);
+    EXPECT_EQ(Transact(real, OperationFrame(kOpGetDeviceInfo, 1)).code, kRcOk);
+
+    // The trickle does not move the handshake's deadline.
+    for (std::size_t at = 1; at < 12; ++at) {
+        for (auto &l : loris) {
+            l->SendWithoutWaiting(Bytes(init.begin() + static_cast<std::ptrdiff_t>(at),
+                                        init.begin() + static_cast<std::ptrdiff_t>(at) + 1));
+        }
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    for (auto &l : loris) {
+        EXPECT_TRUE(l->SeesClose(milliseconds(1000)));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // The real client kept its place.
+    EXPECT_EQ(Transact(real, OperationFrame(kOpGetDeviceInfo, 2)).code, kRcOk);
+}
+
+class ScriptedServerTest : public ServerTest {
+protected:
+    Script script;
+
+    void StartScripted()
+    {
+        Start(2, milliseconds(5000), [this](ServerConfig *c) { c->sessions = script.Factory(); });
+    }
+};
+
+TEST_F(ScriptedServerTest, SendsTheSessionsEventsOnItsClientsEventConnection)
+{
+    script.events_per_request = {CameraEvent{0x4002, 0, {0x11, 0x22}},
+                                 CameraEvent{0x400D, 0, {}}};
+    StartScripted();
+    RawClient command(server->port());
+    const std::uint32_t number = Init(command);
+    RawClient event(server->port());
+    ASSERT_TRUE(event.Send(InitEventRequestFrame(number)));
+    Received ack;
+    ASSERT_TRUE(event.Read(&ack));
+
+    EXPECT_EQ(Transact(command, OperationFrame(0x100E, 41, {0, 0})).code, kRcOk);
+    Received first;
+    ASSERT_TRUE(event.Read(&first));
+    EXPECT_EQ(first.type, kEvent);
+    EXPECT_EQ(first.payload.size(), 2u + 4u + 8u);
+    EXPECT_EQ(first.U16At(0), 0x4002);
+    EXPECT_EQ(first.U32At(2), 41u);
+    EXPECT_EQ(first.U32At(6), 0x11u);
+    EXPECT_EQ(first.U32At(10), 0x22u);
+    Received second;
+    ASSERT_TRUE(event.Read(&second));
+    EXPECT_EQ(second.U16At(0), 0x400D);
+    EXPECT_EQ(second.payload.size(), 6u);
+
+    // Probes are answered on the event connection.
+    ASSERT_TRUE(event.Send(Frame(kProbeRequest, {})));
+    Received probe;
+    ASSERT_TRUE(event.Read(&probe));
+    EXPECT_EQ(probe.type, kProbeResponse);
+}
+
+TEST_F(ScriptedServerTest, CarriesOutEachFaultOnTheSocket)
+{
+    const auto object = std::make_shared<const Bytes>(3 * 1024 * 1024 + 17, 0xA5);
+    TransportFault next;
+    script.reply = [&](const OperationRequest &, const Bytes &) {
+        Reply r = SharedDataReply(object);
+        r.fault = next;
+        next = TransportFault{};
+        return r;
+    };
+    StartScripted();
+
+    // A delay holds the answer back; the bytes of a large object arrive whole.
+    RawClient client(server->port());
+    Init(client);
+    next.delay = milliseconds(300);
+    auto start = std::chrono::steady_clock::now();
+    Bytes data;
+    EXPECT_EQ(Transact(client, OperationFrame(0x1009, 1, {1}), &data).code, kRcOk);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(290));
+    EXPECT_EQ(data.size(), object->size());
+
+    // Stop answering: nothing comes, the connection stays open.
+    next.kind = TransportFault::Kind::kStopAnswering;
+    ASSERT_TRUE(client.Send(OperationFrame(0x1009, 2, {1})));
+    Received nothing;
+    EXPECT_FALSE(client.Read(&nothing, milliseconds(300)));
+    EXPECT_FALSE(client.SeesClose(milliseconds(100)));
+
+    // Drops: the connection closes before the response.
+    for (TransportFault::Kind kind :
+         {TransportFault::Kind::kDropBeforeResponse, TransportFault::Kind::kDropMidData}) {
+        RawClient dropped(server->port());
+        Init(dropped);
+        next.kind = kind;
+        ASSERT_TRUE(dropped.Send(OperationFrame(0x1009, 3, {1})));
+        std::size_t got = 0;
+        Received packet;
+        while (dropped.Read(&packet, milliseconds(2000))) {
+            EXPECT_NE(packet.type, kOperationResponse);
+            EXPECT_NE(packet.type, kEndData);
+            got += packet.type == kData ? packet.payload.size() - 4 : 0;
+        }
+        EXPECT_EQ(got, kind == TransportFault::Kind::kDropMidData ? object->size() / 2 : 0u);
+        EXPECT_TRUE(dropped.SeesClose(milliseconds(100)));
+    }
+}
+
+TEST_F(ScriptedServerTest, RefusesADataPhaseLongerThanTheOperationTakes)
+{
+    script.data_out_limit = 64;
+    StartScripted();
+    RawClient client(server->port());
+    Init(client);
+    // Announced as 4 GiB, sent as 2 MiB in half-MiB packets: drained, not kept.
+    ASSERT_TRUE(client.Send(OperationFrame(0x1016, 8, {0xD010}, kDataPhaseOut)));
+    ASSERT_TRUE(client.Send(StartDataFrame(8, 0xFFFFFFFFu)));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(client.Send(DataFrame(i == 3 ? kEndData : kData, 8, Bytes(512 * 1024, 1))));
+    }
+    Received answer;
+    ASSERT_TRUE(client.Read(&answer));
+    EXPECT_EQ(ResponseOf(answer).code, kRcInvalidParameter);
+    EXPECT_EQ(ResponseOf(answer).tid, 8u);
+    EXPECT_EQ(Transact(client, OperationFrame(0x1001, 9)).code, kRcOk);
+    std::lock_guard<std::mutex> hold(script.lock);
+    EXPECT_EQ(script.refused, 1);
 }
 
 TEST(ServerOnce, ReturnsWhenTheFirstSessionEnds)

@@ -302,6 +302,10 @@ export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig
 unset PKG_CONFIG_PATH
 [ "$(pkg-config --modversion camdata)" = "$version" ] ||
     fail "pkg-config says camdata $(pkg-config --modversion camdata), not $version"
+# Plain paths into the prefix, with no "lib/pkgconfig/../.." in them.
+flags=$(pkg-config --cflags --libs camdata | sed 's/ *$//')
+[ "$flags" = "-I$prefix/$includedir -L$prefix/$libdir -lcamdata" ] ||
+    fail "pkg-config gives '$flags' for the prefix $prefix"
 mkdir -p "$work/pkg-config"
 warnings=(-Wall -Wextra -Wpedantic -Werror)
 if [ "$windows" = 1 ]; then

@@ -200,8 +200,8 @@ TEST_F(ConnectionReply, KeepsNoMoreDataOutThanTheOperationTakes)
 TEST_F(ConnectionReply, AnswersGeneralErrorForSharedBytesOutsideTheirBuffer)
 {
     const auto data = std::make_shared<const Bytes>(Bytes(10, 1));
-    const SharedBytes wrong[] = {{data, 11, 0}, {data, 4, 7}, {data, 1, ~std::size_t{0}}};
-    for (const SharedBytes &slice : wrong) {
+    const SharedSlice wrong[] = {{data, 11, 0}, {data, 4, 7}, {data, 1, ~std::size_t{0}}};
+    for (const SharedSlice &slice : wrong) {
         SetUp();
         script.reply = [&](const OperationRequest &, const Bytes &) {
             Reply r = SharedDataReply(data);

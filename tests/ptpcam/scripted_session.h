@@ -90,7 +90,7 @@ inline Reply SharedDataReply(const std::shared_ptr<const Bytes> &bytes,
     Reply r;
     r.response = kRcOk;
     r.has_data = true;
-    r.shared = SharedBytes{bytes, 0, bytes->size()};
+    r.shared = SharedSlice{bytes, 0, bytes->size()};
     r.fault.kind = fault;
     return r;
 }

@@ -1,5 +1,6 @@
 #include "ptpcam/images/exif_block.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -140,6 +141,18 @@ std::vector<std::uint8_t> BuildExifBlock(const ExifFields &fields)
         w.Thumbnail(fields.thumbnail);
     }
     return w.Save();
+}
+
+std::vector<std::uint8_t> ReadExifThumbnail(const std::uint8_t *jpeg, std::size_t size)
+{
+    // libexif takes an unsigned int of bytes; an EXIF block ends within the
+    // first 64 KiB of a file anyway.
+    const auto bounded = static_cast<unsigned int>(std::min<std::size_t>(size, 0x7FFFFFFF));
+    const std::unique_ptr<ExifData, DataRelease> data(exif_data_new_from_data(jpeg, bounded));
+    if (!data || data->data == nullptr || data->size == 0) {
+        return {};
+    }
+    return std::vector<std::uint8_t>(data->data, data->data + data->size);
 }
 
 }  // namespace ptpcam

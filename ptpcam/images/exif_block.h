@@ -1,8 +1,10 @@
-// The EXIF block of a made image, written with libexif: the APP1 payload
-// ("Exif" header and a little-endian TIFF structure) that goes after SOI.
+// EXIF through libexif: the block of a made image (the APP1 payload, an
+// "Exif" header and a little-endian TIFF structure, that goes after SOI),
+// and the thumbnail that a file's EXIF carries.
 #ifndef CAMDATA_PTPCAM_IMAGES_EXIF_BLOCK_H
 #define CAMDATA_PTPCAM_IMAGES_EXIF_BLOCK_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ struct ExifFields {
 // Compression 6 (JPEG), the resolutions and the thumbnail's offset and
 // length. Throws std::bad_alloc.
 std::vector<std::uint8_t> BuildExifBlock(const ExifFields &fields);
+
+// The IFD1 thumbnail of the EXIF block in `jpeg` (a JPEG file or its
+// beginning, up to the end of its APP1 segment); empty when there is none.
+std::vector<std::uint8_t> ReadExifThumbnail(const std::uint8_t *jpeg, std::size_t size);
 
 }  // namespace ptpcam
 }  // namespace camdata

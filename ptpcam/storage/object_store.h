@@ -113,14 +113,16 @@ public:
     std::uint16_t Add(StorageId storage, MadeImage image, AddedObjects *added);
 
     // Deletes `handle` (a folder with everything under it), or with
-    // kAllObjects every object of `format` (kAllFormats: every object).
-    // *removed gets the handles removed, children before their folder.
-    // InvalidObjectHandle; SpecificationByFormatUnsupported for a format
-    // with a single handle; InvalidCodeFormat.
+    // kAllObjects every object of `format` (kAllFormats: every object; a
+    // format names what to delete only with kAllObjects, as in PTP's
+    // DeleteObject). *removed gets the handles removed, children before
+    // their folder. InvalidObjectHandle, InvalidCodeFormat.
     std::uint16_t Delete(ObjectHandle handle, std::uint16_t format, std::vector<ObjectHandle> *removed);
 
-private:
+    // What the store holds (store_state.h, for the store's own files).
     struct State;
+
+private:
     explicit ObjectStore(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
 };

@@ -16,10 +16,10 @@ namespace ptpcam {
 // the model's sizes in turn, largest first (image 1 at sizes[0], image 2 at
 // sizes[1], ... round again), each with the store's next image number and
 // the thumbnail size of `sizes`, taken one second apart from
-// `first_capture` (seconds since 1970, UTC). The images are made on a few
-// threads and added in order, so the result is the same as one by one.
-// kRcOk, or the first refusal of Add (e.g. StoreFull), with the images
-// before it added. Throws what ImageMaker::Make throws.
+// `first_capture` (seconds since 1970, UTC). One image at the largest
+// catalogue size takes some 10 ms to make. kRcOk, or the first refusal of
+// Add (e.g. StoreFull), with the images before it added. Throws what
+// ImageMaker::Make throws.
 std::uint16_t AddStartImages(ObjectStore &store, const ImageMaker &maker, const std::string &model,
                              const ModelSizes &sizes, std::uint32_t count, std::int64_t first_capture);
 

@@ -1,0 +1,230 @@
+// ObjectStore::FromFolder: a folder's files as one storage, and reading
+// them back from disk when a client asks. Nothing here writes: files are
+// opened read-only, and deletion only forgets them.
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ptpcam/images/capture_time.h"
+#include "ptpcam/images/exif_block.h"
+#include "ptpcam/images/jpeg_codec.h"
+#include "ptpcam/ptp_codes.h"
+#include "ptpcam/storage/file_formats.h"
+#include "ptpcam/storage/object_store.h"
+#include "ptpcam/storage/store_state.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr StorageId kFolderStorageId = 0x00010001;
+// How much of a JPEG is read at start for its size and EXIF thumbnail: its
+// headers and APP1 segment (at most 64 KiB) come first.
+constexpr std::size_t kJpegHeadBytes = 256 * 1024;
+constexpr std::uint32_t kJpegBitDepth = 24;
+
+// A file opened read-only, never through a symbolic link, closed on scope exit.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string &path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY))
+    {
+    }
+    ~ReadOnlyFile()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    // True for an open regular file; *size its size now.
+    bool Regular(std::uint64_t *size) const
+    {
+        struct stat info {};
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+            return false;
+        }
+        *size = static_cast<std::uint64_t>(info.st_size);
+        return true;
+    }
+
+    // Reads up to `count` bytes from the start; what it read.
+    std::vector<std::uint8_t> ReadStart(std::size_t count) const
+    {
+        std::vector<std::uint8_t> bytes(count);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        bytes.resize(done);
+        return bytes;
+    }
+
+private:
+    int fd_;
+};
+
+std::string ModificationDate(const std::string &path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::string();
+    }
+    return PtpDateTime(CaptureTimeFromUnix(static_cast<std::int64_t>(info.st_mtime)));
+}
+
+bool Inside(const fs::path &root, const fs::path &path)
+{
+    const auto mismatch = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return mismatch.first == root.end();
+}
+
+class FolderScan {
+public:
+    FolderScan(ObjectStore::State *state, fs::path root) : state_(state), root_(std::move(root)) {}
+
+    void Folder(const fs::path &folder, ObjectHandle parent)
+    {
+        std::error_code error;
+        std::vector<fs::directory_entry> entries;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            entries.push_back(*it);
+        }
+        // Name order, so that handles do not depend on the file system's.
+        std::sort(entries.begin(), entries.end(),
+                  [](const fs::directory_entry &a, const fs::directory_entry &b) {
+                      return a.path().filename().native() < b.path().filename().native();
+                  });
+        for (const fs::directory_entry &entry : entries) {
+            const fs::file_status status = entry.symlink_status(error);
+            if (error) {
+                continue;
+            }
+            if (fs::is_directory(status)) {
+                const ObjectHandle handle = Add(entry.path(), entry.path(), parent, true);
+                Folder(entry.path(), handle);
+            } else if (fs::is_regular_file(status)) {
+                Add(entry.path(), entry.path(), parent, false);
+            } else if (fs::is_symlink(status)) {
+                // Followed only to a regular file inside the folder.
+                const fs::path target = fs::canonical(entry.path(), error);
+                if (!error && Inside(root_, target) && fs::is_regular_file(fs::status(target, error)) &&
+                    !error) {
+                    Add(entry.path(), target, parent, false);
+                }
+            }
+        }
+    }
+
+private:
+    ObjectHandle Add(const fs::path &listed, const fs::path &target, ObjectHandle parent, bool folder)
+    {
+        StoredObject object;
+        object.storage = kFolderStorageId;
+        object.parent = parent;
+        object.folder = folder;
+        object.name = listed.filename().string();
+        object.path = target.string();
+        object.modification_date = ModificationDate(object.path);
+        object.capture_date = object.modification_date;
+        if (folder) {
+            object.format = kFormatAssociation;
+        } else {
+            object.format = FormatOfFileName(object.name);
+            Describe(&object);
+            state_->storages.front().used += object.size;
+        }
+        const ObjectHandle handle = state_->next_handle++;
+        state_->objects.emplace(handle, std::move(object));
+        return handle;
+    }
+
+    // Size, and for a JPEG its pixel size and EXIF thumbnail, from its head.
+    static void Describe(StoredObject *object)
+    {
+        const ReadOnlyFile file(object->path);
+        if (!file.Regular(&object->size) || object->format != kFormatExifJpeg) {
+            return;
+        }
+        const std::vector<std::uint8_t> head =
+            file.ReadStart(static_cast<std::size_t>(std::min<std::uint64_t>(object->size, kJpegHeadBytes)));
+        if (ReadJpegSize(head.data(), head.size(), &object->image_width, &object->image_height)) {
+            object->bit_depth = kJpegBitDepth;
+        }
+        std::vector<std::uint8_t> thumb = ReadExifThumbnail(head.data(), head.size());
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        if (!thumb.empty() && ReadJpegSize(thumb.data(), thumb.size(), &width, &height)) {
+            object->thumb = std::make_shared<const std::vector<std::uint8_t>>(std::move(thumb));
+            object->thumb_format = kFormatJfif;
+            object->thumb_width = width;
+            object->thumb_height = height;
+        }
+    }
+
+    ObjectStore::State *state_;
+    fs::path root_;
+};
+
+}  // namespace
+
+std::uint16_t ReadListedFile(const StoredObject &object, SharedBytes *bytes)
+{
+    const ReadOnlyFile file(object.path);
+    std::uint64_t size = 0;
+    // What a PTP ObjectInfo can state: larger files are listed, not sent.
+    if (!file.Regular(&size) || size != object.size || size > 0xFFFFFFFFu) {
+        return kRcGeneralError;
+    }
+    std::vector<std::uint8_t> read = file.ReadStart(static_cast<std::size_t>(size));
+    if (read.size() != size) {
+        return kRcGeneralError;
+    }
+    *bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(read));
+    return kRcOk;
+}
+
+std::unique_ptr<ObjectStore> ObjectStore::FromFolder(const std::string &folder, std::string *error)
+{
+    std::error_code failure;
+    const fs::path root = fs::canonical(folder, failure);
+    if (failure || !fs::is_directory(root, failure) || failure) {
+        *error = "cannot read the folder " + folder + (failure ? ": " + failure.message() : "");
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    state->from_folder = true;
+    StoredStorage storage;
+    storage.id = kFolderStorageId;
+    storage.info.storage_type = kStorageFixedRam;
+    storage.info.filesystem_type = kFilesystemGenericHierarchical;
+    storage.info.access_capability = kAccessReadOnlyWithDeletion;
+    storage.info.storage_description = "camdata folder";
+    storage.info.volume_label = root.filename().string();
+    state->storages.push_back(storage);
+
+    FolderScan(state.get(), root).Folder(root, 0);
+    // Full at start: the capacity is what the files hold, and what
+    // deletions free shows as free space.
+    state->storages.front().info.max_capacity = state->storages.front().used;
+    return std::unique_ptr<ObjectStore>(new ObjectStore(std::move(state)));
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

@@ -1,0 +1,324 @@
+#include "ptpcam/storage/object_store.h"
+
+#include <algorithm>
+#include <set>
+
+#include "ptpcam/images/capture_time.h"
+#include "ptpcam/ptp_codes.h"
+#include "ptpcam/storage/datasets.h"
+#include "ptpcam/storage/dcf_names.h"
+#include "ptpcam/storage/store_state.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+constexpr std::uint32_t kMostStorages = 4;
+// FreeSpaceInImages before any image was added: images of about 1 MiB.
+constexpr std::uint64_t kImageBytesGuess = 1024 * 1024;
+constexpr std::uint32_t kImageBitDepth = 24;
+
+const SharedBytes &NoBytes()
+{
+    static const SharedBytes empty = std::make_shared<const std::vector<std::uint8_t>>();
+    return empty;
+}
+
+StorageId MemoryCardId(std::uint32_t index)
+{
+    // The physical storage in the high half, its one logical storage in the low.
+    return ((index + 1) << 16) | 1u;
+}
+
+}  // namespace
+
+StoredStorage *ObjectStore::State::FindStorage(StorageId id)
+{
+    for (StoredStorage &storage : storages) {
+        if (storage.id == id) {
+            return &storage;
+        }
+    }
+    return nullptr;
+}
+
+const StoredStorage *ObjectStore::State::FindStorage(StorageId id) const
+{
+    return const_cast<State *>(this)->FindStorage(id);
+}
+
+ObjectStore::ObjectStore(const StoreOptions &options) : state_(std::make_unique<State>())
+{
+    const std::uint32_t count = std::clamp<std::uint32_t>(options.storage_count, 1, kMostStorages);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        StoredStorage storage;
+        storage.id = MemoryCardId(i);
+        storage.info.storage_type = kStorageRemovableRam;
+        storage.info.filesystem_type = kFilesystemDcf;
+        storage.info.access_capability = kAccessReadWrite;
+        storage.info.max_capacity = options.capacity_bytes;
+        const std::string number = count > 1 ? std::to_string(i + 1) : std::string();
+        storage.info.storage_description = "camdata memory card" + (number.empty() ? "" : " " + number);
+        storage.info.volume_label = "CAMDATA" + number;
+        state_->storages.push_back(storage);
+    }
+}
+
+ObjectStore::ObjectStore(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ObjectStore::ObjectStore(ObjectStore &&) noexcept = default;
+ObjectStore &ObjectStore::operator=(ObjectStore &&) noexcept = default;
+ObjectStore::~ObjectStore() = default;
+
+std::vector<StorageId> ObjectStore::StorageIds() const
+{
+    std::vector<StorageId> ids;
+    for (const StoredStorage &storage : state_->storages) {
+        ids.push_back(storage.id);
+    }
+    return ids;
+}
+
+std::uint16_t ObjectStore::StorageInfo(StorageId id, std::vector<std::uint8_t> *dataset) const
+{
+    const StoredStorage *storage = state_->FindStorage(id);
+    if (storage == nullptr) {
+        return kRcInvalidStorageId;
+    }
+    StorageInfoFields info = storage->info;
+    info.free_space_in_bytes = info.max_capacity > storage->used ? info.max_capacity - storage->used : 0;
+    if (state_->from_folder) {
+        info.free_space_in_images = 0;  // it takes no new images
+    } else {
+        const std::uint64_t per_image =
+            state_->largest_image != 0 ? state_->largest_image : kImageBytesGuess;
+        info.free_space_in_images = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(info.free_space_in_bytes / per_image, 0xFFFFFFFEu));
+    }
+    *dataset = BuildStorageInfo(info);
+    return kRcOk;
+}
+
+std::uint16_t ObjectStore::Handles(StorageId storage, std::uint16_t format, ObjectHandle parent,
+                                   std::vector<ObjectHandle> *handles) const
+{
+    if (storage != kAllStorages && state_->FindStorage(storage) == nullptr) {
+        return kRcInvalidStorageId;
+    }
+    if (format != kAllFormats && !IsObjectFormatCode(format)) {
+        return kRcInvalidCodeFormat;
+    }
+    if (parent != kAnyParent && parent != kRootParent) {
+        const auto found = state_->objects.find(parent);
+        if (found == state_->objects.end()) {
+            return kRcInvalidObjectHandle;
+        }
+        if (!found->second.folder) {
+            return kRcInvalidParentObject;
+        }
+    }
+    std::vector<ObjectHandle> matching;
+    for (const auto &[handle, object] : state_->objects) {
+        if ((storage == kAllStorages || object.storage == storage) &&
+            (format == kAllFormats || object.format == format) &&
+            (parent == kAnyParent || object.parent == (parent == kRootParent ? 0 : parent))) {
+            matching.push_back(handle);
+        }
+    }
+    *handles = std::move(matching);
+    return kRcOk;
+}
+
+std::uint16_t ObjectStore::Info(ObjectHandle handle, std::vector<std::uint8_t> *dataset) const
+{
+    const auto found = state_->objects.find(handle);
+    if (found == state_->objects.end()) {
+        return kRcInvalidObjectHandle;
+    }
+    const StoredObject &object = found->second;
+    ObjectInfoFields info;
+    info.storage_id = object.storage;
+    info.object_format = object.format;
+    info.object_compressed_size = static_cast<std::uint32_t>(std::min<std::uint64_t>(object.size, 0xFFFFFFFFu));
+    if (object.thumb) {
+        info.thumb_format = object.thumb_format;
+        info.thumb_compressed_size = static_cast<std::uint32_t>(object.thumb->size());
+        info.thumb_pix_width = object.thumb_width;
+        info.thumb_pix_height = object.thumb_height;
+    }
+    info.image_pix_width = object.image_width;
+    info.image_pix_height = object.image_height;
+    info.image_bit_depth = object.bit_depth;
+    info.parent_object = object.parent;
+    info.association_type = object.folder ? kAssociationGenericFolder : kAssociationNone;
+    info.filename = object.name;
+    info.capture_date = object.capture_date;
+    info.modification_date = object.modification_date;
+    *dataset = BuildObjectInfo(info);
+    return kRcOk;
+}
+
+std::uint16_t ObjectStore::Bytes(ObjectHandle handle, SharedBytes *bytes) const
+{
+    const auto found = state_->objects.find(handle);
+    if (found == state_->objects.end()) {
+        return kRcInvalidObjectHandle;
+    }
+    const StoredObject &object = found->second;
+    if (object.folder) {
+        *bytes = NoBytes();
+        return kRcOk;
+    }
+    if (object.bytes) {
+        *bytes = object.bytes;
+        return kRcOk;
+    }
+    if (state_->cached == handle && state_->cached_bytes) {
+        *bytes = state_->cached_bytes;
+        return kRcOk;
+    }
+    SharedBytes read;
+    const std::uint16_t result = ReadListedFile(object, &read);
+    if (result != kRcOk) {
+        return result;
+    }
+    state_->cached = handle;
+    state_->cached_bytes = read;
+    *bytes = std::move(read);
+    return kRcOk;
+}
+
+std::uint16_t ObjectStore::Thumb(ObjectHandle handle, SharedBytes *bytes) const
+{
+    const auto found = state_->objects.find(handle);
+    if (found == state_->objects.end()) {
+        return kRcInvalidObjectHandle;
+    }
+    if (!found->second.thumb) {
+        return kRcNoThumbnailPresent;
+    }
+    *bytes = found->second.thumb;
+    return kRcOk;
+}
+
+std::uint32_t ObjectStore::NextImageNumber() const
+{
+    return state_->next_image;
+}
+
+std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjects *added)
+{
+    State &s = *state_;
+    StoredStorage *storage = s.FindStorage(storage_id == 0 ? s.storages.front().id : storage_id);
+    if (storage == nullptr) {
+        return kRcInvalidStorageId;
+    }
+    if (s.from_folder) {
+        return kRcStoreReadOnly;
+    }
+    DcfPlace place;
+    const std::uint64_t size = image.jpeg.size();
+    // Up to two folders and the image: three handles, below 0xFFFFFFFF.
+    if (!DcfPlaceOf(s.next_image, &place) || s.next_handle > 0xFFFFFFFFu - 3 ||
+        size > storage->info.max_capacity - std::min(storage->used, storage->info.max_capacity)) {
+        return kRcStoreFull;
+    }
+
+    const std::string when = PtpDateTime(image.capture_time);
+    AddedObjects made;
+    made.storage = storage->id;
+    // The folder named `name` under `parent` on this storage, made if missing.
+    auto folder = [&](ObjectHandle parent, const std::string &name) {
+        for (const auto &[handle, object] : s.objects) {
+            if (object.folder && object.storage == storage->id && object.parent == parent &&
+                object.name == name) {
+                return handle;
+            }
+        }
+        StoredObject f;
+        f.storage = storage->id;
+        f.parent = parent;
+        f.format = kFormatAssociation;
+        f.folder = true;
+        f.name = name;
+        f.capture_date = when;
+        f.modification_date = when;
+        const ObjectHandle handle = s.next_handle++;
+        s.objects.emplace(handle, std::move(f));
+        made.new_folders.push_back(handle);
+        return handle;
+    };
+    const ObjectHandle dcim = folder(0, kDcfRootFolder);
+    const ObjectHandle parent = folder(dcim, place.folder);
+
+    StoredObject file;
+    file.storage = storage->id;
+    file.parent = parent;
+    file.format = kFormatExifJpeg;
+    file.name = place.file;
+    file.size = size;
+    file.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(image.jpeg));
+    file.thumb = std::make_shared<const std::vector<std::uint8_t>>(std::move(image.thumb_jpeg));
+    file.thumb_format = kFormatJfif;
+    file.thumb_width = image.thumb_width;
+    file.thumb_height = image.thumb_height;
+    file.image_width = image.width;
+    file.image_height = image.height;
+    file.bit_depth = kImageBitDepth;
+    file.capture_date = when;
+    file.modification_date = when;
+    made.image = s.next_handle++;
+    s.objects.emplace(made.image, std::move(file));
+
+    storage->used += size;
+    s.largest_image = std::max(s.largest_image, size);
+    s.next_image += 1;
+    *added = std::move(made);
+    return kRcOk;
+}
+
+std::uint16_t ObjectStore::Delete(ObjectHandle handle, std::uint16_t format,
+                                  std::vector<ObjectHandle> *removed)
+{
+    State &s = *state_;
+    std::set<ObjectHandle> doomed;
+    if (handle == kAllObjects) {
+        if (format != kAllFormats && !IsObjectFormatCode(format)) {
+            return kRcInvalidCodeFormat;
+        }
+        for (const auto &[h, object] : s.objects) {
+            if (format == kAllFormats || object.format == format) {
+                doomed.insert(h);
+            }
+        }
+    } else {
+        // The format is a filter for "every object" only.
+        if (s.objects.count(handle) == 0) {
+            return kRcInvalidObjectHandle;
+        }
+        doomed.insert(handle);
+    }
+    // A folder goes with everything under it. Children are made after
+    // their folder, so their handles are larger: one pass in handle order
+    // finds every descendant.
+    for (const auto &[h, object] : s.objects) {
+        if (doomed.count(object.parent) != 0) {
+            doomed.insert(h);
+        }
+    }
+    std::vector<ObjectHandle> gone(doomed.rbegin(), doomed.rend());
+    for (ObjectHandle h : gone) {
+        const auto found = s.objects.find(h);
+        StoredStorage *storage = s.FindStorage(found->second.storage);
+        storage->used -= std::min(storage->used, found->second.size);
+        s.objects.erase(found);
+        if (s.cached == h) {
+            s.cached = 0;
+            s.cached_bytes.reset();
+        }
+    }
+    *removed = std::move(gone);
+    return kRcOk;
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

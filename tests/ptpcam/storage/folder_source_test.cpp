@@ -1,0 +1,279 @@
+// --files: a folder's files served as they are, never changed on disk.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "golden_bytes.h"
+#include "ptpcam/images/exif_block.h"
+#include "ptpcam/images/image_maker.h"
+#include "ptpcam/images/jpeg_codec.h"
+#include "ptpcam/ptp_codes.h"
+#include "ptpcam/storage/object_store.h"
+#include "ptpcam/wire_reader.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Handles = std::vector<ObjectHandle>;
+
+void Write(const fs::path &path, const Bytes &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Read(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Everything about a tree that a write could change: each entry's kind,
+// size, modification time, bytes or link target.
+using Snapshot = std::map<std::string, std::tuple<int, std::int64_t, std::int64_t, Bytes, std::string>>;
+
+Snapshot Take(const fs::path &root)
+{
+    Snapshot snapshot;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(it->path().c_str(), &info), 0);
+        const std::int64_t mtime = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        snapshot[it->path().string()] = std::make_tuple(
+            static_cast<int>(info.st_mode & S_IFMT), static_cast<std::int64_t>(info.st_size), mtime,
+            S_ISREG(info.st_mode) ? Read(it->path()) : Bytes(),
+            S_ISLNK(info.st_mode) ? fs::read_symlink(it->path()).string() : std::string());
+    }
+    return snapshot;
+}
+
+struct Folder : ::testing::Test {
+    Folder()
+    {
+        char pattern[] = "/tmp/camdata-files-XXXXXX";
+        base = ::mkdtemp(pattern);
+        root = base / "card";
+        images = root / "DCIM" / "100TEST";
+        fs::create_directories(images);
+        fs::create_directories(root / "empty");
+        ImageSpec spec;
+        spec.model_name = "Model K10";
+        spec.width = 320;
+        spec.height = 240;
+        spec.image_number = 1;
+        spec.thumb_width = 160;
+        spec.thumb_height = 120;
+        made = ImageMaker().Make(spec);
+        Write(images / "IMG_0001.JPG", made.jpeg);
+        Write(images / "PLAIN.JPG", made.thumb_jpeg);  // a JFIF file: no EXIF, no thumbnail
+        Write(images / "NOTES.TXT", {'h', 'e', 'l', 'l', 'o'});
+        Write(images / "scan.tif", {'I', 'I', 42, 0, 8, 0, 0, 0});
+        fs::create_symlink("IMG_0001.JPG", images / "link.jpg");   // inside: listed
+        Write(base / "secret.txt", {'s', 'e', 'c', 'r', 'e', 't'});
+        fs::create_symlink(base / "secret.txt", images / "outside.txt");  // outside: not listed
+        fs::create_directory_symlink(root / "DCIM", root / "linked_dir");  // a folder link: not entered
+        EXPECT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);  // not a regular file: not listed, never opened
+        before = Take(root);
+        std::string error;
+        store = ObjectStore::FromFolder(root.string(), &error);
+        EXPECT_NE(store, nullptr) << error;
+    }
+    ~Folder() override { fs::remove_all(base); }
+
+    fs::path base, root, images;
+    MadeImage made;
+    Snapshot before;
+    std::unique_ptr<ObjectStore> store;
+};
+
+// The handles in name order, folders before their contents:
+// DCIM 1, 100TEST 2, IMG_0001.JPG 3, NOTES.TXT 4, PLAIN.JPG 5, link.jpg 6,
+// scan.tif 7, empty 8.
+TEST_F(Folder, ListsRegularFilesAndFolders)
+{
+    ASSERT_NE(store, nullptr);
+    Handles handles;
+    ASSERT_EQ(store->Handles(kAllStorages, kAllFormats, kAnyParent, &handles), kRcOk);
+    EXPECT_EQ(handles, (Handles{1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(store->Handles(kAllStorages, kAllFormats, kRootParent, &handles), kRcOk);
+    EXPECT_EQ(handles, (Handles{1, 8}));
+    ASSERT_EQ(store->Handles(kAllStorages, kFormatExifJpeg, kAnyParent, &handles), kRcOk);
+    EXPECT_EQ(handles, (Handles{3, 5, 6}));
+    ASSERT_EQ(store->Handles(kAllStorages, kAllFormats, 8, &handles), kRcOk);
+    EXPECT_EQ(handles, Handles{});
+    EXPECT_EQ(Take(root), before);
+}
+
+struct InfoSummary {
+    std::uint16_t format;
+    std::uint32_t size;
+    std::uint16_t thumb_format;
+    std::uint32_t thumb_width, thumb_height, width, height, depth, parent;
+    std::uint16_t association;
+};
+
+InfoSummary Summarise(const Bytes &info)
+{
+    InfoSummary s{};
+    WireReader r(info.data(), info.size());
+    std::uint32_t storage = 0, thumb_size = 0;
+    std::uint16_t protection = 0;
+    EXPECT_TRUE(r.U32(&storage) && r.U16(&s.format) && r.U16(&protection) && r.U32(&s.size) &&
+                r.U16(&s.thumb_format) && r.U32(&thumb_size) && r.U32(&s.thumb_width) &&
+                r.U32(&s.thumb_height) && r.U32(&s.width) && r.U32(&s.height) && r.U32(&s.depth) &&
+                r.U32(&s.parent) && r.U16(&s.association));
+    EXPECT_EQ(storage, 0x00010001u);
+    return s;
+}
+
+TEST_F(Folder, DescribesEachFileFromItsHeaders)
+{
+    ASSERT_NE(store, nullptr);
+    const auto jpeg = static_cast<std::uint32_t>(made.jpeg.size());
+    const auto plain = static_cast<std::uint32_t>(made.thumb_jpeg.size());
+    const struct {
+        ObjectHandle handle;
+        InfoSummary expected;
+    } cases[] = {
+        {1, {0x3001, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {2, {0x3001, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
+        {3, {0x3801, jpeg, 0x3808, 160, 120, 320, 240, 24, 2, 0}},
+        {4, {0x3004, 5, 0, 0, 0, 0, 0, 0, 2, 0}},
+        {5, {0x3801, plain, 0, 0, 0, 160, 120, 24, 2, 0}},
+        {6, {0x3801, jpeg, 0x3808, 160, 120, 320, 240, 24, 2, 0}},
+        {7, {0x380D, 8, 0, 0, 0, 0, 0, 0, 2, 0}},
+        {8, {0x3001, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+    };
+    for (const auto &c : cases) {
+        Bytes info;
+        ASSERT_EQ(store->Info(c.handle, &info), kRcOk);
+        const InfoSummary got = Summarise(info);
+        const InfoSummary &e = c.expected;
+        EXPECT_EQ(std::tie(got.format, got.size, got.thumb_format, got.thumb_width, got.thumb_height,
+                           got.width, got.height, got.depth, got.parent, got.association),
+                  std::tie(e.format, e.size, e.thumb_format, e.thumb_width, e.thumb_height, e.width,
+                           e.height, e.depth, e.parent, e.association))
+            << "handle " << c.handle;
+    }
+    // The name as listed; the dates from the file's modification time.
+    Bytes info;
+    ASSERT_EQ(store->Info(6, &info), kRcOk);
+    const Bytes name = golden::Str("link.jpg");
+    EXPECT_EQ(Bytes(info.begin() + 52, info.begin() + 52 + static_cast<long>(name.size())), name);
+    EXPECT_EQ(info.size(), 52 + name.size() + 2 * 33 + 1);  // two 15-character dates, no keywords
+}
+
+TEST_F(Folder, ServesTheBytesAsOnDisk)
+{
+    ASSERT_NE(store, nullptr);
+    const std::pair<ObjectHandle, fs::path> files[] = {
+        {3, images / "IMG_0001.JPG"}, {4, images / "NOTES.TXT"}, {5, images / "PLAIN.JPG"},
+        {6, images / "IMG_0001.JPG"}, {7, images / "scan.tif"},
+    };
+    for (const auto &[handle, path] : files) {
+        SharedBytes bytes;
+        ASSERT_EQ(store->Bytes(handle, &bytes), kRcOk) << path;
+        EXPECT_EQ(*bytes, Read(path)) << path;
+    }
+    // The thumbnail only where the file has one: its EXIF thumbnail.
+    SharedBytes thumb;
+    ASSERT_EQ(store->Thumb(3, &thumb), kRcOk);
+    EXPECT_EQ(*thumb, ReadExifThumbnail(made.jpeg.data(), made.jpeg.size()));
+    std::uint32_t w = 0, h = 0;
+    EXPECT_TRUE(ReadJpegSize(thumb->data(), thumb->size(), &w, &h));
+    EXPECT_EQ(w, 160u);
+    EXPECT_EQ(h, 120u);
+    EXPECT_EQ(store->Thumb(5, &thumb), kRcNoThumbnailPresent);
+    EXPECT_EQ(store->Thumb(4, &thumb), kRcNoThumbnailPresent);
+    EXPECT_EQ(Take(root), before);
+}
+
+TEST_F(Folder, StorageIsFullOfItsFilesAndTakesNoImages)
+{
+    ASSERT_NE(store, nullptr);
+    const std::uint64_t held = 2 * made.jpeg.size() + made.thumb_jpeg.size() + 5 + 8;
+    using namespace golden;
+    Bytes info;
+    ASSERT_EQ(store->StorageInfo(0x00010001, &info), kRcOk);
+    EXPECT_EQ(info, Cat({U16(0x0003), U16(0x0002), U16(0x0002), U64(held), U64(0), U32(0),
+                         Str("camdata folder"), Str("card")}));
+    AddedObjects added;
+    EXPECT_EQ(store->Add(0, made, &added), kRcStoreReadOnly);
+
+    Handles removed;
+    ASSERT_EQ(store->Delete(3, kAllFormats, &removed), kRcOk);
+    ASSERT_EQ(store->StorageInfo(0x00010001, &info), kRcOk);
+    EXPECT_EQ(Bytes(info.begin() + 14, info.begin() + 22), U64(made.jpeg.size()));  // FreeSpaceInBytes
+}
+
+TEST_F(Folder, DeletionForgetsAndNeverTouchesTheDisk)
+{
+    ASSERT_NE(store, nullptr);
+    Handles removed;
+    ASSERT_EQ(store->Delete(3, kAllFormats, &removed), kRcOk);
+    EXPECT_EQ(removed, Handles{3});
+    ASSERT_EQ(store->Delete(1, kAllFormats, &removed), kRcOk);
+    EXPECT_EQ(removed, (Handles{7, 6, 5, 4, 2, 1}));
+    ASSERT_EQ(store->Delete(kAllObjects, kAllFormats, &removed), kRcOk);
+    EXPECT_EQ(removed, Handles{8});
+    EXPECT_TRUE(fs::exists(images / "IMG_0001.JPG"));
+    EXPECT_EQ(Take(root), before);
+}
+
+TEST_F(Folder, AFileChangedSinceItWasListedIsNotServed)
+{
+    ASSERT_NE(store, nullptr);
+    SharedBytes bytes;
+    // Grown: another size than the ObjectInfo states.
+    std::ofstream(images / "NOTES.TXT", std::ios::app) << " world";
+    EXPECT_EQ(store->Bytes(4, &bytes), kRcGeneralError);
+    // Gone.
+    fs::remove(images / "scan.tif");
+    EXPECT_EQ(store->Bytes(7, &bytes), kRcGeneralError);
+    // Replaced by a link to a file outside the folder, of the same size.
+    fs::remove(images / "PLAIN.JPG");
+    Write(base / "same-size", Bytes(made.thumb_jpeg.size(), 0x11));
+    fs::create_symlink(base / "same-size", images / "PLAIN.JPG");
+    EXPECT_EQ(store->Bytes(5, &bytes), kRcGeneralError);
+    EXPECT_EQ(bytes, nullptr);
+}
+
+TEST(FolderSource, RefusesWhatIsNotAFolder)
+{
+    std::string error;
+    EXPECT_EQ(ObjectStore::FromFolder("/nonexistent/camdata/folder", &error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/camdata/folder"), std::string::npos) << error;
+    char pattern[] = "/tmp/camdata-file-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    error.clear();
+    EXPECT_EQ(ObjectStore::FromFolder(pattern, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    ::unlink(pattern);
+}
+
+TEST(FolderSource, AnEmptyFolderIsAnEmptyStorage)
+{
+    char pattern[] = "/tmp/camdata-empty-XXXXXX";
+    const fs::path root = ::mkdtemp(pattern);
+    std::string error;
+    const std::unique_ptr<ObjectStore> store = ObjectStore::FromFolder(root.string(), &error);
+    ASSERT_NE(store, nullptr) << error;
+    Handles handles = {0xBAD};
+    ASSERT_EQ(store->Handles(kAllStorages, kAllFormats, kAnyParent, &handles), kRcOk);
+    EXPECT_EQ(handles, Handles{});
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace ptpcam
+}  // namespace camdata

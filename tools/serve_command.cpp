@@ -1,15 +1,25 @@
 #include "tools/serve_command.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "ptpcam/camera.h"
+#include "ptpcam/images/image_maker.h"
+#include "ptpcam/images/model_sizes.h"
+#include "ptpcam/library_property_source.h"
+#include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
-#include "ptpcam/library_property_source.h"
+#include "ptpcam/storage/object_store.h"
+#include "ptpcam/storage/start_images.h"
 #include "ptpcam/transport/server.h"
+#include "tools/json_writer.h"
 #include "tools/serve_options.h"
 
 namespace camdata {
@@ -17,11 +27,17 @@ namespace serve {
 namespace {
 
 using ptpcam::CameraState;
-using ptpcam::Session;
 using ptpcam::EmulatedCamera;
+using ptpcam::ImageMaker;
 using ptpcam::LibraryPropertySource;
+using ptpcam::ModelSizes;
+using ptpcam::ObjectStore;
+using ptpcam::ReadModelSizes;
 using ptpcam::Server;
 using ptpcam::ServerConfig;
+using ptpcam::Session;
+using ptpcam::StoreOptions;
+using ptpcam::AddStartImages;
 
 void Say(const std::string &line)
 {
@@ -58,6 +74,49 @@ int RunServe(int argc, char **argv)
         return 1;
     }
 
+    // The storage: a folder as it is, or memory cards with images made at
+    // the model's catalogue sizes (largest first), taken a second apart
+    // up to now.
+    const ModelSizes sizes = ReadModelSizes(options.model);
+    const ImageMaker maker;
+    std::unique_ptr<ObjectStore> store;
+    if (!options.files.empty()) {
+        store = ObjectStore::FromFolder(options.files, &error);
+        if (store == nullptr) {
+            Say(error);
+            return 1;
+        }
+    } else {
+        StoreOptions card;
+        card.storage_count = options.storages;
+        store = std::make_unique<ObjectStore>(card);
+        const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+        std::uint16_t made = 0;
+        try {
+            made = AddStartImages(*store, maker, options.model, sizes, options.images,
+                                  now - static_cast<std::int64_t>(options.images));
+        } catch (const std::exception &e) {
+            Say(std::string("cannot make the images: ") + e.what());
+            return 1;
+        }
+        if (made != ptpcam::kRcOk) {
+            Say("the memory card holds fewer than " + std::to_string(options.images) +
+                " images: it is full");
+            return 1;
+        }
+    }
+
+    ptpcam::CameraSetup setup;
+    setup.faults = options.faults;
+    setup.store = store.get();
+    setup.images = &maker;
+    setup.capture_width = sizes.sizes.front().width;
+    setup.capture_height = sizes.sizes.front().height;
+    setup.thumb_width = sizes.thumb_width;
+    setup.thumb_height = sizes.thumb_height;
+    // The camera's state lasts the run: what one client sets, the next sees.
+    CameraState state(camera, std::move(setup));
+
     ServerConfig config;
     config.host = options.host;
     config.port = options.port;
@@ -66,8 +125,6 @@ int RunServe(int argc, char **argv)
     config.max_clients = options.once ? 1 : 4;
     config.stop_on_signals = true;
     config.identity = ptpcam::IdentityOf(camera);
-    // The camera's state lasts the run: what one client sets, the next sees.
-    CameraState state(camera);
     config.sessions = Session::Factory(state);
     if (options.verbose) {
         config.log = Say;
@@ -79,6 +136,13 @@ int RunServe(int argc, char **argv)
     }
     Say("serving \"" + options.model + "\" (" + std::to_string(camera.property_codes().size()) +
         " properties) on " + Address(options.host, server.port()));
+    if (options.json) {
+        std::printf("{\"model\": %s, \"host\": %s, \"port\": %u}\n",
+                    camdata_tool::JsonQuote(options.model).c_str(),
+                    camdata_tool::JsonQuote(options.host).c_str(),
+                    static_cast<unsigned>(server.port()));
+        std::fflush(stdout);
+    }
 
     // A closed standard error must not end the server; sockets send with
     // MSG_NOSIGNAL already.

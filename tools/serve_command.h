@@ -1,6 +1,6 @@
 // `camdata serve`: a virtual camera on the network.
-#ifndef CAMDATA_PTPCAM_COMMAND_H
-#define CAMDATA_PTPCAM_COMMAND_H
+#ifndef CAMDATA_TOOLS_SERVE_COMMAND_H
+#define CAMDATA_TOOLS_SERVE_COMMAND_H
 
 namespace camdata {
 namespace serve {
@@ -15,4 +15,4 @@ int RunServe(int argc, char **argv);
 }  // namespace serve
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_COMMAND_H
+#endif  // CAMDATA_TOOLS_SERVE_COMMAND_H

@@ -4,22 +4,38 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/text_quote.h"
+
 namespace camdata {
 namespace serve {
 
 const char kServeUsage[] =
-    "usage: camdata serve --model NAME [--listen HOST:PORT] [--context N] [--once] [--verbose]\n"
+    "usage: camdata serve --model NAME [--listen HOST:PORT] [--context N]\n"
+    "                     [--images N | --files DIR] [--storages N] [--fault RULE]...\n"
+    "                     [--once] [--verbose] [--json]\n"
     "\n"
-    "Serves the emulated device properties of one model to PTP/IP clients, as a\n"
-    "read-only camera on the network.\n"
+    "Serves one model as a PTP/IP camera on the network: its emulated device\n"
+    "properties (settable where the library says get/set), a memory card of\n"
+    "images made at the model's catalogue sizes, capture, events, and faults on\n"
+    "demand.\n"
     "\n"
     "  --model NAME        the model to emulate (required)\n"
     "  --listen HOST:PORT  where to listen (default 127.0.0.1:15740; port 0 picks\n"
     "                      a free port, reported on standard error)\n"
     "  --context N         the context value passed for the codes that read one\n"
     "                      (decimal or 0x hex; default: no context reference)\n"
+    "  --images N          images on the card at the start, 0 to 200 (default 3)\n"
+    "  --files DIR         serve the files under DIR as they are instead (read\n"
+    "                      only; deleting is for the run only)\n"
+    "  --storages N        memory cards, 1 to 4 (default 1; the images go on the\n"
+    "                      first)\n"
+    "  --fault RULE        misbehave as RULE says (repeatable), e.g. busy:GetObject:2,\n"
+    "                      drop-after:5, silent-after:3, drop-in-data:GetObject,\n"
+    "                      short-data:GetThumb, delay:200\n"
     "  --once              serve one client session, then exit\n"
     "  --verbose           log one line per request on standard error\n"
+    "  --json              once listening, write one JSON line on standard output:\n"
+    "                      {\"model\": ..., \"host\": ..., \"port\": ...}\n"
     "  --help              show this help\n";
 
 namespace {
@@ -72,7 +88,8 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
     ServeOptions parsed;
     bool have_model = false;
     for (int i = 1; i < argc; ++i) {
-        std::string word = argv[i];
+        const std::string argument = argv[i];
+        std::string word = argument;
         std::string value;
         bool has_value = false;
         const std::size_t equals = word.find('=');
@@ -81,7 +98,17 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             word = word.substr(0, equals);
             has_value = true;
         }
-        const bool takes_value = word == "--model" || word == "--listen" || word == "--context";
+        const bool takes_value = word == "--model" || word == "--listen" || word == "--context" ||
+                                 word == "--images" || word == "--files" ||
+                                 word == "--storages" || word == "--fault";
+        const bool flag = word == "--once" || word == "--verbose" || word == "--json" ||
+                          word == "--help" || word == "-h";
+        if (!takes_value && !flag) {
+            *error = argument.size() > 1 && argument[0] == '-'
+                         ? "unknown option " + camdata_tool::ArgumentQuoted(argument)
+                         : "unexpected argument " + camdata_tool::ArgumentQuoted(argument);
+            return false;
+        }
         if (takes_value && !has_value) {
             if (i + 1 >= argc) {
                 *error = "option " + word + " needs a value";
@@ -93,6 +120,7 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             return false;
         }
 
+        unsigned long long number = 0;
         if (word == "--model") {
             if (value.empty()) {
                 *error = "--model needs a model name";
@@ -106,26 +134,62 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
                 return false;
             }
         } else if (word == "--context") {
-            unsigned long long number = 0;
             if (!ParseNumber(value, 0xFFFFFFFFull, &number)) {
                 *error = "--context wants a 32-bit unsigned number, not '" + value + "'";
                 return false;
             }
             parsed.has_context = true;
             parsed.context = static_cast<std::uint32_t>(number);
+        } else if (word == "--images") {
+            if (!ParseNumber(value, kMaxImages, &number)) {
+                *error = "--images wants a number from 0 to " + std::to_string(kMaxImages) +
+                         ", not '" + value + "'";
+                return false;
+            }
+            parsed.has_images = true;
+            parsed.images = static_cast<std::uint32_t>(number);
+        } else if (word == "--files") {
+            if (value.empty()) {
+                *error = "--files needs a folder";
+                return false;
+            }
+            parsed.files = value;
+        } else if (word == "--storages") {
+            if (!ParseNumber(value, kMaxStorages, &number) || number == 0) {
+                *error = "--storages wants a number from 1 to " + std::to_string(kMaxStorages) +
+                         ", not '" + value + "'";
+                return false;
+            }
+            parsed.has_storages = true;
+            parsed.storages = static_cast<std::uint32_t>(number);
+        } else if (word == "--fault") {
+            std::string why;
+            if (!parsed.faults.Add(value, &why)) {
+                *error = "--fault " + camdata_tool::ArgumentQuoted(value) + ": " + why;
+                return false;
+            }
         } else if (word == "--once") {
             parsed.once = true;
         } else if (word == "--verbose") {
             parsed.verbose = true;
-        } else if (word == "--help" || word == "-h") {
-            parsed.help = true;
+        } else if (word == "--json") {
+            parsed.json = true;
         } else {
-            *error = "unknown argument '" + word + "'";
-            return false;
+            parsed.help = true;
         }
     }
-    if (!parsed.help && !have_model) {
+    if (parsed.help) {
+        *options = parsed;
+        return true;
+    }
+    if (!have_model) {
         *error = "--model NAME is required";
+        return false;
+    }
+    // A folder is one storage of its own, holding what it holds.
+    if (!parsed.files.empty() && (parsed.has_images || parsed.has_storages)) {
+        *error = std::string("--files serves a folder as it is: it takes no ") +
+                 (parsed.has_images ? "--images" : "--storages");
         return false;
     }
     *options = parsed;

@@ -1,12 +1,20 @@
 // The options of `camdata serve`.
-#ifndef CAMDATA_PTPCAM_OPTIONS_H
-#define CAMDATA_PTPCAM_OPTIONS_H
+#ifndef CAMDATA_TOOLS_SERVE_OPTIONS_H
+#define CAMDATA_TOOLS_SERVE_OPTIONS_H
 
 #include <cstdint>
 #include <string>
 
+#include "ptpcam/session/faults.h"
+
 namespace camdata {
 namespace serve {
+
+// The images a memory card holds at the start unless --images says.
+constexpr std::uint32_t kDefaultImages = 3;
+// At most this many: each is made at the model's sizes, a few MiB apiece.
+constexpr std::uint32_t kMaxImages = 200;
+constexpr std::uint32_t kMaxStorages = 4;
 
 struct ServeOptions {
     std::string model;
@@ -14,8 +22,15 @@ struct ServeOptions {
     std::uint16_t port = 15740;
     bool has_context = false;
     std::uint32_t context = 0;
+    bool has_images = false;
+    std::uint32_t images = kDefaultImages;
+    std::string files;  // empty: a memory card of made images
+    bool has_storages = false;
+    std::uint32_t storages = 1;
+    ptpcam::FaultRules faults;
     bool once = false;
     bool verbose = false;
+    bool json = false;
     bool help = false;
 };
 
@@ -32,4 +47,4 @@ extern const char kServeUsage[];
 }  // namespace serve
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_OPTIONS_H
+#endif  // CAMDATA_TOOLS_SERVE_OPTIONS_H

@@ -165,7 +165,7 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
         } else if (word == "--fault") {
             std::string why;
             if (!parsed.faults.Add(value, &why)) {
-                *error = "--fault " + camdata_tool::ArgumentQuoted(value) + ": " + why;
+                *error = "--fault: " + why;
                 return false;
             }
         } else if (word == "--once") {

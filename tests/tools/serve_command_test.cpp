@@ -52,6 +52,68 @@ TEST(ServeOptions, ReadEveryOptionInBothForms)
     EXPECT_FALSE(d.once);
 }
 
+TEST(ServeOptions, ReadTheCameraOptions)
+{
+    Args args({"--model", "Model K10", "--images=7", "--storages", "2", "--fault", "busy:GetDevicePropDesc:2",
+               "--fault=delay:100", "--json"});
+    ServeOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseServeOptions(args.argc(), args.argv(), &o, &error)) << error;
+    EXPECT_EQ(o.images, 7u);
+    EXPECT_EQ(o.storages, 2u);
+    EXPECT_EQ(o.faults.rules().size(), 2u);
+    EXPECT_TRUE(o.json);
+    EXPECT_TRUE(o.files.empty());
+
+    Args folder({"--model", "Model K10", "--files", "/srv/pictures"});
+    ServeOptions f;
+    ASSERT_TRUE(ParseServeOptions(folder.argc(), folder.argv(), &f, &error)) << error;
+    EXPECT_EQ(f.files, "/srv/pictures");
+
+    Args defaults({"--model", "Model K10"});
+    ServeOptions d;
+    ASSERT_TRUE(ParseServeOptions(defaults.argc(), defaults.argv(), &d, &error)) << error;
+    EXPECT_EQ(d.images, kDefaultImages);
+    EXPECT_EQ(d.storages, 1u);
+    EXPECT_TRUE(d.faults.empty());
+    EXPECT_FALSE(d.json);
+}
+
+TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char *error;
+    };
+    const Case cases[] = {
+        {{"--model", "X", "--bogus"}, "unknown option '--bogus'"},
+        {{"--model", "X", "--bogus=1"}, "unknown option '--bogus=1'"},
+        {{"--model", "X", "extra"}, "unexpected argument 'extra'"},
+        {{"--model", "X", "--images", "201"}, "--images wants a number from 0 to 200, not '201'"},
+        {{"--model", "X", "--storages", "0"}, "--storages wants a number from 1 to 4, not '0'"},
+        {{"--model", "X", "--storages", "5"}, "--storages wants a number from 1 to 4, not '5'"},
+        {{"--model", "X", "--files", "d", "--images", "2"},
+         "--files serves a folder as it is: it takes no --images"},
+        {{"--model", "X", "--files", "d", "--storages", "2"},
+         "--files serves a folder as it is: it takes no --storages"},
+        {{"--model", "X", "--json=yes"}, "option --json takes no value"},
+    };
+    for (const Case &c : cases) {
+        Args args(c.words);
+        ServeOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseServeOptions(args.argc(), args.argv(), &o, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    // A rule the fault parser refuses is a usage error that names it.
+    Args fault({"--model", "X", "--fault", "explode:3"});
+    ServeOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseServeOptions(fault.argc(), fault.argv(), &o, &error));
+    EXPECT_EQ(error.rfind("--fault: ", 0), 0u) << error;
+    EXPECT_NE(error.find("explode"), std::string::npos) << error;
+}
+
 TEST(ServeOptions, RefuseUsageErrors)
 {
     const std::vector<std::vector<std::string>> bad = {
@@ -104,6 +166,9 @@ TEST(RunServe, ExitsWithTheUsageOrRefusalCode)
         {{"--help"}, 0},
         {{}, 2},
         {{"--bogus"}, 2},
+        {{"--model", "X", "--fault", "busy"}, 2},
+        // A folder that cannot be read.
+        {{"--model", "Model K10", "--files", "/nonexistent/folder", "--listen", "127.0.0.1:0"}, 1},
         {{"--model", "X", "--context", "nine"}, 2},
         // No table knows this name: refused before anything listens.
         {{"--model", "Model Nobody", "--listen", "127.0.0.1:0"}, 1},

@@ -76,6 +76,22 @@ public:
             at[i] = static_cast<std::uint8_t>(values[i] & 0xFFu);
         }
     }
+    // A text field of `width` bytes: the text up to its NUL, cut to
+    // `width - 1` characters, then zero bytes to the field's end (at least
+    // one). Counting needs only the width, so the text is read only when
+    // writing.
+    void Field(const char *text, std::size_t width)
+    {
+        std::uint8_t *at = Run(width);
+        if (at == nullptr || width == 0) {
+            return;
+        }
+        std::size_t length = 0;
+        for (; length + 1 < width && text[length] != '\0'; ++length) {
+            at[length] = static_cast<std::uint8_t>(text[length]);
+        }
+        std::memset(at + length, 0, width - length);
+    }
     // `count` zero bytes.
     void Zeros(std::size_t count)
     {

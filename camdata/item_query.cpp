@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bytes/byte_writer.h"
+#include "bytes/sized_output.h"
 #include "camdata/live_items.h"
 #include "data/model_catalogue.h"
 
@@ -15,21 +16,11 @@ constexpr std::uint32_t kWideThumbnailWidth = 168;
 constexpr std::uint32_t kWideThumbnailHeight = 112;
 constexpr std::size_t kImageLabelField = 64;
 
-void WriteText(ByteWriter &out, const char *text)
-{
-    out.Bytes(text, std::strlen(text) + 1);
-}
-
 // One 72-byte record: the label NUL-padded to 64 bytes (a longer label is
 // cut to 63 characters and the NUL), then width and height.
 void WriteImageSizeRecord(ByteWriter &out, const ImageSizeEntry &entry)
 {
-    std::size_t length = 0;
-    while (length < kImageLabelField - 1 && entry.name[length] != '\0') {
-        ++length;
-    }
-    out.Bytes(entry.name, length);
-    out.Zeros(kImageLabelField - length);
+    out.Field(entry.name, kImageLabelField);
     out.U32(entry.width);
     out.U32(entry.height);
 }
@@ -42,51 +33,35 @@ void WriteQualityEntry(ByteWriter &out, const QualitySizeEntry &entry)
     out.U32(entry.byteCount);
 }
 
-// Writes (or counts) the bytes of `item`; false for an item code that is
-// not served. Items 18 and 19 here are the record's own entries.
-bool WriteItem(const CamData &record, std::uint32_t item, ByteWriter &out)
+// Answers with the bytes that `write(out)` writes: counted for the size
+// slot, then, with a buffer, written into it. Each item has its own
+// `write`, so a call picks its item once and a counting pass of fixed
+// width is folded away by the compiler.
+template <typename Write>
+std::uint32_t Answer(std::uint32_t *size, void *buffer, Write write)
 {
-    switch (item) {
-    case 1: out.U32(record.modelId); return true;
-    case 2: WriteText(out, record.modelName); return true;
-    case 3: WriteText(out, record.aliasList); return true;
-    case 4: out.U16(static_cast<std::uint16_t>(record.item4Code)); return true;
-    case 5: out.U16(static_cast<std::uint16_t>(record.item5Flag)); return true;
-    case 6: out.U16(static_cast<std::uint16_t>(record.item6Flag)); return true;
-    case 7: out.U32(record.imageSizeCount); return true;
-    case 8:
-        for (std::uint32_t i = 0; i < record.imageSizeCount && i < kMaxImageSizes; ++i) {
-            WriteImageSizeRecord(out, record.imageSizes[i]);
-        }
+    return WriteSized(size, buffer, [&write](ByteWriter &out) {
+        write(out);
         return true;
-    case 9: out.U16(static_cast<std::uint16_t>(record.item9Flag)); return true;
-    case 10: out.U32(record.item10Mask); return true;
-    case 11:
-        out.U32(record.thumbnailArea.left);
-        out.U32(record.thumbnailArea.right);
-        out.U32(record.thumbnailArea.top);
-        out.U32(record.thumbnailArea.bottom);
-        return true;
-    case 12: out.U32(record.item12Flags); return true;
-    case 13: out.U32(record.item13Flags); return true;
-    case 14: out.U32(record.item14Level); return true;
-    case 15: out.U32(record.item15Flag); return true;
-    case 16: {
-        const bool wide = record.modelId == kWideThumbnailModelId;
-        out.U32(wide ? kWideThumbnailWidth : kThumbnailWidth);
-        out.U32(wide ? kWideThumbnailHeight : kThumbnailHeight);
-        return true;
-    }
-    case 17: out.U32(record.item17Flag); return true;
-    case 18: out.U32(record.qualityEntryCount); return true;
-    case 19:
-        for (std::uint32_t i = 0; i < record.qualityEntryCount; ++i) {
-            WriteQualityEntry(out, record.qualityEntries[i]);
-        }
-        return true;
-    case 20: out.U16(record.item20Flag); return true;
-    default: return false;
-    }
+    });
+}
+
+std::uint32_t AnswerU16(std::uint32_t *size, void *buffer, std::uint32_t value)
+{
+    return Answer(size, buffer,
+                  [value](ByteWriter &out) { out.U16(static_cast<std::uint16_t>(value)); });
+}
+
+std::uint32_t AnswerU32(std::uint32_t *size, void *buffer, std::uint32_t value)
+{
+    return Answer(size, buffer, [value](ByteWriter &out) { out.U32(value); });
+}
+
+// A text and its NUL, measured once for both passes.
+std::uint32_t AnswerText(std::uint32_t *size, void *buffer, const char *text)
+{
+    const std::size_t bytes = std::strlen(text) + 1;
+    return Answer(size, buffer, [text, bytes](ByteWriter &out) { out.Bytes(text, bytes); });
 }
 
 }  // namespace
@@ -105,24 +80,62 @@ void NormaliseThumbnailArea(ThumbnailArea &area)
 
 std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *size, void *buffer)
 {
+    // Items 18 and 19 of a record with a device link ask the camera; in
+    // every other record they are its own entries.
     if (record->connection != nullptr && (item == 18 || item == 19)) {
         return item == 18 ? QueryLiveQualityCount(*record, size, buffer)
                           : QueryLiveQualityEntries(*record, size, buffer);
     }
-    ByteWriter counter;
-    if (!WriteItem(*record, item, counter)) {
-        return RESULT_INVALID_PARAMETER;
+    const CamData &r = *record;
+    switch (item) {
+    case 1: return AnswerU32(size, buffer, r.modelId);
+    case 2: return AnswerText(size, buffer, r.modelName);
+    case 3: return AnswerText(size, buffer, r.aliasList);
+    case 4: return AnswerU16(size, buffer, r.item4Code);
+    case 5: return AnswerU16(size, buffer, r.item5Flag);
+    case 6: return AnswerU16(size, buffer, r.item6Flag);
+    case 7: return AnswerU32(size, buffer, r.imageSizeCount);
+    case 8:
+        return Answer(size, buffer, [&r](ByteWriter &out) {
+            for (std::uint32_t i = 0; i < r.imageSizeCount && i < kMaxImageSizes; ++i) {
+                WriteImageSizeRecord(out, r.imageSizes[i]);
+            }
+        });
+    case 9: return AnswerU16(size, buffer, r.item9Flag);
+    case 10: return AnswerU32(size, buffer, r.item10Mask);
+    case 11:
+        // A fill settles the record's own area first; the size does not
+        // depend on it.
+        if (buffer != nullptr) {
+            NormaliseThumbnailArea(record->thumbnailArea);
+        }
+        return Answer(size, buffer, [&r](ByteWriter &out) {
+            out.U32(r.thumbnailArea.left);
+            out.U32(r.thumbnailArea.right);
+            out.U32(r.thumbnailArea.top);
+            out.U32(r.thumbnailArea.bottom);
+        });
+    case 12: return AnswerU32(size, buffer, r.item12Flags);
+    case 13: return AnswerU32(size, buffer, r.item13Flags);
+    case 14: return AnswerU32(size, buffer, r.item14Level);
+    case 15: return AnswerU32(size, buffer, r.item15Flag);
+    case 16:
+        return Answer(size, buffer, [&r](ByteWriter &out) {
+            const bool wide = r.modelId == kWideThumbnailModelId;
+            out.U32(wide ? kWideThumbnailWidth : kThumbnailWidth);
+            out.U32(wide ? kWideThumbnailHeight : kThumbnailHeight);
+        });
+    case 17: return AnswerU32(size, buffer, r.item17Flag);
+    case 18: return AnswerU32(size, buffer, r.qualityEntryCount);
+    case 19:
+        return Answer(size, buffer, [&r](ByteWriter &out) {
+            for (std::uint32_t i = 0; i < r.qualityEntryCount; ++i) {
+                WriteQualityEntry(out, r.qualityEntries[i]);
+            }
+        });
+    case 20: return AnswerU16(size, buffer, r.item20Flag);
+    default: return RESULT_INVALID_PARAMETER;
     }
-    *size = static_cast<std::uint32_t>(counter.size());
-    if (buffer == nullptr) {
-        return RESULT_OK;
-    }
-    if (item == 11) {
-        NormaliseThumbnailArea(record->thumbnailArea);
-    }
-    ByteWriter out(buffer, counter.size());
-    WriteItem(*record, item, out);
-    return RESULT_OK;
 }
 
 }  // namespace camdata

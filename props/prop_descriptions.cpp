@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "bytes/sized_output.h"
 #include "camdata/camdata.h"
 #include "data/property_keys.h"
 #include "data/property_tables.h"
@@ -16,7 +17,6 @@
 #include "props/operations.h"
 #include "props/prop_desc_shapes.h"
 #include "props/property_codes.h"
-#include "props/sized_output.h"
 
 namespace camdata {
 namespace props {

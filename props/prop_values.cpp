@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "bytes/sized_output.h"
 #include "camdata/camdata.h"
 #include "data/property_tables.h"
 #include "props/code_dispatch.h"
@@ -12,7 +13,6 @@
 #include "props/operations.h"
 #include "props/prop_desc_shapes.h"
 #include "props/property_codes.h"
-#include "props/sized_output.h"
 #include "props/value_encoding.h"
 
 namespace camdata {

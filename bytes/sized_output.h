@@ -1,9 +1,10 @@
-// The size-query convention of the Zv functions, in one place: a layout is
-// run once counting, to learn its size and store it in the size slot, and,
-// when there is a buffer, once more into the buffer, writing exactly that
-// many bytes. Nothing is allocated.
-#ifndef CAMDATA_PROPS_SIZED_OUTPUT_H
-#define CAMDATA_PROPS_SIZED_OUTPUT_H
+// The size-query convention, in one place, for the items of a record and
+// the property datasets alike: a layout is run once counting, to learn its
+// size and store it in the size slot, and, when there is a buffer, once
+// more into the buffer, writing exactly that many bytes. Nothing is
+// allocated.
+#ifndef CAMDATA_BYTES_SIZED_OUTPUT_H
+#define CAMDATA_BYTES_SIZED_OUTPUT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include "camdata/camdata.h"
 
 namespace camdata {
-namespace props {
 
 // `write(out)` writes the layout into `out` and returns true, or refuses the
 // call by returning false; it gives the same answer on both runs. A refused
@@ -33,7 +33,6 @@ std::uint32_t WriteSized(std::uint32_t *size, void *buffer, Write write)
     return RESULT_OK;
 }
 
-}  // namespace props
 }  // namespace camdata
 
-#endif  // CAMDATA_PROPS_SIZED_OUTPUT_H
+#endif  // CAMDATA_BYTES_SIZED_OUTPUT_H

@@ -189,15 +189,34 @@ void RegisterItems()
     }
 }
 
+// The limit of a record's life: a block of the same bytes taken, filled,
+// read item by item and freed.
+void BlockLife(const RecordData &data, unsigned char *buffer)
+{
+    for (const RecordBytes &record : data.records) {
+        auto *block = static_cast<unsigned char *>(std::malloc(record.bytes.size()));
+        std::memcpy(block, record.bytes.data(), record.bytes.size());
+        for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
+            std::uint32_t size = record.size[item];
+            Keep(size);
+            std::memcpy(buffer, block + record.offset[item], size);
+            Keep(buffer);
+        }
+        std::free(block);
+    }
+}
+
 // The goal: a record made, every item read (size query and fill) and the
-// record released, against a block of the same bytes taken, filled, read
-// item by item and freed.
+// record released, against its limit. Beside it the same number of calls
+// with the reads refused at once (item 0): what the calls into the library
+// cost before any item is read, against the same limit, the least that
+// this interface's 42 calls per record can come to.
 void RegisterWholeLife()
 {
     const RecordData &data = Data();
-    Register("record make+read+release", [&data](benchmark::State &state) {
+    const std::size_t calls = data.records.size() * (2 + 2 * (kLastItem - kFirstItem + 1));
+    Register("record make+read+release", [&data, calls](benchmark::State &state) {
         unsigned char *buffer = ResultBuffer();
-        const std::size_t calls = data.records.size() * (2 + 2 * (kLastItem - kFirstItem + 1));
         RunAgainstLimit(
             state, calls, kGoalThreeTimes,
             [&] {
@@ -212,19 +231,25 @@ void RegisterWholeLife()
                     QsCamDataRelease(made);
                 }
             },
+            [&] { BlockLife(data, buffer); });
+    });
+    Register("record make+release, 40 refused reads", [&data, calls](benchmark::State &state) {
+        unsigned char *buffer = ResultBuffer();
+        RunAgainstLimit(
+            state, calls, kNoGoal,
             [&] {
                 for (const RecordBytes &record : data.records) {
-                    auto *block = static_cast<unsigned char *>(std::malloc(record.bytes.size()));
-                    std::memcpy(block, record.bytes.data(), record.bytes.size());
+                    CamData *made = nullptr;
+                    QsCamDataResetByID(record.id, &made);
                     for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
-                        std::uint32_t size = record.size[item];
-                        Keep(size);
-                        std::memcpy(buffer, block + record.offset[item], size);
-                        Keep(buffer);
+                        std::uint32_t size = 0;
+                        benchmark::DoNotOptimize(QsGetCamData(made, 0, &size, nullptr));
+                        benchmark::DoNotOptimize(QsGetCamData(made, 0, &size, buffer));
                     }
-                    std::free(block);
+                    QsCamDataRelease(made);
                 }
-            });
+            },
+            [&] { BlockLife(data, buffer); });
     });
 }
 

@@ -136,18 +136,22 @@ private:
     ObjectHandle Add(const fs::path &listed, const fs::path &target, ObjectHandle parent, bool folder)
     {
         StoredObject object;
-        object.storage = kFolderStorageId;
-        object.parent = parent;
         object.folder = folder;
-        object.name = listed.filename().string();
         object.path = target.string();
-        object.modification_date = ModificationDate(object.path);
-        object.capture_date = object.modification_date;
+        ObjectInfoFields &info = object.info;
+        info.storage_id = kFolderStorageId;
+        info.parent_object = parent;
+        info.filename = listed.filename().string();
+        info.modification_date = ModificationDate(object.path);
+        info.capture_date = info.modification_date;
         if (folder) {
-            object.format = kFormatAssociation;
+            info.object_format = kFormatAssociation;
+            info.association_type = kAssociationGenericFolder;
         } else {
-            object.format = FormatOfFileName(object.name);
+            info.object_format = FormatOfFileName(info.filename);
             Describe(&object);
+            info.object_compressed_size =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(object.size, 0xFFFFFFFFu));
             state_->storages.front().used += object.size;
         }
         const ObjectHandle handle = state_->next_handle++;
@@ -158,23 +162,25 @@ private:
     // Size, and for a JPEG its pixel size and EXIF thumbnail, from its head.
     static void Describe(StoredObject *object)
     {
+        ObjectInfoFields &info = object->info;
         const ReadOnlyFile file(object->path);
-        if (!file.Regular(&object->size) || object->format != kFormatExifJpeg) {
+        if (!file.Regular(&object->size) || info.object_format != kFormatExifJpeg) {
             return;
         }
         const std::vector<std::uint8_t> head =
             file.ReadStart(static_cast<std::size_t>(std::min<std::uint64_t>(object->size, kJpegHeadBytes)));
-        if (ReadJpegSize(head.data(), head.size(), &object->image_width, &object->image_height)) {
-            object->bit_depth = kJpegBitDepth;
+        if (ReadJpegSize(head.data(), head.size(), &info.image_pix_width, &info.image_pix_height)) {
+            info.image_bit_depth = kJpegBitDepth;
         }
         std::vector<std::uint8_t> thumb = ReadExifThumbnail(head.data(), head.size());
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         if (!thumb.empty() && ReadJpegSize(thumb.data(), thumb.size(), &width, &height)) {
+            info.thumb_format = kFormatJfif;
+            info.thumb_compressed_size = static_cast<std::uint32_t>(thumb.size());
+            info.thumb_pix_width = width;
+            info.thumb_pix_height = height;
             object->thumb = std::make_shared<const std::vector<std::uint8_t>>(std::move(thumb));
-            object->thumb_format = kFormatJfif;
-            object->thumb_width = width;
-            object->thumb_height = height;
         }
     }
 

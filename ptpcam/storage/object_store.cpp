@@ -118,9 +118,9 @@ std::uint16_t ObjectStore::Handles(StorageId storage, std::uint16_t format, Obje
     }
     std::vector<ObjectHandle> matching;
     for (const auto &[handle, object] : state_->objects) {
-        if ((storage == kAllStorages || object.storage == storage) &&
-            (format == kAllFormats || object.format == format) &&
-            (parent == kAnyParent || object.parent == (parent == kRootParent ? 0 : parent))) {
+        if ((storage == kAllStorages || object.info.storage_id == storage) &&
+            (format == kAllFormats || object.info.object_format == format) &&
+            (parent == kAnyParent || object.info.parent_object == (parent == kRootParent ? 0 : parent))) {
             matching.push_back(handle);
         }
     }
@@ -134,26 +134,7 @@ std::uint16_t ObjectStore::Info(ObjectHandle handle, std::vector<std::uint8_t> *
     if (found == state_->objects.end()) {
         return kRcInvalidObjectHandle;
     }
-    const StoredObject &object = found->second;
-    ObjectInfoFields info;
-    info.storage_id = object.storage;
-    info.object_format = object.format;
-    info.object_compressed_size = static_cast<std::uint32_t>(std::min<std::uint64_t>(object.size, 0xFFFFFFFFu));
-    if (object.thumb) {
-        info.thumb_format = object.thumb_format;
-        info.thumb_compressed_size = static_cast<std::uint32_t>(object.thumb->size());
-        info.thumb_pix_width = object.thumb_width;
-        info.thumb_pix_height = object.thumb_height;
-    }
-    info.image_pix_width = object.image_width;
-    info.image_pix_height = object.image_height;
-    info.image_bit_depth = object.bit_depth;
-    info.parent_object = object.parent;
-    info.association_type = object.folder ? kAssociationGenericFolder : kAssociationNone;
-    info.filename = object.name;
-    info.capture_date = object.capture_date;
-    info.modification_date = object.modification_date;
-    *dataset = BuildObjectInfo(info);
+    *dataset = BuildObjectInfo(found->second.info);
     return kRcOk;
 }
 
@@ -229,19 +210,20 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
     // The folder named `name` under `parent` on this storage, made if missing.
     auto folder = [&](ObjectHandle parent, const std::string &name) {
         for (const auto &[handle, object] : s.objects) {
-            if (object.folder && object.storage == storage->id && object.parent == parent &&
-                object.name == name) {
+            if (object.folder && object.info.storage_id == storage->id &&
+                object.info.parent_object == parent && object.info.filename == name) {
                 return handle;
             }
         }
         StoredObject f;
-        f.storage = storage->id;
-        f.parent = parent;
-        f.format = kFormatAssociation;
         f.folder = true;
-        f.name = name;
-        f.capture_date = when;
-        f.modification_date = when;
+        f.info.storage_id = storage->id;
+        f.info.parent_object = parent;
+        f.info.object_format = kFormatAssociation;
+        f.info.association_type = kAssociationGenericFolder;
+        f.info.filename = name;
+        f.info.capture_date = when;
+        f.info.modification_date = when;
         const ObjectHandle handle = s.next_handle++;
         s.objects.emplace(handle, std::move(f));
         made.new_folders.push_back(handle);
@@ -251,21 +233,24 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
     const ObjectHandle parent = folder(dcim, place.folder);
 
     StoredObject file;
-    file.storage = storage->id;
-    file.parent = parent;
-    file.format = kFormatExifJpeg;
-    file.name = place.file;
     file.size = size;
     file.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(image.jpeg));
     file.thumb = std::make_shared<const std::vector<std::uint8_t>>(std::move(image.thumb_jpeg));
-    file.thumb_format = kFormatJfif;
-    file.thumb_width = image.thumb_width;
-    file.thumb_height = image.thumb_height;
-    file.image_width = image.width;
-    file.image_height = image.height;
-    file.bit_depth = kImageBitDepth;
-    file.capture_date = when;
-    file.modification_date = when;
+    ObjectInfoFields &info = file.info;
+    info.storage_id = storage->id;
+    info.object_format = kFormatExifJpeg;
+    info.object_compressed_size = static_cast<std::uint32_t>(size);
+    info.thumb_format = kFormatJfif;
+    info.thumb_compressed_size = static_cast<std::uint32_t>(file.thumb->size());
+    info.thumb_pix_width = image.thumb_width;
+    info.thumb_pix_height = image.thumb_height;
+    info.image_pix_width = image.width;
+    info.image_pix_height = image.height;
+    info.image_bit_depth = kImageBitDepth;
+    info.parent_object = parent;
+    info.filename = place.file;
+    info.capture_date = when;
+    info.modification_date = when;
     made.image = s.next_handle++;
     s.objects.emplace(made.image, std::move(file));
 
@@ -286,7 +271,7 @@ std::uint16_t ObjectStore::Delete(ObjectHandle handle, std::uint16_t format,
             return kRcInvalidCodeFormat;
         }
         for (const auto &[h, object] : s.objects) {
-            if (format == kAllFormats || object.format == format) {
+            if (format == kAllFormats || object.info.object_format == format) {
                 doomed.insert(h);
             }
         }
@@ -301,14 +286,14 @@ std::uint16_t ObjectStore::Delete(ObjectHandle handle, std::uint16_t format,
     // their folder, so their handles are larger: one pass in handle order
     // finds every descendant.
     for (const auto &[h, object] : s.objects) {
-        if (doomed.count(object.parent) != 0) {
+        if (doomed.count(object.info.parent_object) != 0) {
             doomed.insert(h);
         }
     }
     std::vector<ObjectHandle> gone(doomed.rbegin(), doomed.rend());
     for (ObjectHandle h : gone) {
         const auto found = s.objects.find(h);
-        StoredStorage *storage = s.FindStorage(found->second.storage);
+        StoredStorage *storage = s.FindStorage(found->second.info.storage_id);
         storage->used -= std::min(storage->used, found->second.size);
         s.objects.erase(found);
         if (s.cached == h) {

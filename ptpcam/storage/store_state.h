@@ -15,23 +15,14 @@ namespace camdata {
 namespace ptpcam {
 
 struct StoredObject {
-    StorageId storage = 0;
-    ObjectHandle parent = 0;  // 0: at the root
-    std::uint16_t format = 0;
+    // What ObjectInfo says of it: its storage, format, parent, name, sizes,
+    // dimensions and dates.
+    ObjectInfoFields info;
     bool folder = false;
-    std::string name;
-    std::uint64_t size = 0;
-    SharedBytes bytes;        // a made image's; null for a file on disk
-    std::string path;         // a file on disk: where to read it
-    SharedBytes thumb;        // null: none
-    std::uint16_t thumb_format = 0;
-    std::uint32_t thumb_width = 0;
-    std::uint32_t thumb_height = 0;
-    std::uint32_t image_width = 0;
-    std::uint32_t image_height = 0;
-    std::uint32_t bit_depth = 0;
-    std::string capture_date;  // PTP DateTime strings
-    std::string modification_date;
+    std::uint64_t size = 0;  // ObjectCompressedSize stops at 0xFFFFFFFF
+    SharedBytes bytes;       // a made image's; null for a file on disk
+    std::string path;        // a file on disk: where to read it
+    SharedBytes thumb;       // null: none
 };
 
 struct StoredStorage {

@@ -31,13 +31,13 @@ TEST(Datasets, StorageInfoGoldenBytes)
         StorageInfoFields fields;
         Bytes expected;
     } cases[] = {
-        {card, Cat({{0x04, 0x00, 0x03, 0x00, 0x00, 0x00},
+        {card, Join({{0x04, 0x00, 0x03, 0x00, 0x00, 0x00},
                     {0x00, 0x00, 0x00, 0x10, 0x01, 0x00, 0x00, 0x00},
                     {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00},
                     {0x2A, 0x00, 0x00, 0x00},
                     Str("camdata memory card"),
                     {0x08, 'C', 0, 'A', 0, 'M', 0, 'D', 0, 'A', 0, 'T', 0, 'A', 0, 0, 0}})},
-        {folder, Cat({{0x03, 0x00, 0x02, 0x00, 0x02, 0x00}, U64(0), U64(0), U32(0), {0x00}, {0x00}})},
+        {folder, Join({{0x03, 0x00, 0x02, 0x00, 0x02, 0x00}, U64(0), U64(0), U32(0), {0x00}, {0x00}})},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(BuildStorageInfo(c.fields), c.expected);
@@ -73,12 +73,12 @@ TEST(Datasets, ObjectInfoGoldenBytes)
         ObjectInfoFields fields;
         Bytes expected;
     } cases[] = {
-        {image, Cat({{0x01, 0x00, 0x01, 0x00}, {0x01, 0x38}, {0x00, 0x00},
+        {image, Join({{0x01, 0x00, 0x01, 0x00}, {0x01, 0x38}, {0x00, 0x00},
                      {0x09, 0x89, 0x02, 0x00},  // 166153
                      {0x08, 0x38}, U32(3723), U32(160), U32(120), U32(3072), U32(2048), U32(24),
                      U32(2), U16(0), U32(0), U32(0), Str("IMG_0001.JPG"),
                      Str("20261231T235959"), Str("20261231T235959"), Str("")})},
-        {folder, Cat({U32(0x00010001), U16(0x3001), U16(0), U32(0), U16(0), U32(0), U32(0), U32(0),
+        {folder, Join({U32(0x00010001), U16(0x3001), U16(0), U32(0), U16(0), U32(0), U32(0), U32(0),
                       U32(0), U32(0), U32(0), U32(0), {0x01, 0x00}, U32(0), U32(0), Str("DCIM"),
                       Str(""), Str(""), Str("")})},
     };

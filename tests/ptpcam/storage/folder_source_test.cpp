@@ -203,7 +203,7 @@ TEST_F(Folder, StorageIsFullOfItsFilesAndTakesNoImages)
     using namespace golden;
     Bytes info;
     ASSERT_EQ(store->StorageInfo(0x00010001, &info), kRcOk);
-    EXPECT_EQ(info, Cat({U16(0x0003), U16(0x0002), U16(0x0002), U64(held), U64(0), U32(0),
+    EXPECT_EQ(info, Join({U16(0x0003), U16(0x0002), U16(0x0002), U64(held), U64(0), U32(0),
                          Str("camdata folder"), Str("card")}));
     AddedObjects added;
     EXPECT_EQ(store->Add(0, made, &added), kRcStoreReadOnly);

@@ -1,35 +1,28 @@
-// Expected datasets written out field by field, little-endian, as the
-// tests' golden tables.
+// Expected datasets written out field by field, as the tests' golden
+// tables: the library tests' little-endian numbers (tests/camdata), and the
+// two things datasets add, 64-bit numbers and PTP strings.
 #ifndef CAMDATA_TESTS_PTPCAM_STORAGE_GOLDEN_BYTES_H
 #define CAMDATA_TESTS_PTPCAM_STORAGE_GOLDEN_BYTES_H
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <vector>
+
+#include "camdata/item_bytes.h"
 
 namespace camdata {
 namespace ptpcam {
 namespace golden {
 
-using Bytes = std::vector<std::uint8_t>;
+using camdata_test::Bytes;
+using camdata_test::Join;
+using camdata_test::U16;
+using camdata_test::U32;
 
-inline Bytes U16(std::uint16_t v)
-{
-    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-}
-inline Bytes U32(std::uint32_t v)
-{
-    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
-}
 inline Bytes U64(std::uint64_t v)
 {
-    Bytes b = U32(static_cast<std::uint32_t>(v));
-    const Bytes high = U32(static_cast<std::uint32_t>(v >> 32));
-    b.insert(b.end(), high.begin(), high.end());
-    return b;
+    return Join({U32(static_cast<std::uint32_t>(v)), U32(static_cast<std::uint32_t>(v >> 32))});
 }
+
 // An ASCII text as a PTP string: the count of UTF-16 units with the
 // terminator, the units, the terminator; the empty text is the count 0.
 inline Bytes Str(const std::string &ascii)
@@ -45,14 +38,6 @@ inline Bytes Str(const std::string &ascii)
     b.push_back(0);
     b.push_back(0);
     return b;
-}
-inline Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes &part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
 }
 
 }  // namespace golden

@@ -122,16 +122,16 @@ TEST_F(ThreeImages, InfoDescribesEachObject)
     using namespace golden;
     std::vector<std::uint8_t> info;
     ASSERT_EQ(store.Info(3, &info), kRcOk);
-    EXPECT_EQ(info, Cat({U32(kCard), U16(0x3801), U16(0), U32(static_cast<std::uint32_t>(jpegs[0].size())),
+    EXPECT_EQ(info, Join({U32(kCard), U16(0x3801), U16(0), U32(static_cast<std::uint32_t>(jpegs[0].size())),
                          U16(0x3808), U32(static_cast<std::uint32_t>(thumbs[0].size())), U32(16), U32(12),
                          U32(64), U32(48), U32(24), U32(2), U16(0), U32(0), U32(0), Str("IMG_0001.JPG"),
                          Str("20261231T235900"), Str("20261231T235900"), Str("")}));
     ASSERT_EQ(store.Info(2, &info), kRcOk);
-    EXPECT_EQ(info, Cat({U32(kCard), U16(0x3001), U16(0), U32(0), U16(0), U32(0), U32(0), U32(0), U32(0),
+    EXPECT_EQ(info, Join({U32(kCard), U16(0x3001), U16(0), U32(0), U16(0), U32(0), U32(0), U32(0), U32(0),
                          U32(0), U32(0), U32(1), U16(1), U32(0), U32(0), Str("100CAMDT"),
                          Str("20261231T235900"), Str("20261231T235900"), Str("")}));
     ASSERT_EQ(store.Info(1, &info), kRcOk);
-    EXPECT_EQ(info, Cat({U32(kCard), U16(0x3001), U16(0), U32(0), U16(0), U32(0), U32(0), U32(0), U32(0),
+    EXPECT_EQ(info, Join({U32(kCard), U16(0x3001), U16(0), U32(0), U16(0), U32(0), U32(0), U32(0), U32(0),
                          U32(0), U32(0), U32(0), U16(1), U32(0), U32(0), Str("DCIM"),
                          Str("20261231T235900"), Str("20261231T235900"), Str("")}));
 }
@@ -299,7 +299,7 @@ TEST(ObjectStore, SeveralCardsEachWithItsOwnTree)
     using namespace golden;
     std::vector<std::uint8_t> info;
     ASSERT_EQ(store.StorageInfo(0x00020001, &info), kRcOk);
-    const std::vector<std::uint8_t> tail = Cat({Str("camdata memory card 2"), Str("CAMDATA2")});
+    const std::vector<std::uint8_t> tail = Join({Str("camdata memory card 2"), Str("CAMDATA2")});
     ASSERT_GT(info.size(), tail.size());
     EXPECT_EQ(std::vector<std::uint8_t>(info.end() - static_cast<long>(tail.size()), info.end()), tail);
 

@@ -1,6 +1,8 @@
-// libFuzzer target for the packet layer: arbitrary bytes as the stream a
-// client sends on one connection, fed in chunks, plus the same bytes as a
-// DevicePropDesc dataset to convert.
+// libFuzzer target for the packet layer and the session behind it:
+// arbitrary bytes as the stream a client sends on one connection, fed in
+// chunks, to a camera with a settable property and a card of two small
+// images (every operation of the table has something to work on), plus the
+// same bytes as a DevicePropDesc dataset to convert.
 //
 // Input: byte 0 picks the chunk size (0: all at once, else 1 to 255 bytes);
 // the rest is the stream. Checked on every input: every answer the server
@@ -9,16 +11,19 @@
 // unchanged.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ptpcam/camera.h"
+#include "ptpcam/images/image_maker.h"
+#include "ptpcam/prop_dataset.h"
+#include "ptpcam/property_source.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
+#include "ptpcam/storage/object_store.h"
 #include "ptpcam/transport/client_slots.h"
 #include "ptpcam/transport/connection.h"
 #include "ptpcam/transport/packet.h"
-#include "ptpcam/prop_dataset.h"
-#include "ptpcam/property_source.h"
 #include "ptpcam/wire_reader.h"
 
 namespace {
@@ -52,6 +57,27 @@ public:
     }
     bool Value(std::uint16_t, Bytes *) const override { return false; }
 };
+
+// Two images of 32 by 24, made once: a fresh card of them for each input.
+const std::vector<camdata::ptpcam::MadeImage> &Images()
+{
+    static const std::vector<camdata::ptpcam::MadeImage> images = [] {
+        const camdata::ptpcam::ImageMaker maker;
+        std::vector<camdata::ptpcam::MadeImage> made;
+        for (std::uint32_t number = 1; number <= 2; ++number) {
+            camdata::ptpcam::ImageSpec spec;
+            spec.model_name = "Model FZ";
+            spec.width = 32;
+            spec.height = 24;
+            spec.image_number = number;
+            spec.thumb_width = 16;
+            spec.thumb_height = 12;
+            made.push_back(maker.Make(spec));
+        }
+        return made;
+    }();
+    return images;
+}
 
 void Check(bool condition)
 {
@@ -91,8 +117,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Numbers from a counter: the fuzzer's runs repeat themselves.
     std::uint32_t next_number = 0;
     camdata::ptpcam::ClientSlots slots(1, [&next_number] { return ++next_number; });
-    // A fresh state for each input: what one input sets, the next must not see.
-    camdata::ptpcam::CameraState state(camera);
+    // A fresh state for each input: what one input sets, deletes or
+    // captures, the next must not see.
+    static const camdata::ptpcam::ImageMaker maker;
+    camdata::ptpcam::ObjectStore store;
+    for (const camdata::ptpcam::MadeImage &image : Images()) {
+        camdata::ptpcam::AddedObjects added;
+        Check(store.Add(0, image, &added) == camdata::ptpcam::kRcOk);
+    }
+    camdata::ptpcam::CameraSetup setup;
+    setup.store = &store;
+    setup.images = &maker;
+    setup.sizes.sizes = {camdata::ptpcam::ImageSize{"Tiny", 32, 24}};
+    setup.sizes.thumb_width = 16;
+    setup.sizes.thumb_height = 12;
+    camdata::ptpcam::CameraState state(camera, std::move(setup));
     camdata::ptpcam::Connection connection(identity, &slots,
                                            camdata::ptpcam::Session::Factory(state), nullptr,
                                            "fuzz", "127.0.0.1");

@@ -7,6 +7,7 @@
 #include "ptpcam/prop_dataset.h"
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/ptp_string.h"
+#include "ptpcam/session/events.h"
 #include "ptpcam/session/operation_table.h"
 
 namespace camdata {
@@ -53,6 +54,9 @@ EmulatedCamera::EmulatedCamera(const PropertySource &source, std::string model)
     for (const Operation &operation : Operations()) {
         fields.operations.push_back(operation.code);
     }
+    fields.events.assign(std::begin(kCameraEvents), std::end(kCameraEvents));
+    fields.capture_formats = {kFormatExifJpeg};
+    fields.image_formats = {kFormatAssociation, kFormatExifJpeg};
     fields.properties = codes_;
     fields.manufacturer = "camdata";
     fields.model = model_;

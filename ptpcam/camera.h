@@ -2,7 +2,8 @@
 // clients read them. It asks its PropertySource once for every 16-bit code
 // to learn which properties the model answers; those, and only those, are
 // in its DeviceInfo and answered by GetDevicePropDesc and GetDevicePropValue.
-// The DeviceInfo lists the operations of the session's operation table.
+// The DeviceInfo lists the operations of the session's operation table,
+// the events the camera raises and JPEG as its capture format.
 #ifndef CAMDATA_PTPCAM_CAMERA_H
 #define CAMDATA_PTPCAM_CAMERA_H
 

@@ -110,10 +110,7 @@ int RunServe(int argc, char **argv)
     setup.faults = options.faults;
     setup.store = store.get();
     setup.images = &maker;
-    setup.capture_width = sizes.sizes.front().width;
-    setup.capture_height = sizes.sizes.front().height;
-    setup.thumb_width = sizes.thumb_width;
-    setup.thumb_height = sizes.thumb_height;
+    setup.sizes = sizes;
     // The camera's state lasts the run: what one client sets, the next sees.
     CameraState state(camera, std::move(setup));
 

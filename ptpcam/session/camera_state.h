@@ -11,9 +11,9 @@
 #define CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H
 
 #include <cstdint>
-#include <string>
 
 #include "ptpcam/camera.h"
+#include "ptpcam/images/model_sizes.h"
 #include "ptpcam/session/events.h"
 #include "ptpcam/session/faults.h"
 #include "ptpcam/session/settings.h"
@@ -33,12 +33,10 @@ struct CameraSetup {
     // The maker of captured images; null: InitiateCapture is refused
     // (OperationNotSupported).
     const ImageMaker *images = nullptr;
-    // The size a capture is made at when no image-size setting names one
-    // (the model's largest catalogue size), and the thumbnail size.
-    std::uint32_t capture_width = 1600;
-    std::uint32_t capture_height = 1200;
-    std::uint32_t thumb_width = 160;
-    std::uint32_t thumb_height = 120;
+    // The model's image sizes (ReadModelSizes): a capture is made at the
+    // largest when no image-size setting names one, with its thumbnail
+    // size; none: kDefaultImageSize and the default thumbnail.
+    ModelSizes sizes;
 };
 
 class CameraState {

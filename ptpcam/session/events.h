@@ -15,12 +15,19 @@
 #include <map>
 #include <vector>
 
+#include "ptpcam/ptp_codes.h"
 #include "ptpcam/transport/client_session.h"
 
 namespace camdata {
 namespace ptpcam {
 
 constexpr std::size_t kMaxPendingEvents = 1024;
+
+// The events the camera raises, as its DeviceInfo lists them.
+inline constexpr std::uint16_t kCameraEvents[] = {
+    kEvObjectAdded, kEvObjectRemoved, kEvDevicePropChanged, kEvStorageInfoChanged,
+    kEvCaptureComplete,
+};
 
 class EventQueues {
 public:

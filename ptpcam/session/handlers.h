@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/operation_table.h"
+#include "ptpcam/storage/object_store.h"
 #include "ptpcam/transport/client_session.h"
+#include "ptpcam/wire_writer.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -44,6 +47,22 @@ Reply DeleteObject(OperationCall &call);
 // capture_operation.cpp
 Reply InitiateCapture(OperationCall &call);
 
+// An AUINT32 dataset: the count, then the values (storage ids, handles).
+inline std::vector<std::uint8_t> U32Array(const std::vector<std::uint32_t> &values)
+{
+    std::vector<std::uint8_t> bytes;
+    BuildBytes(
+        [&](WireWriter &writer) {
+            writer.U32(static_cast<std::uint32_t>(values.size()));
+            for (std::uint32_t value : values) {
+                writer.U32(value);
+            }
+            return true;
+        },
+        &bytes);
+    return bytes;
+}
+
 // Answers for the handlers.
 inline Reply Respond(std::uint16_t code, std::vector<std::uint32_t> params = {})
 {
@@ -69,6 +88,17 @@ inline Reply RespondWithShared(std::shared_ptr<const std::vector<std::uint8_t>> 
     reply.has_data = true;
     reply.shared = SharedSlice{std::move(bytes), offset, length};
     return reply;
+}
+
+// A dataset that `read(store, &dataset)` writes, or its refusal; a camera
+// without a store answers `missing`.
+template <typename Read>
+Reply StoreDataset(OperationCall &call, std::uint16_t missing, Read &&read)
+{
+    const ObjectStore *store = call.state.store();
+    std::vector<std::uint8_t> dataset;
+    const std::uint16_t result = store == nullptr ? missing : read(*store, &dataset);
+    return result == kRcOk ? RespondWithData(std::move(dataset)) : Respond(result);
 }
 
 }  // namespace ptpcam

@@ -16,10 +16,19 @@ const std::vector<Operation> &Operations()
         {kOpOpenSession,          "OpenSession",          Phase::kNone, false, OpenSession},
         {kOpCloseSession,         "CloseSession",         Phase::kNone, true,  CloseSession},
         {kOpGetStorageIDs,        "GetStorageIDs",        Phase::kIn,   true,  GetStorageIDs},
+        {kOpGetStorageInfo,       "GetStorageInfo",       Phase::kIn,   true,  GetStorageInfo},
+        {kOpGetNumObjects,        "GetNumObjects",        Phase::kNone, true,  GetNumObjects},
+        {kOpGetObjectHandles,     "GetObjectHandles",     Phase::kIn,   true,  GetObjectHandles},
+        {kOpGetObjectInfo,        "GetObjectInfo",        Phase::kIn,   true,  GetObjectInfo},
+        {kOpGetObject,            "GetObject",            Phase::kIn,   true,  GetObject},
+        {kOpGetThumb,             "GetThumb",             Phase::kIn,   true,  GetThumb},
+        {kOpDeleteObject,         "DeleteObject",         Phase::kNone, true,  DeleteObject},
+        {kOpInitiateCapture,      "InitiateCapture",      Phase::kNone, true,  InitiateCapture},
         {kOpGetDevicePropDesc,    "GetDevicePropDesc",    Phase::kIn,   true,  GetDevicePropDesc},
         {kOpGetDevicePropValue,   "GetDevicePropValue",   Phase::kIn,   true,  GetDevicePropValue},
         {kOpSetDevicePropValue,   "SetDevicePropValue",   Phase::kOut,  true,  SetDevicePropValue},
         {kOpResetDevicePropValue, "ResetDevicePropValue", Phase::kNone, true,  ResetDevicePropValue},
+        {kOpGetPartialObject,     "GetPartialObject",     Phase::kIn,   true,  GetPartialObject},
     };
     return kTable;
 }

@@ -2,16 +2,26 @@
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/handlers.h"
+#include "ptpcam/storage/object_store.h"
 
 namespace camdata {
 namespace ptpcam {
 
 Reply GetStorageIDs(OperationCall &call)
 {
-    // An AUINT32 of the storage ids.
-    std::vector<std::uint8_t> ids(4, 0);
-    (void)call;
-    return RespondWithData(std::move(ids));
+    std::vector<StorageId> ids;
+    if (call.state.store() != nullptr) {
+        ids = call.state.store()->StorageIds();
+    }
+    return RespondWithData(U32Array(ids));
+}
+
+Reply GetStorageInfo(OperationCall &call)
+{
+    return StoreDataset(call, kRcInvalidStorageId,
+                        [&](const ObjectStore &store, std::vector<std::uint8_t> *dataset) {
+                            return store.StorageInfo(call.request.Param(0), dataset);
+                        });
 }
 
 }  // namespace ptpcam

@@ -142,7 +142,8 @@ TEST_F(ServedProgram, AnswersWithTheLibrarysPropertiesAndItsErrors)
         {OperationFrame(kOpGetDevicePropDesc, 8, {0xD040}), kRcDevicePropNotSupported},
         // Model K10 has no row for 0x0002.
         {OperationFrame(kOpGetDevicePropValue, 9, {0x0002}), kRcDevicePropNotSupported},
-        {OperationFrame(0x1007, 10, {0xFFFFFFFF, 0, 0xFFFFFFFF}), kRcOperationNotSupported},
+        {OperationFrame(0x1008, 10, {0x7777}), kRcInvalidObjectHandle},
+        {OperationFrame(0x100C, 10, {}), kRcOperationNotSupported},  // SendObjectInfo
     };
     for (const Case &c : refused) {
         const Response r = Transact(c.request);

@@ -46,7 +46,8 @@ TEST_F(Operations, AnswerOnlyDeviceInfoAndOpenSessionBeforeASession)
         {kOpGetDevicePropDesc, kRcSessionNotOpen},
         {kOpGetDevicePropValue, kRcSessionNotOpen},
         {kOpSetDevicePropValue, kRcSessionNotOpen},
-        {0x1007, kRcOperationNotSupported},  // GetObjectHandles
+        {kOpGetObjectHandles, kRcSessionNotOpen},
+        {0x100C, kRcOperationNotSupported},  // SendObjectInfo
         {0x9999, kRcOperationNotSupported},
     };
     for (const Case &c : cases) {
@@ -100,7 +101,8 @@ TEST_F(Operations, AnswerPropertiesInsideASession)
         {kOpSetDevicePropValue, {0xD010}, kRcInvalidDevicePropFormat},
         {kOpSetDevicePropValue, {0xD011}, kRcDevicePropNotSupported},
         {kOpSetDevicePropValue, {0xD047}, kRcAccessDenied},  // get-only
-        {0x100E, {}, kRcOperationNotSupported},  // InitiateCapture
+        {0x100C, {}, kRcOperationNotSupported},  // SendObjectInfo
+        {kOpInitiateCapture, {}, kRcOperationNotSupported},  // a camera without a store
     };
     for (const Case &c : refused) {
         const Reply a = session.Handle(Request(c.operation, c.params), {});

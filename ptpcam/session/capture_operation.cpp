@@ -1,0 +1,110 @@
+// InitiateCapture: a new image on the store, made at the current image
+// size, then ObjectAdded (for each folder made for it, then the image) and
+// CaptureComplete, all with the capture's transaction id.
+//
+// The image size: property 0xD02C lists a model's image types as (height,
+// width, kind) and its CurrentValue is the one chosen; the library's is
+// six zeros, which chooses none, and the property is get-only, so with the
+// library's data a capture is made at the model's largest catalogue size.
+// A source that makes 0xD02C settable picks the size by setting it.
+#include <ctime>
+#include <exception>
+
+#include "ptpcam/images/image_maker.h"
+#include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/handlers.h"
+#include "ptpcam/storage/object_store.h"
+#include "ptpcam/wire_reader.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+constexpr std::uint16_t kImageSizeProperty = 0xD02C;
+
+struct Size {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The size the image-size setting names: its first two elements, height
+// and width, when both are within what the maker makes.
+bool SettingSize(const CameraState &state, Size *size)
+{
+    std::vector<std::uint8_t> value;
+    if (!state.settings().Value(kImageSizeProperty, &value)) {
+        return false;
+    }
+    WireReader reader(value.data(), value.size());
+    std::uint32_t count = 0;
+    Size named;
+    if (!reader.U32(&count) || count < 2 || !reader.U32(&named.height) ||
+        !reader.U32(&named.width)) {
+        return false;
+    }
+    if (named.width == 0 || named.height == 0 || named.width > kMaxImageSide ||
+        named.height > kMaxImageSide) {
+        return false;
+    }
+    *size = named;
+    return true;
+}
+
+Size CaptureSize(const CameraState &state)
+{
+    Size size;
+    if (SettingSize(state, &size)) {
+        return size;
+    }
+    const ModelSizes &sizes = state.setup().sizes;
+    const ImageSize &largest = sizes.sizes.empty() ? kDefaultImageSize : sizes.sizes.front();
+    return Size{largest.width, largest.height};
+}
+
+}  // namespace
+
+Reply InitiateCapture(OperationCall &call)
+{
+    ObjectStore *store = call.state.store();
+    const ImageMaker *maker = call.state.images();
+    if (store == nullptr || maker == nullptr) {
+        return Respond(kRcOperationNotSupported);
+    }
+    // StorageID (0: the camera's choice) and ObjectFormatCode (0: the
+    // camera's choice); the camera makes EXIF/JPEG only.
+    const std::uint32_t format = call.request.Param(1);
+    if (format != 0 && format != kFormatExifJpeg) {
+        return Respond(kRcInvalidObjectFormatCode);
+    }
+    const Size size = CaptureSize(call.state);
+    ImageSpec spec;
+    spec.model_name = call.state.camera().model();
+    spec.width = size.width;
+    spec.height = size.height;
+    spec.image_number = store->NextImageNumber();
+    spec.thumb_width = call.state.setup().sizes.thumb_width;
+    spec.thumb_height = call.state.setup().sizes.thumb_height;
+    spec.capture_time = CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)));
+    MadeImage image;
+    try {
+        image = maker->Make(spec);
+    } catch (const std::exception &) {
+        return Respond(kRcGeneralError);
+    }
+    AddedObjects added;
+    const std::uint16_t result = store->Add(call.request.Param(0), std::move(image), &added);
+    if (result != kRcOk) {
+        return Respond(result);
+    }
+    const std::uint32_t tid = call.request.transaction_id;
+    for (ObjectHandle folder : added.new_folders) {
+        call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {folder}});
+    }
+    call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {added.image}});
+    call.state.events().Post(CameraEvent{kEvCaptureComplete, tid, {}});
+    return Respond(kRcOk);
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

@@ -14,6 +14,8 @@ void RegisterPropertyBenchmarks();
 void RegisterRecordBenchmarks();
 void RegisterConnectionBenchmarks();
 void RegisterScaleBenchmarks();
+// GetObject from the test camera over loopback (Linux only).
+void RegisterPtpcamBenchmarks();
 
 // Registers `run` under `name`, timed by RunAgainstLimit.
 template <typename Run>

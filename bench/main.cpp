@@ -39,6 +39,9 @@ int main(int argc, char **argv)
     camdata_bench::RegisterRecordBenchmarks();
     camdata_bench::RegisterConnectionBenchmarks();
     camdata_bench::RegisterScaleBenchmarks();
+#if defined(CAMDATA_BENCH_PTPCAM)
+    camdata_bench::RegisterPtpcamBenchmarks();
+#endif
 
     camdata_bench::RatioTable table;
     benchmark::RunSpecifiedBenchmarks(&table);

@@ -1,0 +1,328 @@
+// GetObject from the test camera over loopback, against the same bytes sent
+// over a plain loopback TCP connection. The camera serves one image made at
+// the largest size any catalogue model lists; the client asks for it and
+// reads every byte (Start Data, the Data packets, End Data, the response)
+// into one buffer. The limit is a server thread that answers a one-byte
+// request with the same bytes in one send, read the same way.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "against_limit.h"
+#include "bench_registry.h"
+#include "known_names.h"
+#include "ptpcam/camera.h"
+#include "ptpcam/images/image_maker.h"
+#include "ptpcam/images/model_sizes.h"
+#include "ptpcam/library_property_source.h"
+#include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/session.h"
+#include "ptpcam/storage/object_store.h"
+#include "ptpcam/transport/packet.h"
+#include "ptpcam/transport/server.h"
+
+namespace camdata_bench {
+
+namespace {
+
+using namespace camdata::ptpcam;
+
+constexpr double kGoalTwice = 2.0;
+
+[[noreturn]] void Fail(const std::string &why)
+{
+    std::fprintf(stderr, "bench: ptpcam: %s\n", why.c_str());
+    std::exit(1);
+}
+
+int Connect(std::uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        Fail("cannot connect to the loopback port");
+    }
+    const int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    return fd;
+}
+
+void SendAll(int fd, const std::uint8_t *data, std::size_t size)
+{
+    while (size != 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0) {
+            Fail("send failed");
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void ReadAll(int fd, std::uint8_t *data, std::size_t size)
+{
+    while (size != 0) {
+        const ssize_t n = ::recv(fd, data, size, 0);
+        if (n <= 0) {
+            Fail("the connection closed early");
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+std::uint32_t U32(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::vector<std::uint8_t> Packet(std::uint32_t type, const std::vector<std::uint8_t> &payload)
+{
+    std::vector<std::uint8_t> p;
+    const std::uint32_t length = static_cast<std::uint32_t>(8 + payload.size());
+    for (std::uint32_t v : {length, type}) {
+        for (int i = 0; i < 4; ++i) {
+            p.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    }
+    p.insert(p.end(), payload.begin(), payload.end());
+    return p;
+}
+
+std::vector<std::uint8_t> Request(std::uint16_t code, std::uint32_t tid,
+                                  std::vector<std::uint32_t> params)
+{
+    std::vector<std::uint8_t> payload = {1, 0, 0, 0, static_cast<std::uint8_t>(code),
+                                         static_cast<std::uint8_t>(code >> 8)};
+    params.insert(params.begin(), tid);
+    for (std::uint32_t v : params) {
+        for (int i = 0; i < 4; ++i) {
+            payload.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    }
+    return Packet(kOperationRequest, payload);
+}
+
+// One transaction as a client reads it: the data phase's bytes straight
+// into `data` (which must have room), then the response code.
+std::uint16_t Transact(int fd, const std::vector<std::uint8_t> &request, std::vector<std::uint8_t> *data,
+                       std::size_t *data_size)
+{
+    SendAll(fd, request.data(), request.size());
+    *data_size = 0;
+    for (;;) {
+        std::uint8_t header[12];
+        ReadAll(fd, header, 8);
+        const std::uint32_t length = U32(header);
+        const std::uint32_t type = U32(header + 4);
+        if (type == kOperationResponse) {
+            std::vector<std::uint8_t> rest(length - 8);
+            ReadAll(fd, rest.data(), rest.size());
+            return static_cast<std::uint16_t>(rest[0] | rest[1] << 8);
+        }
+        if (type == kStartData) {
+            std::uint8_t start[12];
+            ReadAll(fd, start, 12);
+            const std::size_t total = U32(start + 4);
+            if (data->size() < total) {
+                data->resize(total);
+            }
+            continue;
+        }
+        if (type == kData || type == kEndData) {
+            ReadAll(fd, header + 8, 4);
+            const std::size_t n = length - 12;
+            if (*data_size + n > data->size()) {
+                Fail("more data than Start Data announced");
+            }
+            ReadAll(fd, data->data() + *data_size, n);
+            *data_size += n;
+            continue;
+        }
+        Fail("unexpected packet type " + std::to_string(type));
+    }
+}
+
+// The camera, its one image and a client past OpenSession.
+struct CameraUnderTest {
+    std::string model;
+    ImageSize size;
+    std::unique_ptr<LibraryPropertySource> source;
+    std::unique_ptr<EmulatedCamera> camera;
+    std::unique_ptr<ObjectStore> store;
+    std::unique_ptr<CameraState> state;
+    std::unique_ptr<Server> server;
+    std::thread thread;
+    int client = -1;
+    ObjectHandle handle = 0;
+    std::size_t object_size = 0;
+    std::vector<std::uint8_t> object;  // the bytes GetObject must give
+    std::uint32_t tid = 10;
+};
+
+CameraUnderTest &Camera()
+{
+    static CameraUnderTest *made = [] {
+        auto *c = new CameraUnderTest;
+        for (const std::string &name : KnownNames()) {
+            const ModelSizes sizes = ReadModelSizes(name);
+            const ImageSize &largest = sizes.sizes.front();
+            if (sizes.from_catalogue &&
+                std::uint64_t{largest.width} * largest.height >
+                    std::uint64_t{c->size.width} * c->size.height) {
+                c->model = name;
+                c->size = largest;
+            }
+        }
+        if (c->model.empty()) {
+            Fail("no catalogue model lists an image size");
+        }
+        c->source = std::make_unique<LibraryPropertySource>(c->model, false, 0);
+        c->camera = std::make_unique<EmulatedCamera>(*c->source, c->model);
+        c->store = std::make_unique<ObjectStore>();
+        ImageSpec spec;
+        spec.model_name = c->model;
+        spec.width = c->size.width;
+        spec.height = c->size.height;
+        spec.image_number = 1;
+        AddedObjects added;
+        if (c->store->Add(0, ImageMaker().Make(spec), &added) != kRcOk) {
+            Fail("the store refused the image");
+        }
+        c->handle = added.image;
+        CameraSetup setup;
+        setup.store = c->store.get();
+        c->state = std::make_unique<CameraState>(*c->camera, std::move(setup));
+
+        ServerConfig config;
+        config.port = 0;
+        config.identity = IdentityOf(*c->camera);
+        config.sessions = Session::Factory(*c->state);
+        c->server = std::make_unique<Server>(config);
+        std::string error;
+        if (!c->server->Listen(&error)) {
+            Fail(error);
+        }
+        c->thread = std::thread([c] { c->server->Run(); });
+        c->thread.detach();
+
+        c->client = Connect(c->server->port());
+        // A GUID, an empty name, protocol version 1.0.
+        std::vector<std::uint8_t> init(16 + 2 + 4, 0);
+        for (std::size_t i = 0; i < 16; ++i) {
+            init[i] = 0x42;
+        }
+        init[16 + 2 + 2] = 1;
+        const std::vector<std::uint8_t> request = Packet(kInitCommandRequest, init);
+        SendAll(c->client, request.data(), request.size());
+        std::uint8_t header[8];
+        ReadAll(c->client, header, 8);
+        std::vector<std::uint8_t> ack(U32(header) - 8);
+        ReadAll(c->client, ack.data(), ack.size());
+        if (U32(header + 4) != kInitCommandAck) {
+            Fail("no Init Command Ack");
+        }
+        std::size_t ignored = 0;
+        if (Transact(c->client, Request(kOpOpenSession, 1, {1}), &c->object, &ignored) != kRcOk) {
+            Fail("OpenSession refused");
+        }
+        if (Transact(c->client, Request(kOpGetObject, 2, {c->handle}), &c->object,
+                     &c->object_size) != kRcOk) {
+            Fail("GetObject refused");
+        }
+        std::fprintf(stderr, "bench: ptpcam: GetObject of a %ux%u image of \"%s\": %zu bytes\n",
+                     c->size.width, c->size.height, c->model.c_str(), c->object_size);
+        return c;
+    }();
+    return *made;
+}
+
+// The limit: a thread that answers each one-byte request with the bytes.
+struct PlainSender {
+    int listener = -1;
+    int client = -1;
+    std::thread thread;
+};
+
+PlainSender &Plain(const std::vector<std::uint8_t> &bytes)
+{
+    static PlainSender *made = [&bytes] {
+        auto *p = new PlainSender;
+        p->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(p->listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(p->listener, 1) != 0 ||
+            ::getsockname(p->listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+            Fail("cannot listen for the plain connection");
+        }
+        const std::vector<std::uint8_t> *served = &bytes;
+        p->thread = std::thread([p, served] {
+            const int fd = ::accept(p->listener, nullptr, nullptr);
+            const int yes = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            std::uint8_t ask = 0;
+            while (::recv(fd, &ask, 1, 0) == 1) {
+                SendAll(fd, served->data(), served->size());
+            }
+            ::close(fd);
+        });
+        p->thread.detach();
+        p->client = Connect(ntohs(address.sin_port));
+        return p;
+    }();
+    return *made;
+}
+
+}  // namespace
+
+void RegisterPtpcamBenchmarks()
+{
+    Register("ptpcam GetObject, largest size", [](benchmark::State &state) {
+        CameraUnderTest &c = Camera();
+        const std::vector<std::uint8_t> expected(c.object.begin(),
+                                                 c.object.begin() + static_cast<std::ptrdiff_t>(c.object_size));
+        PlainSender &plain = Plain(expected);
+        std::vector<std::uint8_t> received(c.object_size);
+        std::vector<std::uint8_t> plain_received(c.object_size);
+        RunAgainstLimit(
+            state, 1, kGoalTwice,
+            [&] {
+                std::size_t got = 0;
+                if (Transact(c.client, Request(kOpGetObject, ++c.tid, {c.handle}), &received,
+                             &got) != kRcOk ||
+                    got != c.object_size) {
+                    Fail("GetObject failed");
+                }
+                Keep(received.data());
+            },
+            [&] {
+                const std::uint8_t ask = 1;
+                SendAll(plain.client, &ask, 1);
+                ReadAll(plain.client, plain_received.data(), plain_received.size());
+                Keep(plain_received.data());
+            });
+        if (received != expected) {
+            state.SkipWithError("GetObject gave other bytes than the object's");
+        }
+    });
+}
+
+}  // namespace camdata_bench

@@ -173,7 +173,16 @@ struct CameraUnderTest {
     std::size_t object_size = 0;
     std::vector<std::uint8_t> object;  // the bytes GetObject must give
     std::uint32_t tid = 10;
+    std::string error;  // empty once set up
 };
+
+// Records why the camera could not be set up; the benchmark then reports
+// it instead of a time.
+CameraUnderTest *Refused(CameraUnderTest *c, const std::string &why)
+{
+    c->error = why;
+    return c;
+}
 
 CameraUnderTest &Camera()
 {
@@ -190,7 +199,7 @@ CameraUnderTest &Camera()
             }
         }
         if (c->model.empty()) {
-            Fail("no catalogue model lists an image size");
+            return Refused(c, "no catalogue model lists an image size");
         }
         c->source = std::make_unique<LibraryPropertySource>(c->model, false, 0);
         c->camera = std::make_unique<EmulatedCamera>(*c->source, c->model);
@@ -202,7 +211,7 @@ CameraUnderTest &Camera()
         spec.image_number = 1;
         AddedObjects added;
         if (c->store->Add(0, ImageMaker().Make(spec), &added) != kRcOk) {
-            Fail("the store refused the image");
+            return Refused(c, "the store refused the image");
         }
         c->handle = added.image;
         CameraSetup setup;
@@ -216,7 +225,7 @@ CameraUnderTest &Camera()
         c->server = std::make_unique<Server>(config);
         std::string error;
         if (!c->server->Listen(&error)) {
-            Fail(error);
+            return Refused(c, error);
         }
         c->thread = std::thread([c] { c->server->Run(); });
         c->thread.detach();
@@ -235,15 +244,15 @@ CameraUnderTest &Camera()
         std::vector<std::uint8_t> ack(U32(header) - 8);
         ReadAll(c->client, ack.data(), ack.size());
         if (U32(header + 4) != kInitCommandAck) {
-            Fail("no Init Command Ack");
+            return Refused(c, "no Init Command Ack");
         }
         std::size_t ignored = 0;
         if (Transact(c->client, Request(kOpOpenSession, 1, {1}), &c->object, &ignored) != kRcOk) {
-            Fail("OpenSession refused");
+            return Refused(c, "OpenSession refused");
         }
         if (Transact(c->client, Request(kOpGetObject, 2, {c->handle}), &c->object,
                      &c->object_size) != kRcOk) {
-            Fail("GetObject refused");
+            return Refused(c, "GetObject refused");
         }
         std::fprintf(stderr, "bench: ptpcam: GetObject of a %ux%u image of \"%s\": %zu bytes\n",
                      c->size.width, c->size.height, c->model.c_str(), c->object_size);
@@ -297,6 +306,10 @@ void RegisterPtpcamBenchmarks()
 {
     Register("ptpcam GetObject, largest size", [](benchmark::State &state) {
         CameraUnderTest &c = Camera();
+        if (!c.error.empty()) {
+            state.SkipWithError(c.error.c_str());
+            return;
+        }
         const std::vector<std::uint8_t> expected(c.object.begin(),
                                                  c.object.begin() + static_cast<std::ptrdiff_t>(c.object_size));
         PlainSender &plain = Plain(expected);

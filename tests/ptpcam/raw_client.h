@@ -104,6 +104,41 @@ public:
         return ReadExactly(length - 8, &packet->payload, timeout);
     }
 
+    // Sends `request` and reads its answer: the data-in phase, if any (Start
+    // Data, any Data packets, End Data), into *data, then the response. A
+    // response code of 0 when no whole answer comes.
+    Response Transact(const Bytes &request, Bytes *data = nullptr,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    {
+        Response failed{0, 0};
+        if (!Send(request)) {
+            return failed;
+        }
+        Received packet;
+        if (!Read(&packet, timeout)) {
+            return failed;
+        }
+        if (packet.type == kStartData) {
+            if (data != nullptr) {
+                data->clear();
+            }
+            do {
+                if (!Read(&packet, timeout) ||
+                    (packet.type != kData && packet.type != kEndData) ||
+                    packet.payload.size() < 4) {
+                    return failed;
+                }
+                if (data != nullptr) {
+                    data->insert(data->end(), packet.payload.begin() + 4, packet.payload.end());
+                }
+            } while (packet.type == kData);
+            if (!Read(&packet, timeout)) {
+                return failed;
+            }
+        }
+        return packet.type == kOperationResponse ? ResponseOf(packet) : failed;
+    }
+
     // True when the server closes the connection within `timeout` (any
     // bytes before the close are skipped).
     bool SeesClose(std::chrono::milliseconds timeout = std::chrono::seconds(5))

@@ -74,6 +74,7 @@ protected:
             ::kill(server.pid, SIGKILL);
             Reap(server.pid, std::chrono::seconds(5));
             ::close(server.out);
+            server.pid = -1;
         }
     }
 
@@ -88,19 +89,9 @@ protected:
 
     Response Transact(const Bytes &request, Bytes *data = nullptr)
     {
-        EXPECT_TRUE(command->Send(request));
-        Received packet;
-        EXPECT_TRUE(command->Read(&packet));
-        if (packet.type == kStartData) {
-            Received end;
-            EXPECT_TRUE(command->Read(&end));
-            if (data != nullptr) {
-                data->assign(end.payload.begin() + 4, end.payload.end());
-            }
-            EXPECT_TRUE(command->Read(&packet));
-        }
-        EXPECT_EQ(packet.type, kOperationResponse);
-        return ResponseOf(packet);
+        const Response response = command->Transact(request, data);
+        EXPECT_NE(response.code, 0) << "no whole answer";
+        return response;
     }
 };
 
@@ -187,6 +178,91 @@ TEST_F(ServedProgram, EndsCleanlyOnSigterm)
     EXPECT_EQ(Transact(OperationFrame(kOpGetDeviceInfo, 1)).code, kRcOk);
     ::kill(server.pid, SIGTERM);
     EXPECT_EQ(Ended(), 0);
+}
+
+TEST_F(ServedProgram, CarriesOutEachFaultItIsGiven)
+{
+    using std::chrono::milliseconds;
+    const Bytes info = OperationFrame(kOpGetDeviceInfo, 1);
+    // What each of three GetDeviceInfo requests gets: a response code, 0
+    // for none at all. `closes`: the connection ends after the last.
+    struct Case {
+        const char *rule;
+        std::uint16_t answers[3];
+        bool closes;
+    };
+    const Case cases[] = {
+        {"busy:GetDeviceInfo:2", {kRcOk, kRcDeviceBusy, kRcOk}, false},
+        {"busy:0x1001", {kRcDeviceBusy, kRcDeviceBusy, kRcDeviceBusy}, false},
+        {"drop-after:2", {kRcOk, kRcOk, 0}, true},
+        {"silent-after:1", {kRcOk, 0, 0}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--images", "0", "--fault", c.rule}));
+        for (std::uint16_t expected : c.answers) {
+            const Response r = command->Transact(info, nullptr, milliseconds(expected ? 5000 : 300));
+            EXPECT_EQ(r.code, expected);
+        }
+        EXPECT_EQ(command->SeesClose(milliseconds(c.closes ? 5000 : 200)), c.closes);
+        TearDown();
+    }
+
+    // A delay holds every answer back.
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--images", "0", "--fault", "delay:300"}));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(command->Transact(info).code, kRcOk);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(290));
+    TearDown();
+
+    // The data-phase faults: the bytes a client gets, and what follows.
+    for (const char *rule : {"drop-in-data:GetDeviceInfo", "short-data:GetDeviceInfo"}) {
+        SCOPED_TRACE(rule);
+        const bool drop = std::string(rule).rfind("drop", 0) == 0;
+        ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--images", "0", "--fault", rule}));
+        ASSERT_TRUE(command->Send(info));
+        Received start_data;
+        ASSERT_TRUE(command->Read(&start_data));
+        ASSERT_EQ(start_data.type, kStartData);
+        const std::uint32_t announced = start_data.U32At(4);
+        std::size_t got = 0;
+        Received packet;
+        while (command->Read(&packet, milliseconds(2000)) &&
+               (packet.type == kData || packet.type == kEndData)) {
+            got += packet.payload.size() - 4;
+        }
+        EXPECT_LT(got, announced);
+        if (drop) {
+            EXPECT_TRUE(command->SeesClose(milliseconds(100)));
+        } else {
+            EXPECT_EQ(packet.type, kOperationResponse);
+        }
+        TearDown();
+    }
+}
+
+TEST(ServedProgramJson, SaysWhereItListensInOneJsonLine)
+{
+    Child server = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--images", "0",
+                          "--listen", "127.0.0.1:0", "--json", "--once"},
+                         Environment(), false);
+    ASSERT_GT(server.pid, 0);
+    const std::string out = ReadUntil(server.out, Clock::now() + std::chrono::seconds(20),
+                                      [](const std::string &t) { return t.find('\n') != std::string::npos; });
+    const std::string prefix = "{\"model\": \"Model K10\", \"host\": \"127.0.0.1\", \"port\": ";
+    ASSERT_EQ(out.rfind(prefix, 0), 0u) << out;
+    ASSERT_EQ(out.substr(out.size() - 2), "}\n") << out;
+    const std::string port = out.substr(prefix.size(), out.size() - 2 - prefix.size());
+    ASSERT_EQ(port.find_first_not_of("0123456789"), std::string::npos) << out;
+    {
+        RawClient client(static_cast<std::uint16_t>(std::stoul(port)));
+        ASSERT_TRUE(client.Send(InitCommandRequestFrame()));
+        Received ack;
+        ASSERT_TRUE(client.Read(&ack));
+        EXPECT_EQ(ack.type, kInitCommandAck);
+    }
+    EXPECT_EQ(Reap(server.pid, std::chrono::seconds(10)), 0);
+    ::close(server.out);
 }
 
 }  // namespace

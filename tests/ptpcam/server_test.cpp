@@ -90,29 +90,9 @@ protected:
     // Sends a request and reads its answer: the data (if any) and the response.
     static Response Transact(RawClient &client, const Bytes &request, Bytes *data = nullptr)
     {
-        EXPECT_TRUE(client.Send(request));
-        Received packet;
-        EXPECT_TRUE(client.Read(&packet));
-        if (packet.type == kStartData) {
-            // Data packets, if any, then End Data.
-            if (data != nullptr) {
-                data->clear();
-            }
-            Received part;
-            do {
-                if (!client.Read(&part)) {
-                    ADD_FAILURE() << "the data phase ended early";
-                    return Response{0, 0};
-                }
-                EXPECT_TRUE(part.type == kData || part.type == kEndData) << part.type;
-                if (data != nullptr && part.payload.size() >= 4) {
-                    data->insert(data->end(), part.payload.begin() + 4, part.payload.end());
-                }
-            } while (part.type == kData);
-            EXPECT_TRUE(client.Read(&packet));
-        }
-        EXPECT_EQ(packet.type, kOperationResponse);
-        return ResponseOf(packet);
+        const Response response = client.Transact(request, data);
+        EXPECT_NE(response.code, 0) << "no whole answer";
+        return response;
     }
 };
 

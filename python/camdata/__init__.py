@@ -5,9 +5,9 @@ do, asked of the camdata shared library through its C interface.
 
     for model_id in camdata.model_ids():
         with camdata.Record.by_id(model_id) as record:
-            print(hex(model_id), record.item(2), record.item(8))
+            print(hex(model_id), record.item(camdata.Item.MODEL_NAME))
 
-    desc = camdata.prop_desc("Model K10", 0xD00A, context=4)
+    desc = camdata.prop_desc("Model K10", camdata.PROP_D00A, context=4)
     print(desc.data_type.name, desc.form)
 
 Every call that the library refuses raises ResultError, which carries the
@@ -15,7 +15,9 @@ result code and its name. The library is found as _library says: beside the
 installed package, then through CAMDATA_LIBRARY, then the system's loader.
 """
 
+from . import codes
 from ._bytes import LayoutError
+from .codes import *  # noqa: F401,F403 (Item, PROPERTY_CODES and every PROP_ code)
 from ._library import (ENVIRONMENT_VARIABLE, LibraryLocation, LibraryNotFound,
                        loaded_library)
 from .datasets import DataType, Enumeration, FormFlag, PropDesc, Range, decode_value
@@ -26,11 +28,13 @@ from .properties import (model_names, prop_desc, prop_desc_bytes, prop_value, pr
                          value_data_type)
 from .records import Record, model_id, model_ids
 
+__version__ = f"{codes.VERSION_MAJOR}.{codes.VERSION_MINOR}.{codes.VERSION_PATCH}"
+
 __all__ = [
     "DataType", "ENVIRONMENT_VARIABLE", "Enumeration", "FormFlag", "ImageSize", "LayoutError",
     "LibraryLocation", "LibraryNotFound", "PropDesc", "QualityEntry", "RESULT_INVALID_PARAMETER",
     "RESULT_NAMES", "RESULT_NO_MORE_ITEMS", "RESULT_OK", "Range", "Record", "ResultError",
     "ThumbnailArea", "ThumbnailSize", "decode_item", "decode_value", "loaded_library",
     "model_id", "model_ids", "model_names", "prop_desc", "prop_desc_bytes", "prop_value",
-    "prop_value_bytes", "result_name", "value_data_type",
+    "prop_value_bytes", "result_name", "value_data_type", *codes.__all__,
 ]

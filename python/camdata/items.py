@@ -6,12 +6,11 @@ from typing import Callable, NamedTuple, Union
 
 from . import _text
 from ._bytes import ByteReader, LayoutError
+from .codes import Item
 
 IMAGE_SIZE_RECORD_BYTES = 72
 IMAGE_LABEL_BYTES = 64
 QUALITY_ENTRY_BYTES = 7
-FIRST_ITEM = 1
-LAST_ITEM = 20
 
 
 class ImageSize(NamedTuple):
@@ -89,28 +88,28 @@ def _size(reader: ByteReader) -> ThumbnailSize:
 _U16 = ByteReader.u16
 _U32 = ByteReader.u32
 
-# item: how its bytes read. Flags, codes, masks and counts are ints.
-DECODERS: dict[int, Callable[[ByteReader], ItemValue]] = {
-    1: _U32,                # model id
-    2: _text_item,          # model name
-    3: _text_item,          # alias list (names separated by commas)
-    4: _U16,
-    5: _U16,
-    6: _U16,
-    7: _U32,                # image-size count
-    8: _image_sizes,
-    9: _U16,
-    10: _U32,
-    11: _area,
-    12: _U32,
-    13: _U32,
-    14: _U32,
-    15: _U32,
-    16: _size,
-    17: _U32,
-    18: _U32,               # quality-entry count
-    19: _quality_entries,
-    20: _U16,
+# How each item's bytes read: flags, codes, masks and counts are ints.
+DECODERS: dict[Item, Callable[[ByteReader], ItemValue]] = {
+    Item.MODEL_ID: _U32,
+    Item.MODEL_NAME: _text_item,
+    Item.ALIAS_LIST: _text_item,          # names separated by commas
+    Item.ITEM4_CODE: _U16,
+    Item.ITEM5_FLAG: _U16,
+    Item.ITEM6_FLAG: _U16,
+    Item.IMAGE_SIZE_COUNT: _U32,
+    Item.IMAGE_SIZES: _image_sizes,
+    Item.ITEM9_FLAG: _U16,
+    Item.ITEM10_MASK: _U32,
+    Item.THUMBNAIL_AREA: _area,
+    Item.ITEM12_FLAGS: _U32,
+    Item.ITEM13_FLAGS: _U32,
+    Item.ITEM14_LEVEL: _U32,
+    Item.ITEM15_FLAG: _U32,
+    Item.THUMBNAIL_SIZE: _size,
+    Item.ITEM17_FLAG: _U32,
+    Item.QUALITY_ENTRY_COUNT: _U32,
+    Item.QUALITY_ENTRIES: _quality_entries,
+    Item.ITEM20_FLAG: _U16,
 }
 
 

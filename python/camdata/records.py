@@ -10,7 +10,8 @@ from types import TracebackType
 from . import _text
 from ._library import check, check_u32, library
 from .errors import RESULT_NO_MORE_ITEMS, ResultError
-from .items import FIRST_ITEM, LAST_ITEM, ItemValue, decode_item
+from .codes import Item
+from .items import ItemValue, decode_item
 
 
 def model_id(index: int) -> int:
@@ -119,11 +120,12 @@ class Record:
         as an int."""
         return decode_item(item, self.item_bytes(item))
 
-    def items(self) -> dict[int, ItemValue]:
+    def items(self) -> dict[Item, ItemValue]:
         """Every item, 1 to 20, by item code."""
-        return {item: self.item(item) for item in range(FIRST_ITEM, LAST_ITEM + 1)}
+        return {item: self.item(item) for item in Item}
 
     def __repr__(self) -> str:
         if self._handle is None:
             return "<camdata.Record, released>"
-        return f"<camdata.Record {self.item(2)!r}, model id 0x{self.item(1):08X}>"
+        return (f"<camdata.Record {self.item(Item.MODEL_NAME)!r}, "
+                f"model id 0x{self.item(Item.MODEL_ID):08X}>")

@@ -1,5 +1,6 @@
 #include "ptpcam/session/session.h"
 
+#include <exception>
 #include <memory>
 
 #include "ptpcam/ptp_codes.h"
@@ -88,7 +89,13 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
         reply = Response(kRcSessionNotOpen);
     } else {
         OperationCall call{state_, status_, request, data_out, data_out_refused};
-        reply = operation->handler(call);
+        try {
+            reply = operation->handler(call);
+        } catch (const std::exception &) {
+            // Memory ran out, most likely: the operation fails, the camera
+            // goes on. Handlers change the state only once nothing can fail.
+            reply = Response(kRcGeneralError);
+        }
     }
     reply.fault.delay = decision.fault.delay;
     // A data-phase fault needs a data phase to spoil.

@@ -96,8 +96,12 @@ std::string PropRefusal(const PropQuery &query, bool value)
         }
         return text;
     }
-    return "property " + Hex(query.code, 4) + " (" + name->table + ") holds no row for " +
-           Quoted(query.model) + PropsHint(query.model);
+    std::string text = "property " + Hex(query.code, 4) + " (" + name->table +
+                       ") holds no row for " + Quoted(query.model);
+    if (name->meaning[0] != '\0') {
+        text += " (" + std::string(name->meaning) + ")";
+    }
+    return text + PropsHint(query.model);
 }
 
 std::string PropModelRefusal(const PropQuery &query)

@@ -195,7 +195,8 @@ TEST(SimDescription, RefusesAFileLargerThanTheLimit)
     EXPECT_EQ(d.identityName, "unchanged");
 #ifndef _WIN32
     EXPECT_FALSE(camdata::sim::LoadCameraDescription("/dev/zero", &d, &error));
-    EXPECT_EQ(error, "/dev/zero: larger than 1048576 bytes, the most a camera description may have");
+    EXPECT_EQ(error,
+              "/dev/zero: larger than 1048576 bytes, the most a camera description may have");
 #endif
 }
 

@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "unknown model name \"Model k10\": no catalogue row answers to it; 'camdata "
                     "models' lists the names that each row answers to"},
-        FailureCase{{"show", "Model K10 "}, 1, "unknown model name \"Model K10 \": no catalogue row"},
+        FailureCase{
+            {"show", "Model K10 "}, 1, "unknown model name \"Model K10 \": no catalogue row"},
         FailureCase{{"show", "Model K1"}, 1, "no catalogue row answers"},
         FailureCase{{"show", ""}, 1, "unknown model name \"\": no catalogue row answers to it"},
         FailureCase{{"show", kLongName}, 1, "no catalogue row answers"},
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "no catalogue row answers to it; row 1, \"Model R6, Model P6, Model Q6\", "
                     "answers only to \"Model R61\", \"Model P61\", \"Model Q61\""},
-        FailureCase{{"show", "Model P6"}, 1, "row 1, \"Model R6, Model P6, Model Q6\", answers only"},
+        FailureCase{
+            {"show", "Model P6"}, 1, "row 1, \"Model R6, Model P6, Model Q6\", answers only"},
         FailureCase{{"show", "Model C41"},
                     1,
                     "row 31, \"Model C40, Model C41\", answers only to \"Model C40, Model C41\""},
@@ -159,7 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "'camdata props \"Model K10\"' lists the codes it answers"},
         FailureCase{{"prop", "Model K10", "0x0002"},
                     1,
-                    "property 0x0002 (ModelU32Table) holds no row for \"Model K10\"; 'camdata props"},
+                    "property 0x0002 (ModelU32Table) holds no row for \"Model K10\" (held for "
+                    "six names of models outside the catalogue only); 'camdata props"},
+        FailureCase{{"value", "Model P6", "0xD032"},
+                    1,
+                    "holds no row for \"Model P6\" (the model name itself, for the names of "
+                    "ZvEnumCamModelName only)"},
         FailureCase{{"prop", "Model K10", "0xD040", "--context", "2"},
                     1,
                     "property 0xD040 for \"Model K10\" refuses the context 2"},
@@ -171,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "unknown model name \"Nope\": no property code answers for it; 'camdata "
                     "names' lists"},
-        FailureCase{{"props", "Nope", "--context", "4"}, 1, "no property code answers for it, context 4"},
+        FailureCase{
+            {"props", "Nope", "--context", "4"}, 1, "no property code answers for it, context 4"},
         FailureCase{{"value", "Model K10", "0xD00A"},
                     1,
                     "property 0xD00A has no bare value, only a description: 'camdata prop "
@@ -179,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{{"value", "Model K10", "0x1234"},
                     1,
                     "unknown property code 0x1234: the library serves 13 codes with a value"},
-        FailureCase{{"value", "Nope", "0xD049"}, 1, "unknown model name \"Nope\": no property table"},
+        FailureCase{
+            {"value", "Nope", "0xD049"}, 1, "unknown model name \"Nope\": no property table"},
         // The camera's own result passes through; a camera that throws
         // gets RESULT_INVALID_PARAMETER. The camera's last call is named.
         FailureCase{{"connect", CAMDATA_CAMERAS_DIR "/identity_refused.camera"},

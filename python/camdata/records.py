@@ -6,6 +6,7 @@ from __future__ import annotations
 import ctypes
 import threading
 from types import TracebackType
+from typing import Callable
 
 from . import _text
 from ._library import check, check_u32, library
@@ -46,7 +47,7 @@ class Record:
 
     __slots__ = ("_handle", "_lock", "_release", "__weakref__")
 
-    def __init__(self, function: str, make) -> None:
+    def __init__(self, function: str, make: Callable[[object], int]) -> None:
         """Made by by_id and by_name: `make(out)` is the exported call that
         stores a new record in `out`."""
         handle = ctypes.c_void_p()

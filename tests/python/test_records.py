@@ -1,6 +1,8 @@
 """Records from the catalogue, read whole through the module and compared
 with what the inspector reports of the same build."""
 
+import threading
+
 import pytest
 
 import camdata
@@ -125,3 +127,34 @@ def test_a_name_with_a_nul_is_not_passed():
         camdata.Record.by_name("Model K10\0tail")
     with camdata.Record.by_name(b"Model K10") as record:
         assert record.item(2) == "Model K10"
+
+
+def test_threads_share_a_record_and_one_closes_it():
+    with camdata.Record.by_name("Model K10") as single:
+        expected = single.items()
+    record = camdata.Record.by_name("Model K10")
+    outcomes = []
+    started = threading.Barrier(5)
+
+    def read():
+        started.wait()
+        while True:
+            try:
+                items = record.items()
+            except ValueError:
+                outcomes.append("released")
+                return
+            if items != expected:
+                outcomes.append(items)
+                return
+
+    threads = [threading.Thread(target=read) for _ in range(4)]
+    for thread in threads:
+        thread.start()
+    started.wait()
+    record.close()
+    for thread in threads:
+        thread.join()
+    # Every read before the close saw the whole record; every one after it
+    # was refused by the module, not passed to the library.
+    assert outcomes == ["released"] * 4

@@ -72,10 +72,17 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
 const Command &NamesCommand()
 {
     static const Command command = {
-        "names", "List the model names that the property tables know as single names",
-        "",      "These are the names that ZvEnumCamModelName lists, in its order.\n",
-        {},      {},
-        {},      0,
+        "names",
+        "List the model names that the property tables know as single names",
+        "",
+        "These are the names that ZvEnumCamModelName lists, in its order, and the\n"
+        "names that property 0xD032 takes. The other property codes also take the\n"
+        "short regional names and the comma lists of them ('camdata props NAME'); a\n"
+        "record is made by the catalogue's names instead ('camdata models').\n",
+        {},
+        {},
+        {},
+        0,
         Run,
     };
     return command;

@@ -54,14 +54,21 @@ std::string CatalogueNameRefusal(const std::string &name)
     std::vector<CatalogueRow> rows;
     std::uint32_t result = RESULT_OK;
     std::string problem;
-    if (ReadCatalogue(&rows, &result, &problem)) {
-        if (const CatalogueRow *row = RowCarrying(rows, name)) {
-            text += "; row " + std::to_string(row->index) + ", " + Quoted(row->name) +
-                    ", answers only to " + QuotedList(AnsweredNames(*row));
-            return text;
-        }
+    const CatalogueRow *row =
+        ReadCatalogue(&rows, &result, &problem) ? RowCarrying(rows, name) : nullptr;
+    if (row != nullptr) {
+        text += "; row " + std::to_string(row->index) + ", " + Quoted(row->name) +
+                ", answers only to " + QuotedList(AnsweredNames(*row));
+    } else {
+        text += "; 'camdata models' lists the names that each row answers to";
     }
-    return text + "; 'camdata models' lists the names that each row answers to";
+    // The other set of names: a name the property tables hold is not
+    // wrong, only asked of the wrong family.
+    if (PropertyTablesHold(name)) {
+        text += "; the property tables hold the name (" +
+                ArgumentQuoted("camdata props " + Quoted(name)) + ")";
+    }
+    return text;
 }
 
 std::string CatalogueIdRefusal(std::uint32_t id)

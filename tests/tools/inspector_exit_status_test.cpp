@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{{"show", "Model R6, Model P6, Model Q6"},
                     1,
                     "no catalogue row answers to it; row 1, \"Model R6, Model P6, Model Q6\", "
-                    "answers only to \"Model R61\", \"Model P61\", \"Model Q61\""},
+                    "answers only to \"Model R61\", \"Model P61\", \"Model Q61\"; the property "
+                    "tables hold the name ('camdata props \"Model R6, Model P6, Model Q6\"')"},
         FailureCase{
             {"show", "Model P6"}, 1, "row 1, \"Model R6, Model P6, Model Q6\", answers only"},
         FailureCase{{"show", "Model C41"},
@@ -223,6 +224,15 @@ TEST(InspectorHelp, VersionIsTheProjectVersion)
     const InspectorRun run = RunInspector({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string("camdata ") + CAMDATA_VERSION_STRING + "\n");
+}
+
+// A name that neither family knows points to the catalogue's list alone.
+TEST(InspectorRefusal, ANameNoTableHoldsIsNotSentToTheProperties)
+{
+    const InspectorRun run = RunInspector({"show", "Nope"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.error.find("'camdata models' lists"), std::string::npos) << run.error;
+    EXPECT_EQ(run.error.find("property tables"), std::string::npos) << run.error;
 }
 
 }  // namespace

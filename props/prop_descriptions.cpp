@@ -142,7 +142,9 @@ bool DescD02C(const DescRequest &request, ByteWriter &out)
     }
     const std::uint32_t types = row->count;
     // Never more pairs than the row has entries (the shipped row has five).
-    const bool special = ModelNameEquals(kSpecialModelD02C, request.key.name);
+    // The key's length first: most names differ from the special one there.
+    const bool special = request.key.length == sizeof kSpecialModelD02C - 1 &&
+                         ModelNameEquals(kSpecialModelD02C, request.key.name);
     const std::uint32_t pairs = special ? std::min<std::uint32_t>(3, types) : 0;
     const ImageTypeEntry *entries = row->entries;
     WriteArrayList(out, request.code, kGetOnly, static_cast<std::uint16_t>(types + pairs),

@@ -111,6 +111,37 @@ TEST_F(Operations, AnswerPropertiesInsideASession)
     }
 }
 
+TEST_F(Operations, TakeDataOnlyAsLargeAsTheOperationCan)
+{
+    ASSERT_EQ(Do(kOpOpenSession, {1}).response, kRcOk);
+    struct Case {
+        std::uint16_t operation;
+        std::uint32_t param;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {kOpSetDevicePropValue, 0xD010, 1},   // a UINT8 list
+        {kOpSetDevicePropValue, 0xD012, 2},   // a UINT16 list
+        {kOpSetDevicePropValue, 0xD047, 0},   // get-only
+        {kOpSetDevicePropValue, 0xD011, 0},   // not answered
+        {kOpSetDevicePropValue, 0x1D010, 0},  // no property code
+        {kOpGetDeviceInfo, 0, 0},             // no data-out phase
+        {0x9999, 0, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(session.DataOutLimit(Request(c.operation, {c.param})), c.limit)
+            << std::hex << c.operation << " " << c.param;
+    }
+    // An operation without a data-out phase whose host sent one anyway is
+    // answered as without it; SetDevicePropValue refuses the value.
+    const Reply info = session.RefuseData(Request(kOpGetDeviceInfo));
+    EXPECT_EQ(info.response, kRcOk);
+    EXPECT_EQ(info.data, camera.device_info());
+    EXPECT_EQ(session.RefuseData(Request(kOpSetDevicePropValue, {0xD010})).response,
+              kRcInvalidDevicePropFormat);
+    EXPECT_EQ(session.RefuseData(Request(0x9999)).response, kRcOperationNotSupported);
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

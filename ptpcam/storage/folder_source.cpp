@@ -30,11 +30,13 @@ constexpr StorageId kFolderStorageId = 0x00010001;
 constexpr std::size_t kJpegHeadBytes = 256 * 1024;
 constexpr std::uint32_t kJpegBitDepth = 24;
 
-// A file opened read-only, never through a symbolic link, closed on scope exit.
+// A file opened read-only, never through a symbolic link, closed on scope
+// exit. O_NONBLOCK: what has become a pipe since it was listed does not
+// hold the open (and is then refused as not a regular file).
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::string &path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY))
+        : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
     {
     }
     ~ReadOnlyFile()
@@ -133,6 +135,8 @@ public:
     }
 
 private:
+    // The new object's handle; 0 for a file that cannot be read (it is
+    // left out: nothing could be served for it).
     ObjectHandle Add(const fs::path &listed, const fs::path &target, ObjectHandle parent, bool folder)
     {
         StoredObject object;
@@ -149,7 +153,9 @@ private:
             info.association_type = kAssociationGenericFolder;
         } else {
             info.object_format = FormatOfFileName(info.filename);
-            Describe(&object);
+            if (!Describe(&object)) {
+                return 0;
+            }
             info.object_compressed_size =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(object.size, 0xFFFFFFFFu));
             state_->storages.front().used += object.size;
@@ -159,13 +165,17 @@ private:
         return handle;
     }
 
-    // Size, and for a JPEG its pixel size and EXIF thumbnail, from its head.
-    static void Describe(StoredObject *object)
+    // Size, and for a JPEG its pixel size and EXIF thumbnail, from its
+    // head. False when the file cannot be opened as a regular file.
+    static bool Describe(StoredObject *object)
     {
         ObjectInfoFields &info = object->info;
         const ReadOnlyFile file(object->path);
-        if (!file.Regular(&object->size) || info.object_format != kFormatExifJpeg) {
-            return;
+        if (!file.Regular(&object->size)) {
+            return false;
+        }
+        if (info.object_format != kFormatExifJpeg) {
+            return true;
         }
         const std::vector<std::uint8_t> head =
             file.ReadStart(static_cast<std::size_t>(std::min<std::uint64_t>(object->size, kJpegHeadBytes)));
@@ -182,6 +192,7 @@ private:
             info.thumb_pix_height = height;
             object->thumb = std::make_shared<const std::vector<std::uint8_t>>(std::move(thumb));
         }
+        return true;
     }
 
     ObjectStore::State *state_;

@@ -243,7 +243,31 @@ TEST_F(Folder, AFileChangedSinceItWasListedIsNotServed)
     Write(base / "same-size", Bytes(made.thumb_jpeg.size(), 0x11));
     fs::create_symlink(base / "same-size", images / "PLAIN.JPG");
     EXPECT_EQ(store->Bytes(5, &bytes), kRcGeneralError);
+    // Replaced by a pipe that no one writes: refused at once, not waited on.
+    fs::remove(images / "IMG_0001.JPG");
+    ASSERT_EQ(::mkfifo((images / "IMG_0001.JPG").c_str(), 0600), 0);
+    EXPECT_EQ(store->Bytes(3, &bytes), kRcGeneralError);
+    EXPECT_EQ(store->Bytes(6, &bytes), kRcGeneralError);
     EXPECT_EQ(bytes, nullptr);
+}
+
+TEST(FolderSource, LeavesOutFilesItCannotRead)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    char pattern[] = "/tmp/camdata-unreadable-XXXXXX";
+    const fs::path root = ::mkdtemp(pattern);
+    Write(root / "a.txt", {'a'});
+    Write(root / "b.txt", {'b'});
+    fs::permissions(root / "a.txt", fs::perms::none);
+    std::string error;
+    const std::unique_ptr<ObjectStore> store = ObjectStore::FromFolder(root.string(), &error);
+    ASSERT_NE(store, nullptr) << error;
+    Handles handles;
+    ASSERT_EQ(store->Handles(kAllStorages, kAllFormats, kAnyParent, &handles), kRcOk);
+    EXPECT_EQ(handles, Handles{1});  // b.txt alone
+    fs::remove_all(root);
 }
 
 TEST(FolderSource, RefusesWhatIsNotAFolder)

@@ -28,8 +28,10 @@ struct Child {
     int out = -1;  // the child's standard output (or error), read end
 };
 
+// Runs `args` with `env`, its standard output (or error; with `both`, the
+// two together) on a pipe, in the folder `cwd` when one is given.
 inline Child Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env,
-            bool capture_stderr)
+                   bool capture_stderr, const std::string &cwd = std::string(), bool both = false)
 {
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
@@ -38,7 +40,13 @@ inline Child Spawn(const std::vector<std::string> &args, const std::vector<std::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], capture_stderr ? 2 : 1);
+    if (both) {
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], capture_stderr ? 1 : 2);
+    }
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!cwd.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    }
     std::vector<char *> argv;
     for (const auto &a : args) {
         argv.push_back(const_cast<char *>(a.c_str()));

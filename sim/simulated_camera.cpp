@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "camdata/sim.h"
+#include "failure_raise.h"
 
 namespace camdata {
 namespace sim {
@@ -118,23 +120,24 @@ void SimulatedCamera::ClearCalls()
     std::fill(std::begin(callsPerOperation_), std::end(callsPerOperation_), 0u);
 }
 
-bool SimulatedCamera::Begin(Call call, std::uint32_t *result)
+SimulatedCamera::Outcome SimulatedCamera::Begin(Call call, std::uint32_t *result)
 {
     const std::uint32_t number = ++callsPerOperation_[OperationIndex(call.operation)];
-    calls_.push_back(call);
+    calls_.push_back(std::move(call));
     for (const Failure &failure : description_.failures) {
-        if (failure.operation != call.operation || (failure.call != 0 && failure.call != number)) {
+        if (failure.operation != calls_.back().operation ||
+            (failure.call != 0 && failure.call != number)) {
             continue;
         }
         if (failure.throws) {
             calls_.back().threw = true;
-            throw SimulatedFailure();
+            return Outcome::Throw;
         }
         *result = failure.result;
         calls_.back().result = failure.result;
-        return true;
+        return Outcome::Fail;
     }
-    return false;
+    return Outcome::Answer;
 }
 
 std::uint32_t SimulatedCamera::Finish(std::uint32_t result)
@@ -145,11 +148,20 @@ std::uint32_t SimulatedCamera::Finish(std::uint32_t result)
 
 uint32_t SimulatedCamera::GetIdentity(uint32_t handle, void *identity)
 {
-    Call call;
-    call.operation = Operation::GetIdentity;
-    call.handle = handle;
     std::uint32_t result = 0;
-    if (Begin(call, &result)) {
+    Outcome outcome;
+    {
+        Call call;
+        call.operation = Operation::GetIdentity;
+        call.handle = handle;
+        outcome = Begin(std::move(call), &result);
+    }
+    // The failure is raised with no object of this frame alive (see
+    // failure_raise.h).
+    if (outcome == Outcome::Throw) {
+        RaiseSimulatedFailure();
+    }
+    if (outcome == Outcome::Fail) {
         return result;
     }
     Area area(identity, kIdentityBytes);
@@ -159,15 +171,22 @@ uint32_t SimulatedCamera::GetIdentity(uint32_t handle, void *identity)
 
 uint32_t SimulatedCamera::GetDeviceData(uint32_t handle, uint32_t code, void *data)
 {
-    Call call;
-    call.operation = Operation::GetDeviceData;
-    call.handle = handle;
-    call.code = code;
     if (code == kDataCodeVersion) {
         room_ = kDefaultRoom;  // a new build starts here
     }
     std::uint32_t result = 0;
-    if (Begin(call, &result)) {
+    Outcome outcome;
+    {
+        Call call;
+        call.operation = Operation::GetDeviceData;
+        call.handle = handle;
+        call.code = code;
+        outcome = Begin(std::move(call), &result);
+    }
+    if (outcome == Outcome::Throw) {
+        RaiseSimulatedFailure();
+    }
+    if (outcome == Outcome::Fail) {
         return result;
     }
     const CameraDescription &d = description_;
@@ -214,11 +233,18 @@ uint32_t SimulatedCamera::GetDeviceData(uint32_t handle, uint32_t code, void *da
 
 uint32_t SimulatedCamera::GetTableSize(uint32_t handle, uint32_t *count)
 {
-    Call call;
-    call.operation = Operation::GetTableSize;
-    call.handle = handle;
     std::uint32_t result = 0;
-    if (Begin(call, &result)) {
+    Outcome outcome;
+    {
+        Call call;
+        call.operation = Operation::GetTableSize;
+        call.handle = handle;
+        outcome = Begin(std::move(call), &result);
+    }
+    if (outcome == Outcome::Throw) {
+        RaiseSimulatedFailure();
+    }
+    if (outcome == Outcome::Fail) {
         return result;
     }
     *count = description_.tableSize;
@@ -229,18 +255,25 @@ uint32_t SimulatedCamera::GetTableSize(uint32_t handle, uint32_t *count)
 uint32_t SimulatedCamera::Transact(uint32_t handle, uint32_t command, uint32_t param_size,
                                    const void *param, uint32_t reply_size, void *reply)
 {
-    Call call;
-    call.operation = Operation::Transact;
-    call.handle = handle;
-    call.code = command;
-    call.replySize = reply_size;
     const auto *parameter = static_cast<const std::uint8_t *>(param);
-    if (parameter != nullptr) {
-        call.parameter.assign(parameter,
-                              parameter + std::min(param_size, kRecordedParameterBytes));
-    }
     std::uint32_t result = 0;
-    if (Begin(call, &result)) {
+    Outcome outcome;
+    {
+        Call call;
+        call.operation = Operation::Transact;
+        call.handle = handle;
+        call.code = command;
+        call.replySize = reply_size;
+        if (parameter != nullptr) {
+            call.parameter.assign(parameter,
+                                  parameter + std::min(param_size, kRecordedParameterBytes));
+        }
+        outcome = Begin(std::move(call), &result);
+    }
+    if (outcome == Outcome::Throw) {
+        RaiseSimulatedFailure();
+    }
+    if (outcome == Outcome::Fail) {
         return result;
     }
     const CameraDescription &d = description_;

@@ -156,8 +156,10 @@ public:
     static constexpr std::uint32_t kNotSupported = 0x2005;
 
 private:
-    // Records the call; true when it is to fail (its result is then set).
-    bool Begin(Call call, std::uint32_t *result);
+    // Records the call and says what to do with it: answer it, fail it
+    // (*result is then set) or throw.
+    enum class Outcome { Answer, Fail, Throw };
+    Outcome Begin(Call call, std::uint32_t *result);
     std::uint32_t Finish(std::uint32_t result);
 
     CameraDescription description_;

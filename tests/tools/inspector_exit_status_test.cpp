@@ -20,6 +20,13 @@
 namespace camdata_test {
 namespace {
 
+// The C runtime's own words for a folder opened as a file.
+#if defined(_WIN32)
+#define FOLDER_READ_ERROR "Permission denied"
+#else
+#define FOLDER_READ_ERROR "Is a directory"
+#endif
+
 struct FailureCase {
     std::vector<std::string> arguments;
     int status;
@@ -108,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "directory"},
         FailureCase{{"connect", CAMDATA_CAMERAS_DIR},
                     2,
-                    CAMDATA_CAMERAS_DIR ": cannot be read: Is a directory"},
+                    CAMDATA_CAMERAS_DIR ": cannot be read: " FOLDER_READ_ERROR},
         // A file that never ends is refused after the loader's limit.
         FailureCase{{"connect", "/dev/zero"},
                     2,

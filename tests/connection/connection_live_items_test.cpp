@@ -214,6 +214,31 @@ TEST_F(LiveItems, ExceptionsStopInTheLibrary)
     }
 }
 
+// Item 18 writes its count only once command 28 has returned, so an
+// exception in either command leaves its buffer as it was; so does one in
+// the command 27 of item 19's size query, which has no buffer.
+TEST_F(LiveItems, ExceptionsLeaveTheBufferOfItem18)
+{
+    struct Case {
+        std::uint32_t item;
+        std::uint32_t command;
+        bool withBuffer;
+    };
+    for (const Case c : {Case{18, 27, true}, Case{18, 28, true}, Case{19, 27, false}}) {
+        SCOPED_TRACE(std::to_string(c.item) + " " + std::to_string(c.command));
+        Arm();
+        camera.transact[c.command] = {Throws()};
+        const long before = camdata::seam::Outstanding();
+        Bytes buffer(8, 0xAA);
+        std::uint32_t size = 0;
+        EXPECT_EQ(QsGetCamData(record, c.item, &size, c.withBuffer ? buffer.data() : nullptr),
+                  RESULT_INVALID_PARAMETER);
+        EXPECT_EQ(buffer, Bytes(8, 0xAA));
+        EXPECT_EQ(camdata::seam::Outstanding(), before);
+        EXPECT_EQ(camera.log.back().rfind("Transact 7 " + std::to_string(c.command), 0), 0u);
+    }
+}
+
 // Scratch areas that cannot be made: RESULT_INVALID_PARAMETER, the buffer
 // as it was, nothing left allocated.
 TEST_F(LiveItems, ExhaustedMemory)

@@ -45,9 +45,26 @@
  *   thread may call any function at any time, but one record must not be
  *   used by two calls at once (item 11 rewrites the record).
  *
- * Exceptions. No C++ exception leaves the library: an exception thrown by
- *   the caller's DeviceConnection is caught, what the call had made is
- *   freed, and the call returns RESULT_INVALID_PARAMETER.
+ * Exceptions. No exception of the library's own leaves it. An operation of
+ *   the caller's DeviceConnection must not let an exception out; it returns
+ *   a nonzero result instead. Where the library can stop an exception that
+ *   an operation lets out all the same, the call frees what it had made,
+ *   leaves the out slot and the buffer as they were (the size slot as for a
+ *   nonzero result), returns RESULT_INVALID_PARAMETER, and the next call
+ *   works. It can stop:
+ *   - on 32-bit Windows, a C++ exception of the Microsoft ABI (a host built
+ *     with MSVC, clang-cl or clang for *-windows-msvc): the host's frames
+ *     are unwound, their destructors run, and the thrown object is
+ *     destroyed;
+ *   - on 64-bit Windows, one that the DLL's own C++ runtime catches, a
+ *     mingw-w64 host's included;
+ *   - anywhere, one of a host that shares the library's C++ runtime (a
+ *     program linked with the same libstdc++ on Linux).
+ *   It cannot stop the exception of a 32-bit mingw-w64 host that carries
+ *   its own C++ runtime (the usual -static build): that runtime ends the
+ *   process before the library sees it. Hardware faults and every other
+ *   structured exception are never stopped; they reach the host's own
+ *   handlers as if the library were not there.
  *
  * 32-bit and 64-bit Windows. camdata.dll comes in both widths; a process
  *   loads the one of its own width. What differs: references (pointers,
@@ -59,7 +76,10 @@
  *   What does not: every other argument and every result is a 32-bit
  *   number (uint32_t, the device handle included), every byte that a call
  *   writes and every size it reports are the same, and so are the names,
- *   the ordinals and the table positions.
+ *   the ordinals and the table positions. A host links the import library
+ *   libcamdata.dll.a (mingw-w64) or camdata.lib (MSVC, clang-cl, lld-link:
+ *   the short import format that /SAFESEH accepts), or loads the DLL at run
+ *   time.
  */
 #ifndef CAMDATA_CAMDATA_H
 #define CAMDATA_CAMDATA_H
@@ -255,8 +275,8 @@ CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByModelName(const char *name, Ca
  *     record is freed.
  *   RESULT_INVALID_PARAMETER when memory runs out (also while copying the
  *     catalogue row that the name matched; the camera is then asked nothing
- *     more) or when the connection throws a C++ exception; what the call
- *     made is freed.
+ *     more) or when the library stops an exception that an operation let
+ *     out (see Exceptions above); what the call made is freed.
  *   On every result but RESULT_OK, *out holds what it held before. No
  *   half-made record is ever handed out.
  * The camera's answers are read within the areas the library made, however
@@ -370,9 +390,9 @@ CAMDATA_API uint32_t CAMDATA_CALL ZvGetDevicePropValue(const char *name, uint32_
  * placeholders that the library never calls. Every operation returns 0 for
  * success; nonzero results have no meaning to the library. There is no
  * virtual destructor (it would take a position); the host destroys its own
- * object through its own type. The library never owns or frees it. A C++
- * exception thrown by an operation stops in the library, which frees what
- * the call made and returns RESULT_INVALID_PARAMETER. The static library
+ * object through its own type. The library never owns or frees it. An
+ * operation must not let an exception out (see Exceptions at the top for
+ * which ones the library stops all the same). The static library
  * camdata_sim (header camdata/sim.h) holds a simulated camera that
  * implements this class from a text description, for tests.
  *

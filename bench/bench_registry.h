@@ -16,6 +16,8 @@ void RegisterConnectionBenchmarks();
 void RegisterScaleBenchmarks();
 // GetObject from the test camera over loopback (Linux only).
 void RegisterPtpcamBenchmarks();
+// The test camera's image maker at the largest catalogue size (Linux only).
+void RegisterImageMakerBenchmarks();
 
 // Registers `run` under `name`, timed by RunAgainstLimit.
 template <typename Run>

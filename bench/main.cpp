@@ -41,6 +41,7 @@ int main(int argc, char **argv)
     camdata_bench::RegisterScaleBenchmarks();
 #if defined(CAMDATA_BENCH_PTPCAM)
     camdata_bench::RegisterPtpcamBenchmarks();
+    camdata_bench::RegisterImageMakerBenchmarks();
 #endif
 
     camdata_bench::RatioTable table;

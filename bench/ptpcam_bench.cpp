@@ -158,7 +158,53 @@ std::uint16_t Transact(int fd, const std::vector<std::uint8_t> &request, std::ve
     }
 }
 
-// The camera, its one image and a client past OpenSession.
+// The limit: a thread that answers each one-byte request with the bytes,
+// over a plain loopback TCP connection of its own.
+struct PlainSender {
+    std::vector<std::uint8_t> bytes;
+    int listener = -1;
+    int client = -1;
+};
+
+// Left running for the program's life, like the camera.
+PlainSender *StartPlain(const std::vector<std::uint8_t> &bytes)
+{
+    auto *p = new PlainSender;
+    p->bytes = bytes;
+    p->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(p->listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(p->listener, 1) != 0 ||
+        ::getsockname(p->listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        Fail("cannot listen for the plain connection");
+    }
+    std::thread([p] {
+        const int fd = ::accept(p->listener, nullptr, nullptr);
+        const int yes = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        std::uint8_t ask = 0;
+        while (::recv(fd, &ask, 1, 0) == 1) {
+            SendAll(fd, p->bytes.data(), p->bytes.size());
+        }
+        ::close(fd);
+    }).detach();
+    p->client = Connect(ntohs(address.sin_port));
+    return p;
+}
+
+// An object the camera serves: its handle, the bytes GetObject must give,
+// and the plain sender of the same bytes.
+struct ServedObject {
+    ObjectHandle handle = 0;
+    std::vector<std::uint8_t> bytes;
+    PlainSender *plain = nullptr;
+};
+
+// The camera, its objects and a client past OpenSession: the image at the
+// largest catalogue size, and a file of 16 MiB.
 struct CameraUnderTest {
     std::string model;
     ImageSize size;
@@ -169,9 +215,8 @@ struct CameraUnderTest {
     std::unique_ptr<Server> server;
     std::thread thread;
     int client = -1;
-    ObjectHandle handle = 0;
-    std::size_t object_size = 0;
-    std::vector<std::uint8_t> object;  // the bytes GetObject must give
+    ServedObject image;
+    ServedObject large;
     std::uint32_t tid = 10;
     std::string error;  // empty once set up
 };
@@ -213,7 +258,17 @@ CameraUnderTest &Camera()
         if (c->store->Add(0, ImageMaker().Make(spec), &added) != kRcOk) {
             return Refused(c, "the store refused the image");
         }
-        c->handle = added.image;
+        c->image.handle = added.image;
+        // A file the size of a large camera JPEG, its bytes not all alike.
+        MadeImage large = ImageMaker().Make(spec);
+        large.jpeg.resize(std::size_t{16} << 20);
+        for (std::size_t i = 0; i < large.jpeg.size(); ++i) {
+            large.jpeg[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
+        }
+        if (c->store->Add(0, std::move(large), &added) != kRcOk) {
+            return Refused(c, "the store refused the large file");
+        }
+        c->large.handle = added.image;
         CameraSetup setup;
         setup.store = c->store.get();
         c->state = std::make_unique<CameraState>(*c->camera, std::move(setup));
@@ -246,96 +301,68 @@ CameraUnderTest &Camera()
         if (U32(header + 4) != kInitCommandAck) {
             return Refused(c, "no Init Command Ack");
         }
-        std::size_t ignored = 0;
-        if (Transact(c->client, Request(kOpOpenSession, 1, {1}), &c->object, &ignored) != kRcOk) {
+        std::vector<std::uint8_t> scratch;
+        std::size_t size = 0;
+        if (Transact(c->client, Request(kOpOpenSession, 1, {1}), &scratch, &size) != kRcOk) {
             return Refused(c, "OpenSession refused");
         }
-        if (Transact(c->client, Request(kOpGetObject, 2, {c->handle}), &c->object,
-                     &c->object_size) != kRcOk) {
-            return Refused(c, "GetObject refused");
+        for (ServedObject *o : {&c->image, &c->large}) {
+            if (Transact(c->client, Request(kOpGetObject, 2, {o->handle}), &o->bytes, &size) !=
+                kRcOk) {
+                return Refused(c, "GetObject refused");
+            }
+            o->bytes.resize(size);
+            o->plain = StartPlain(o->bytes);
         }
-        std::fprintf(stderr, "bench: ptpcam: GetObject of a %ux%u image of \"%s\": %zu bytes\n",
-                     c->size.width, c->size.height, c->model.c_str(), c->object_size);
+        std::fprintf(stderr, "bench: ptpcam: GetObject of a %ux%u image of \"%s\" (%zu bytes) "
+                             "and of a %zu-byte file\n",
+                     c->size.width, c->size.height, c->model.c_str(), c->image.bytes.size(),
+                     c->large.bytes.size());
         return c;
     }();
     return *made;
 }
 
-// The limit: a thread that answers each one-byte request with the bytes.
-struct PlainSender {
-    int listener = -1;
-    int client = -1;
-    std::thread thread;
-};
-
-PlainSender &Plain(const std::vector<std::uint8_t> &bytes)
+void RegisterGetObject(const std::string &name, ServedObject CameraUnderTest::*which)
 {
-    static PlainSender *made = [&bytes] {
-        auto *p = new PlainSender;
-        p->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(p->listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
-            ::listen(p->listener, 1) != 0 ||
-            ::getsockname(p->listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
-            Fail("cannot listen for the plain connection");
-        }
-        const std::vector<std::uint8_t> *served = &bytes;
-        p->thread = std::thread([p, served] {
-            const int fd = ::accept(p->listener, nullptr, nullptr);
-            const int yes = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            std::uint8_t ask = 0;
-            while (::recv(fd, &ask, 1, 0) == 1) {
-                SendAll(fd, served->data(), served->size());
-            }
-            ::close(fd);
-        });
-        p->thread.detach();
-        p->client = Connect(ntohs(address.sin_port));
-        return p;
-    }();
-    return *made;
-}
-
-}  // namespace
-
-void RegisterPtpcamBenchmarks()
-{
-    Register("ptpcam GetObject, largest size", [](benchmark::State &state) {
+    Register(name, [which](benchmark::State &state) {
         CameraUnderTest &c = Camera();
         if (!c.error.empty()) {
             state.SkipWithError(c.error.c_str());
             return;
         }
-        const std::vector<std::uint8_t> expected(c.object.begin(),
-                                                 c.object.begin() + static_cast<std::ptrdiff_t>(c.object_size));
-        PlainSender &plain = Plain(expected);
-        std::vector<std::uint8_t> received(c.object_size);
-        std::vector<std::uint8_t> plain_received(c.object_size);
+        const ServedObject &object = c.*which;
+        std::vector<std::uint8_t> received(object.bytes.size());
+        std::vector<std::uint8_t> plain_received(object.bytes.size());
         RunAgainstLimit(
             state, 1, kGoalTwice,
             [&] {
                 std::size_t got = 0;
-                if (Transact(c.client, Request(kOpGetObject, ++c.tid, {c.handle}), &received,
+                if (Transact(c.client, Request(kOpGetObject, ++c.tid, {object.handle}), &received,
                              &got) != kRcOk ||
-                    got != c.object_size) {
+                    got != object.bytes.size()) {
                     Fail("GetObject failed");
                 }
                 Keep(received.data());
             },
             [&] {
                 const std::uint8_t ask = 1;
-                SendAll(plain.client, &ask, 1);
-                ReadAll(plain.client, plain_received.data(), plain_received.size());
+                SendAll(object.plain->client, &ask, 1);
+                ReadAll(object.plain->client, plain_received.data(), plain_received.size());
                 Keep(plain_received.data());
             });
-        if (received != expected) {
+        if (received != object.bytes || plain_received != object.bytes) {
             state.SkipWithError("GetObject gave other bytes than the object's");
         }
     });
+}
+
+}  // namespace
+
+void RegisterPtpcamBenchmarks()
+{
+    RegisterGetObject("ptpcam GetObject, largest size", &CameraUnderTest::image);
+    RegisterGetObject("ptpcam GetObject, 16 MiB", &CameraUnderTest::large);
 }
 
 }  // namespace camdata_bench

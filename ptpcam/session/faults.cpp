@@ -152,7 +152,7 @@ FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,
             decision.fault.delay += std::chrono::milliseconds(rule.count);
         }
     }
-    const auto first = [&](FaultRule::Kind kind, auto &&meets) {
+    const auto any = [&](FaultRule::Kind kind, auto &&meets) {
         for (const FaultRule &rule : rules_) {
             if (rule.kind == kind && meets(rule)) {
                 return true;
@@ -162,11 +162,11 @@ FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,
     };
     const auto after = [&](const FaultRule &rule) { return nth > rule.count; };
     const auto of_code = [&](const FaultRule &rule) { return Meets(rule, code, nth_of_code); };
-    if (first(FaultRule::Kind::kDropAfter, after)) {
+    if (any(FaultRule::Kind::kDropAfter, after)) {
         decision.fault.kind = Kind::kDropBeforeResponse;
-    } else if (first(FaultRule::Kind::kSilentAfter, after)) {
+    } else if (any(FaultRule::Kind::kSilentAfter, after)) {
         decision.fault.kind = Kind::kStopAnswering;
-    } else if (first(FaultRule::Kind::kBusy, of_code)) {
+    } else if (any(FaultRule::Kind::kBusy, of_code)) {
         decision.busy = true;
     } else {
         for (const FaultRule &rule : rules_) {

@@ -68,8 +68,13 @@ std::vector<CameraEvent> Session::TakeEvents()
 Reply Session::Perform(const OperationRequest &request, const std::vector<std::uint8_t> &data_out,
                        bool data_out_refused)
 {
-    const FaultDecision decision = state_.faults().Consult(
-        request.code, ++operations_, ++operations_by_code_[request.code]);
+    // Only the table's operations are counted by code (the rules name no
+    // other), so a client that sends every code costs no memory.
+    const Operation *operation = FindOperation(request.code);
+    const std::uint64_t nth_of_code =
+        operation != nullptr ? ++operations_by_code_[request.code] : 0;
+    const FaultDecision decision =
+        state_.faults().Consult(request.code, ++operations_, nth_of_code);
     if (decision.fault.kind == TransportFault::Kind::kStopAnswering ||
         decision.fault.kind == TransportFault::Kind::kDropBeforeResponse) {
         // Nothing of this operation happens: the transport drops the
@@ -80,7 +85,6 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
     }
 
     Reply reply;
-    const Operation *operation = FindOperation(request.code);
     if (decision.busy) {
         reply = Response(kRcDeviceBusy);
     } else if (operation == nullptr) {

@@ -304,6 +304,28 @@ TEST(Capture, TakesTheImageSizeSettingWhereTheModelHasOne)
     EXPECT_EQ(ImageSizeOf(info), (std::pair<std::uint32_t, std::uint32_t>{640, 480}));
 }
 
+TEST(Capture, OnAFullCardAnswersStoreFullAndAddsNothing)
+{
+    const FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    const EmulatedCamera camera(source, "Model F1");
+    ImageMaker maker;
+    StoreOptions tiny;
+    tiny.capacity_bytes = 64;  // less than any JPEG
+    ObjectStore store(tiny);
+    CameraSetup setup;
+    setup.store = &store;
+    setup.images = &maker;
+    setup.sizes.sizes = {ImageSize{"Small", 64, 48}};
+    CameraState state(camera, std::move(setup));
+    Session session(state);
+    ASSERT_EQ(session.Handle(Request(kOpOpenSession, {1}), {}).response, kRcOk);
+    EXPECT_EQ(session.Handle(Request(kOpInitiateCapture, {0, 0}), {}).response, kRcStoreFull);
+    std::vector<ObjectHandle> handles;
+    ASSERT_EQ(store.Handles(kAllStorages, kAllFormats, kAnyParent, &handles), kRcOk);
+    EXPECT_TRUE(handles.empty());
+    EXPECT_TRUE(session.TakeEvents().empty());
+}
+
 TEST(Capture, IsRefusedByACameraWithoutStoreOrMaker)
 {
     const FakePropertySource source = FakePropertySource::EveryShape("Model F1");

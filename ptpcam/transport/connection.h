@@ -37,8 +37,9 @@ namespace ptpcam {
 // Takes one log line (without its newline); empty means no log.
 using LogSink = std::function<void(const std::string &)>;
 
-// Data-in phases go out in Data packets of at most this many bytes.
-constexpr std::size_t kDataInPacketBytes = 1u << 20;
+// Data-in phases go out in Data packets of at most this many bytes, so that
+// every packet the camera sends is within the bound it holds clients to.
+constexpr std::size_t kDataInPacketBytes = kMaxPacketBytes - kDataHeaderBytes;
 
 class Connection {
 public:

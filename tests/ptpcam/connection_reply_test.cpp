@@ -75,6 +75,7 @@ TEST_F(ConnectionReply, SendsSharedBytesInBoundedPacketsWithoutACopy)
         EXPECT_EQ(frames[1 + i].type, types[i]);
         EXPECT_EQ(frames[1 + i].U32At(0), 7u);
         EXPECT_LE(frames[1 + i].payload.size() - 4, kDataInPacketBytes);
+        EXPECT_LE(frames[1 + i].payload.size() + 8, kMaxPacketBytes);
         received.insert(received.end(), frames[1 + i].payload.begin() + 4,
                         frames[1 + i].payload.end());
     }

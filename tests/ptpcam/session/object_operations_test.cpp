@@ -278,6 +278,16 @@ TEST_F(ObjectOperations, CaptureAtTheLargestSizeThenAnnounceTheImageAndTheCaptur
     EXPECT_EQ(session->TakeEvents().size(), 2u);
 }
 
+// A camera over `store` and `maker` whose model's largest size is 64 by 48.
+CameraSetup CardSetup(ObjectStore *store, const ImageMaker *maker)
+{
+    CameraSetup setup;
+    setup.store = store;
+    setup.images = maker;
+    setup.sizes.sizes = {ImageSize{"Small", 64, 48}};
+    return setup;
+}
+
 TEST(Capture, TakesTheImageSizeSettingWhereTheModelHasOne)
 {
     // 0xD02C made settable: the chosen (height, width, kind) is the size.
@@ -286,11 +296,7 @@ TEST(Capture, TakesTheImageSizeSettingWhereTheModelHasOne)
     const EmulatedCamera camera(source, "Model F1");
     ImageMaker maker;
     ObjectStore store;
-    CameraSetup setup;
-    setup.store = &store;
-    setup.images = &maker;
-    setup.sizes.sizes = {ImageSize{"Small", 64, 48}};
-    CameraState state(camera, std::move(setup));
+    CameraState state(camera, CardSetup(&store, &maker));
     Session session(state);
     ASSERT_EQ(session.Handle(Request(kOpOpenSession, {1}), {}).response, kRcOk);
     const Bytes vga = testing::Array32({480, 640, 5, 0, 0, 0});
@@ -312,11 +318,7 @@ TEST(Capture, OnAFullCardAnswersStoreFullAndAddsNothing)
     StoreOptions tiny;
     tiny.capacity_bytes = 64;  // less than any JPEG
     ObjectStore store(tiny);
-    CameraSetup setup;
-    setup.store = &store;
-    setup.images = &maker;
-    setup.sizes.sizes = {ImageSize{"Small", 64, 48}};
-    CameraState state(camera, std::move(setup));
+    CameraState state(camera, CardSetup(&store, &maker));
     Session session(state);
     ASSERT_EQ(session.Handle(Request(kOpOpenSession, {1}), {}).response, kRcOk);
     EXPECT_EQ(session.Handle(Request(kOpInitiateCapture, {0, 0}), {}).response, kRcStoreFull);

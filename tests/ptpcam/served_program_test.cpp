@@ -3,6 +3,8 @@
 // the error answers, a malformed packet, and the way the program ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,96 @@ TEST_F(ServedProgram, EndsCleanlyOnSigterm)
     EXPECT_EQ(Transact(OperationFrame(kOpGetDeviceInfo, 1)).code, kRcOk);
     ::kill(server.pid, SIGTERM);
     EXPECT_EQ(Ended(), 0);
+}
+
+// Every standard refusal reaches the wire from the program, with the
+// transaction id echoed. The card holds DCIM (handle 1), 100CAMDT (2),
+// IMG_0001.JPG (3) and IMG_0002.JPG (4).
+TEST_F(ServedProgram, AnswersEachRefusalWithItsStandardResponse)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--images", "2"}));
+    const std::uint32_t kNoHandle = 999;
+    const std::uint32_t kNoStorage = 0x00020001;
+    struct Case {
+        const char *what;
+        std::uint16_t code;
+        std::vector<std::uint32_t> params;
+        const Bytes *data_out;  // null: no data-out phase
+        std::uint16_t response;
+    };
+    const Bytes one_byte = {0x01};
+    const Bytes two_bytes = {0x03, 0x00};
+    const Bytes not_listed = {0x02};
+    const Case cases[] = {
+        {"before OpenSession", 0x1004, {}, nullptr, kRcSessionNotOpen},
+        {"OpenSession", kOpOpenSession, {1}, nullptr, kRcOk},
+        {"OpenSession again", kOpOpenSession, {2}, nullptr, kRcSessionAlreadyOpen},
+        {"an operation the camera lacks", 0x100C, {}, nullptr, kRcOperationNotSupported},
+        {"GetStorageInfo of no storage", 0x1005, {kNoStorage}, nullptr, kRcInvalidStorageId},
+        {"handles of no storage", 0x1007, {kNoStorage, 0, 0}, nullptr, kRcInvalidStorageId},
+        {"handles of no format", 0x1007, {0xFFFFFFFF, 0x1234, 0}, nullptr,
+         kRcInvalidCodeFormat},
+        {"handles under a file", 0x1007, {0xFFFFFFFF, 0, 3}, nullptr, kRcInvalidParentObject},
+        {"handles under no object", 0x1007, {0xFFFFFFFF, 0, kNoHandle}, nullptr,
+         kRcInvalidObjectHandle},
+        {"GetObjectInfo of no object", 0x1008, {kNoHandle}, nullptr, kRcInvalidObjectHandle},
+        {"GetObject of handle 0", 0x1009, {0}, nullptr, kRcInvalidObjectHandle},
+        {"GetThumb of a folder", 0x100A, {1}, nullptr, kRcNoThumbnailPresent},
+        {"GetPartialObject past the end", 0x101B, {3, 0x7FFFFFFF, 10}, nullptr,
+         kRcInvalidParameter},
+        {"DeleteObject of no object", 0x100B, {kNoHandle}, nullptr, kRcInvalidObjectHandle},
+        {"DeleteObject of every object of no format", 0x100B, {0xFFFFFFFF, 0x1234}, nullptr,
+         kRcInvalidCodeFormat},
+        {"a capture in another format", 0x100E, {0, 0x3000}, nullptr,
+         kRcInvalidObjectFormatCode},
+        {"no such property", kOpGetDevicePropDesc, {0xD020}, nullptr, kRcDevicePropNotSupported},
+        {"setting a get-only property", kOpSetDevicePropValue, {0xD00D}, &one_byte,
+         kRcAccessDenied},
+        {"two bytes for a UINT8", kOpSetDevicePropValue, {0xD010}, &two_bytes,
+         kRcInvalidDevicePropFormat},
+        {"a value the enumeration lacks", kOpSetDevicePropValue, {0xD010}, &not_listed,
+         kRcInvalidDevicePropValue},
+        {"resetting a get-only property", 0x1017, {0xD00D}, nullptr, kRcAccessDenied},
+        {"CloseSession", kOpCloseSession, {}, nullptr, kRcOk},
+        {"after CloseSession", 0x1006, {0xFFFFFFFF}, nullptr, kRcSessionNotOpen},
+    };
+    std::uint32_t tid = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++tid;
+        Bytes request = OperationFrame(c.code, tid, {}, c.data_out ? kDataPhaseOut : kDataPhaseNoneOrIn);
+        // The parameters after the header's transaction id.
+        for (std::uint32_t p : c.params) {
+            Put32(&request, p);
+        }
+        request[0] = static_cast<std::uint8_t>(request.size());
+        Response r{0, 0};
+        if (c.data_out != nullptr) {
+            ASSERT_TRUE(command->Send(request));
+            ASSERT_TRUE(command->Send(StartDataFrame(tid, c.data_out->size())));
+            r = Transact(DataFrame(kEndData, tid, *c.data_out));
+        } else {
+            r = Transact(request);
+        }
+        EXPECT_EQ(r.code, c.response);
+        EXPECT_EQ(r.tid, tid);
+    }
+}
+
+TEST_F(ServedProgram, RefusesACaptureIntoAFolderItServesAsItIs)
+{
+    char name[] = "/tmp/camdata-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    const std::string folder = name;
+    { std::ofstream(folder + "/note.txt") << "as it is\n"; }
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--files", folder}));
+    EXPECT_EQ(Transact(OperationFrame(kOpOpenSession, 0, {1})).code, kRcOk);
+    EXPECT_EQ(Transact(OperationFrame(0x100E, 1, {0, 0})).code, kRcStoreReadOnly);
+    Bytes data;
+    EXPECT_EQ(Transact(OperationFrame(0x1009, 2, {1}), &data).code, kRcOk);
+    EXPECT_EQ(data, (Bytes{'a', 's', ' ', 'i', 't', ' ', 'i', 's', '\n'}));
+    TearDown();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ServedProgram, CarriesOutEachFaultItIsGiven)

@@ -378,6 +378,8 @@ TEST_F(ScriptedServerTest, SendsTheSessionsEventsOnItsClientsEventConnection)
 TEST_F(ScriptedServerTest, CarriesOutEachFaultOnTheSocket)
 {
     const auto object = std::make_shared<const Bytes>(3 * 1024 * 1024 + 17, 0xA5);
+    // The fault for the next request; the server's thread reads it under
+    // the script's lock.
     TransportFault next;
     script.reply = [&](const OperationRequest &, const Bytes &) {
         Reply r = SharedDataReply(object);
@@ -385,12 +387,17 @@ TEST_F(ScriptedServerTest, CarriesOutEachFaultOnTheSocket)
         next = TransportFault{};
         return r;
     };
+    const auto fault_next = [&](TransportFault::Kind kind, milliseconds delay) {
+        std::lock_guard<std::mutex> hold(script.lock);
+        next.kind = kind;
+        next.delay = delay;
+    };
     StartScripted();
 
     // A delay holds the answer back; the bytes of a large object arrive whole.
     RawClient client(server->port());
     Init(client);
-    next.delay = milliseconds(300);
+    fault_next(TransportFault::Kind::kNone, milliseconds(300));
     auto start = std::chrono::steady_clock::now();
     Bytes data;
     EXPECT_EQ(Transact(client, OperationFrame(0x1009, 1, {1}), &data).code, kRcOk);
@@ -398,7 +405,7 @@ TEST_F(ScriptedServerTest, CarriesOutEachFaultOnTheSocket)
     EXPECT_EQ(data.size(), object->size());
 
     // Stop answering: nothing comes, the connection stays open.
-    next.kind = TransportFault::Kind::kStopAnswering;
+    fault_next(TransportFault::Kind::kStopAnswering, milliseconds(0));
     ASSERT_TRUE(client.Send(OperationFrame(0x1009, 2, {1})));
     Received nothing;
     EXPECT_FALSE(client.Read(&nothing, milliseconds(300)));
@@ -409,7 +416,7 @@ TEST_F(ScriptedServerTest, CarriesOutEachFaultOnTheSocket)
          {TransportFault::Kind::kDropBeforeResponse, TransportFault::Kind::kDropMidData}) {
         RawClient dropped(server->port());
         Init(dropped);
-        next.kind = kind;
+        fault_next(kind, milliseconds(0));
         ASSERT_TRUE(dropped.Send(OperationFrame(0x1009, 3, {1})));
         std::size_t got = 0;
         Received packet;

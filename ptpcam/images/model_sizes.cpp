@@ -48,21 +48,27 @@ bool ReadU32Item(CamData *record, std::uint32_t item, std::uint32_t *value)
 
 std::vector<ImageSize> ReadImageSizes(CamData *record)
 {
-    std::vector<ImageSize> sizes;
     std::uint32_t count = 0;
     std::vector<std::uint8_t> bytes;
     if (!ReadU32Item(record, 7, &count) || count > kMostImageSizes ||
         !ReadItem(record, 8, count * kImageSizeRecordBytes, &bytes)) {
-        return sizes;
+        return {};
     }
-    WireReader reader(bytes.data(), bytes.size());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t *label = nullptr;
-        ImageSize size;
-        if (!reader.Take(kLabelFieldBytes, &label) || !reader.U32(&size.width) ||
-            !reader.U32(&size.height)) {
-            break;
-        }
+    return ImageSizesFromItem8(bytes);
+}
+
+}  // namespace
+
+const ImageSize kDefaultImageSize = {"Default", 1600, 1200};
+
+std::vector<ImageSize> ImageSizesFromItem8(const std::vector<std::uint8_t> &item8)
+{
+    std::vector<ImageSize> sizes;
+    WireReader reader(item8.data(), item8.size());
+    const std::uint8_t *label = nullptr;
+    ImageSize size;
+    while (reader.Take(kLabelFieldBytes, &label) && reader.U32(&size.width) &&
+           reader.U32(&size.height)) {
         const auto *end = std::find(label, label + kLabelFieldBytes, std::uint8_t{0});
         size.label.assign(label, end);
         if (size.width != 0 && size.height != 0) {
@@ -74,10 +80,6 @@ std::vector<ImageSize> ReadImageSizes(CamData *record)
     });
     return sizes;
 }
-
-}  // namespace
-
-const ImageSize kDefaultImageSize = {"Default", 1600, 1200};
 
 ModelSizes ReadModelSizes(const std::string &model_name)
 {

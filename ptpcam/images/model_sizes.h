@@ -35,6 +35,11 @@ struct ModelSizes {
 // Never fails: a name the catalogue does not answer gives the defaults.
 ModelSizes ReadModelSizes(const std::string &model_name);
 
+// The usable sizes of item 8's bytes (72-byte records: a 64-byte label
+// field, width, height), largest first, those with a side of 0 left out;
+// a record cut short ends the list.
+std::vector<ImageSize> ImageSizesFromItem8(const std::vector<std::uint8_t> &item8);
+
 }  // namespace ptpcam
 }  // namespace camdata
 

@@ -1,5 +1,6 @@
 #include "ptpcam/images/model_sizes.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,40 @@ TEST(ModelSizes, FromTheCatalogueLargestFirst)
     }
     EXPECT_EQ(ReadModelSizes("Model K50").sizes[1].label, "Medium1");
     EXPECT_EQ(ReadModelSizes("No Such Model").sizes[0].label, "Default");
+}
+
+// Item 8 as a connected camera may give it: a size of 0 by 0 (a
+// placeholder), one with a single side 0, and an order that is not largest
+// first.
+TEST(ModelSizes, Item8WithEmptySizesAndAnotherOrder)
+{
+    auto record = [](const char *label, std::uint32_t width, std::uint32_t height) {
+        std::vector<std::uint8_t> bytes(72, 0);
+        for (std::size_t i = 0; label[i] != '\0'; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(label[i]);
+        }
+        for (int k = 0; k < 4; ++k) {
+            bytes[64 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(width >> (8 * k));
+            bytes[68 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(height >> (8 * k));
+        }
+        return bytes;
+    };
+    std::vector<std::uint8_t> item8;
+    for (const auto &r : {record("Small", 640, 480), record("KVX", 0, 0), record("Large", 2048, 1536),
+                          record("Odd", 0, 480), record("Medium1", 1600, 1200),
+                          record("Also small", 480, 640)}) {
+        item8.insert(item8.end(), r.begin(), r.end());
+    }
+    item8.resize(item8.size() + 71, 0xEE);  // a record cut short ends the list
+    const std::vector<ImageSize> sizes = ImageSizesFromItem8(item8);
+    std::vector<std::string> labels;
+    for (const ImageSize &size : sizes) {
+        labels.push_back(size.label + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    }
+    // Largest first; sizes of the same area keep their order.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Large 2048x1536", "Medium1 1600x1200",
+                                                "Small 640x480", "Also small 480x640"}));
+    EXPECT_TRUE(ImageSizesFromItem8({}).empty());
 }
 
 // Every model of the catalogue, by its own name: at least one size, none

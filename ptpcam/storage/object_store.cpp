@@ -1,6 +1,7 @@
 #include "ptpcam/storage/object_store.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "ptpcam/images/capture_time.h"
@@ -204,7 +205,12 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
         return kRcStoreFull;
     }
 
+    // Everything new is made aside first and joined to the store by moving
+    // nodes, which allocates nothing: memory that runs out leaves the store
+    // as it was.
     const std::string when = PtpDateTime(image.capture_time);
+    std::map<ObjectHandle, StoredObject> fresh;
+    ObjectHandle next = s.next_handle;
     AddedObjects made;
     made.storage = storage->id;
     // The folder named `name` under `parent` on this storage, made if missing.
@@ -212,6 +218,11 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
         for (const auto &[handle, object] : s.objects) {
             if (object.folder && object.info.storage_id == storage->id &&
                 object.info.parent_object == parent && object.info.filename == name) {
+                return handle;
+            }
+        }
+        for (const auto &[handle, object] : fresh) {
+            if (object.info.parent_object == parent && object.info.filename == name) {
                 return handle;
             }
         }
@@ -224,8 +235,8 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
         f.info.filename = name;
         f.info.capture_date = when;
         f.info.modification_date = when;
-        const ObjectHandle handle = s.next_handle++;
-        s.objects.emplace(handle, std::move(f));
+        const ObjectHandle handle = next++;
+        fresh.emplace(handle, std::move(f));
         made.new_folders.push_back(handle);
         return handle;
     };
@@ -251,9 +262,11 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
     info.filename = place.file;
     info.capture_date = when;
     info.modification_date = when;
-    made.image = s.next_handle++;
-    s.objects.emplace(made.image, std::move(file));
+    made.image = next++;
+    fresh.emplace(made.image, std::move(file));
 
+    s.objects.merge(fresh);
+    s.next_handle = next;
     storage->used += size;
     s.largest_image = std::max(s.largest_image, size);
     s.next_image += 1;

@@ -15,13 +15,16 @@
 //     library in tests, Linux, a program linked with the same libstdc++):
 //     its C++ exception is an ordinary one and the library's frames catch
 //     it.
-//   - 32-bit Windows: the C++ exceptions of the Microsoft ABI (those of
-//     MSVC, clang-cl and clang for *-windows-msvc) travel as structured
-//     exceptions through the system's dispatch. host_call_guard_win32_x86
-//     registers a frame-based handler around each call that stops exactly
-//     those, unwinds the host's frames (their destructors run), destroys
-//     the thrown object and returns into the library. Hardware faults and
-//     every other structured exception pass on to the host's own handlers.
+//   - Windows: the C++ exceptions of the Microsoft ABI (those of MSVC,
+//     clang-cl and clang for *-windows-msvc) travel as structured
+//     exceptions through the system's dispatch. Each call runs under a
+//     handler of the library's own that stops exactly those, unwinds the
+//     host's frames (their destructors run), destroys the thrown object and
+//     returns into the library: on 32-bit Windows a frame-based handler in
+//     the FS:[0] chain (host_call_guard_win32_x86), on x64 a handler named
+//     by the unwind data of a small function around the call
+//     (host_call_guard_win64). Hardware faults and every other structured
+//     exception pass on to the host's own handlers.
 //   - A mingw-built host that carries its own static C++ runtime throws
 //     exceptions that only its own runtime can unwind; no other module can
 //     stop them (the process ends). Such a host must not let an exception
@@ -38,12 +41,11 @@ struct HostCallStopped {};
 
 }  // namespace camdata
 
-#if defined(_WIN32) && defined(__i386__)
-#include "camdata/host_call_guard_win32_x86.h"
+#if defined(_WIN32) && (defined(__i386__) || defined(__x86_64__))
+#include "camdata/host_call_guard_windows.h"
 #else
-// Linux, and 64-bit Windows until it has a frame-based form of its own: the
-// operation is called as it is, and only exceptions of the library's own
-// runtime are stopped, by the library's own frames (as before this guard).
+// Linux: the operation is called as it is, and only exceptions of the
+// library's own runtime are stopped, by the library's own frames.
 namespace camdata {
 
 template <typename Operation>

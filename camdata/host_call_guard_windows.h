@@ -1,9 +1,10 @@
-// CallHost for 32-bit Windows: the operation runs under a frame-based
-// handler of the library's own (host_call_guard_win32_x86.cpp), which stops
-// a C++ exception of the Microsoft ABI, and inside a try block, which stops
-// one of the library's own runtime. Included by host_call_guard.h only.
-#ifndef CAMDATA_HOST_CALL_GUARD_WIN32_X86_H
-#define CAMDATA_HOST_CALL_GUARD_WIN32_X86_H
+// CallHost for Windows: the operation runs under a handler of the library's
+// own (host_call_guard_win32_x86.cpp for 32-bit Windows,
+// host_call_guard_win64.cpp for x64), which stops a C++ exception of the
+// Microsoft ABI, and inside a try block, which stops one of the library's
+// own runtime. Included by host_call_guard.h only.
+#ifndef CAMDATA_HOST_CALL_GUARD_WINDOWS_H
+#define CAMDATA_HOST_CALL_GUARD_WINDOWS_H
 
 #include <cstdint>
 #include <type_traits>
@@ -17,7 +18,7 @@ struct GuardedCall {
     bool threw = false;  // an exception of the library's own runtime
 };
 
-// Calls trampoline(call) with a frame-based handler registered around it.
+// Calls trampoline(call) with the handler around it.
 // Returns true when the call returned, false when the handler stopped a
 // Microsoft-ABI C++ exception (the host's frames are then unwound and the
 // thrown object destroyed). Never lets an exception out.
@@ -47,4 +48,4 @@ std::uint32_t CallHost(Operation &&operation)
 
 }  // namespace camdata
 
-#endif  // CAMDATA_HOST_CALL_GUARD_WIN32_X86_H
+#endif  // CAMDATA_HOST_CALL_GUARD_WINDOWS_H

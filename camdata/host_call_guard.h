@@ -25,10 +25,13 @@
 //     by the unwind data of a small function around the call
 //     (host_call_guard_win64). Hardware faults and every other structured
 //     exception pass on to the host's own handlers.
-//   - A mingw-built host that carries its own static C++ runtime throws
-//     exceptions that only its own runtime can unwind; no other module can
-//     stop them (the process ends). Such a host must not let an exception
-//     leave an operation: it returns a nonzero result instead.
+//   - A mingw-built host that carries its own static C++ runtime: on
+//     32-bit Windows its exceptions are unwound by that runtime alone; no
+//     other module can stop them (the process ends). On x64 every runtime
+//     unwinds through the system's tables, so the library's frames catch
+//     such an exception as one of their own. Either way such a host must
+//     not let an exception leave an operation: it returns a nonzero result
+//     instead.
 #ifndef CAMDATA_HOST_CALL_GUARD_H
 #define CAMDATA_HOST_CALL_GUARD_H
 

@@ -111,7 +111,9 @@ bool Server::Impl::Listen(std::string *error)
             candidate.bind(entry.endpoint(), ec);
         }
         if (!ec) {
-            candidate.listen(16, ec);
+            // A deep backlog: a burst of connections waits to be accepted
+            // rather than retrying its SYN a second later.
+            candidate.listen(asio::socket_base::max_listen_connections, ec);
         }
         if (ec) {
             continue;

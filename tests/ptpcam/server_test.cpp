@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -330,6 +331,61 @@ TEST_F(ServerTest, LetsAClientInWhileSlowConnectionsTrickleTheirHandshakes)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     // The real client kept its place.
     EXPECT_EQ(Transact(real, OperationFrame(kOpGetDeviceInfo, 2)).code, kRcOk);
+}
+
+// The descriptors this process has open.
+std::size_t OpenDescriptors()
+{
+    std::size_t count = 0;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        static_cast<void>(entry);
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(ServerTest, ComesThroughQuickConnectAndCloseCyclesWithNothingLeft)
+{
+    Start(2, milliseconds(5000));
+    // Let the server's own descriptors settle first.
+    {
+        RawClient warm(server->port());
+        Init(warm);
+    }
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::size_t before = OpenDescriptors();
+    const Bytes init = InitCommandRequestFrame();
+    for (int i = 0; i < 2000; ++i) {
+        RawClient client(server->port());
+        switch (i % 4) {
+        case 0:
+            break;  // connect, close
+        case 1:
+            client.Send(Bytes(init.begin(), init.begin() + 5));  // half a header
+            break;
+        case 2:
+            client.Send(init);  // a whole handshake, its answer never read
+            break;
+        default:
+            client.Send(InitEventRequestFrame(static_cast<std::uint32_t>(i)));
+            break;
+        }
+    }
+    // Both slots are free again and the server serves.
+    auto pa = std::make_unique<RawClient>(server->port());
+    auto pb = std::make_unique<RawClient>(server->port());
+    EXPECT_NE(InitWhenFree(&pa), 0u);
+    EXPECT_NE(InitWhenFree(&pb), 0u);
+    EXPECT_EQ(Transact(*pa, OperationFrame(kOpGetDeviceInfo, 1)).code, kRcOk);
+    pa.reset();
+    pb.reset();
+    // Every connection of the cycles is closed: the server holds no
+    // descriptor more than before (a moment for the last closes).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (OpenDescriptors() > before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    EXPECT_LE(OpenDescriptors(), before);
 }
 
 class ScriptedServerTest : public ServerTest {

@@ -86,10 +86,12 @@ public:
         if (at == nullptr || width == 0) {
             return;
         }
-        std::size_t length = 0;
-        for (; length + 1 < width && text[length] != '\0'; ++length) {
-            at[length] = static_cast<std::uint8_t>(text[length]);
-        }
+        // std::memchr reads no further than the NUL it finds.
+        const void *end = std::memchr(text, '\0', width - 1);
+        const std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(static_cast<const char *>(end) - text)
+                           : width - 1;
+        std::memcpy(at, text, length);
         std::memset(at + length, 0, width - length);
     }
     // `count` zero bytes.

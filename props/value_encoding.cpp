@@ -10,10 +10,11 @@ namespace props {
 
 void WriteStringValue(ByteWriter &out, const char *name)
 {
-    const std::size_t length = ModelNameLength(name);
+    // The characters (at most 259), the NUL and the rest of the field. A
+    // counting writer needs neither the count's value nor the text.
+    const std::size_t length = out.counting() ? 0 : ModelNameLength(name);
     out.U8(static_cast<std::uint8_t>(length + 1));
-    out.Bytes(name, length);
-    out.Zeros(kModelNameFieldBytes - length);  // the NUL and the rest of the field
+    out.Field(name, kModelNameFieldBytes);
 }
 
 }  // namespace props

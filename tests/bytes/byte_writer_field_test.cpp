@@ -51,13 +51,17 @@ TEST(ByteWriterField, CutsAndPadsTheText)
     }
 }
 
-// Counting reads no text: a null text counts as well as any.
+// Counting reads no text: a one-byte text without its NUL counts as well
+// as any (reading it would run past it, which AddressSanitizer and
+// valgrind report).
 TEST(ByteWriterField, CountingReadsNoText)
 {
+    const char *unterminated = new char('x');
     ByteWriter counter;
     counter.U8(1);
-    counter.Field(nullptr, 64);
+    counter.Field(unterminated, 64);
     EXPECT_EQ(counter.size(), 65u);
+    delete unterminated;
 }
 
 // A field that does not fit writes nothing and marks the writer.

@@ -258,6 +258,19 @@ if [ "$windows" = 1 ]; then
                   fail "foreign_host_$host.exe reads other items than answers.txt holds"; }
             echo "install test: $(tail -n 1 "$foreign/$host.out"); items as in answers.txt"
         done
+        # The checks can fail: a host that pushes an argument too many, and
+        # one whose table has an extra function in front, are caught.
+        for wrong in "extra_argument:the stack pointer moved by 4 bytes down" \
+                     "extra_virtual:a position the library never calls"; do
+            host=${wrong%%:*}
+            status=0
+            (cd "$foreign" && WINEPREFIX=$wine_prefix WINEARCH=$wine_arch WINEDEBUG=-all \
+                WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 "$wine" "./foreign_host_$host.exe") \
+                >"$foreign/$host.out" 2>&1 || status=$?
+            [ "$status" -ne 0 ] && grep -q "FAIL: .*${wrong#*:}" "$foreign/$host.out" ||
+                fail "foreign_host_$host.exe was not caught (status $status)"
+            echo "install test: foreign_host_$host.exe caught: $(grep -c '^FAIL' "$foreign/$host.out") failed checks"
+        done
     fi
 fi
 

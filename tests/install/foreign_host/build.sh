@@ -9,6 +9,12 @@
 #   OUT-DIR/foreign_host_mingw.exe  clang for mingw-w64, linked by lld against
 #                                   the installed libcamdata.dll.a
 #
+# and two Microsoft-ABI hosts that get the interface wrong, whose checks must
+# fail: foreign_host_extra_argument.exe pushes one argument more than the
+# header states to every call, foreign_host_extra_virtual.exe is built
+# against a copy of the header whose DeviceConnection has one more virtual
+# function in front of the others.
+#
 # ARCH is the DLL's architecture as objdump names it; everything that
 # depends on it is set in the one `case` below. No C runtime or SDK is
 # used: the import libraries of kernel32.dll and msvcrt.dll are made from
@@ -41,10 +47,24 @@ flags=(-std=c++17 -O2 -ffreestanding -fno-rtti -Wall -Wextra -Wpedantic -Werror
 
 # The Microsoft ABI: its exceptions need the C runtime's frame handlers
 # (msvcrt.dll); __try is the compiler's extension.
-clang++ --target="$cpu-pc-windows-msvc" "${flags[@]}" -fexceptions -fcxx-exceptions \
-    -Wno-language-extension-token -c "$here/foreign_host.cpp" -o foreign_host_msvc.obj
-lld-link /entry:HostEntry /subsystem:console /nodefaultlib /out:foreign_host_msvc.exe \
-    foreign_host_msvc.obj "$prefix/$libdir/camdata.lib" kernel32.lib msvcrt.lib
+msvc_host() {
+    local name=$1
+    shift
+    # The extra arguments come first, so that their -I wins.
+    clang++ --target="$cpu-pc-windows-msvc" "$@" "${flags[@]}" -fexceptions -fcxx-exceptions \
+        -Wno-language-extension-token -c "$here/foreign_host.cpp" -o "$name.obj"
+    lld-link /entry:HostEntry /subsystem:console /nodefaultlib "/out:$name.exe" \
+        "$name.obj" "$prefix/$libdir/camdata.lib" kernel32.lib msvcrt.lib
+}
+msvc_host foreign_host_msvc
+msvc_host foreign_host_extra_argument -DHOST_EXTRA_ARGUMENT
+mkdir -p skewed/camdata
+cp "$prefix/$includedir"/camdata/*.h skewed/camdata/
+sed -i '/^class DeviceConnection {$/{n;s/$/\n    virtual uint32_t Extra(uint32_t, void *) { return 0; }/}' \
+    skewed/camdata/camdata.h
+grep -q 'virtual uint32_t Extra' skewed/camdata/camdata.h ||
+    { echo "build.sh: no DeviceConnection class to skew in camdata.h" >&2; exit 1; }
+msvc_host foreign_host_extra_virtual -I skewed
 
 # mingw-w64: a host whose operations never throw (see the header).
 clang++ --target="$cpu-w64-mingw32" "${flags[@]}" -fno-exceptions \

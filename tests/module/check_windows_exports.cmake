@@ -1,6 +1,7 @@
 # cmake -DOBJDUMP=i686-w64-mingw32-objdump -DLIBRARY=camdata.dll -P check_windows_exports.cmake
 # The export table holds ordinals 1 to 9 with the nine undecorated names and
-# nothing else, and the DLL imports system DLLs only (no runtime DLLs).
+# nothing else, the DLL imports system DLLs only (no runtime DLLs), and a
+# 32-bit DLL lets the system accept its own frame-based handler.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/exports.cmake)
 
@@ -59,3 +60,17 @@ foreach(dll IN LISTS imports)
   endif()
 endforeach()
 message(STATUS "${LIBRARY}: ordinals 1 to 9, nine names; imports ${imports}")
+
+# 32-bit: the library's frame-based handler around calls into the host
+# (camdata/host_call_guard_win32_x86.cpp) is accepted by the system only
+# while the image neither says it has no handlers (NO_SEH) nor carries a
+# SafeSEH table (a load configuration) that would have to list it.
+if(headers MATCHES "\nMagic[\t ]+010b")
+  if(headers MATCHES "\nDllCharacteristics[^\n]*\n(\t+[A-Z_]+\n)*\t+NO_SEH\n")
+    message(FATAL_ERROR "${LIBRARY} is marked NO_SEH: its frame-based handler would be refused")
+  endif()
+  if(NOT headers MATCHES "Entry a 00000000 00000000 Load Configuration Directory")
+    message(FATAL_ERROR "${LIBRARY} has a load configuration: its SafeSEH table must list the "
+                        "frame-based handler, which this check does not read")
+  endif()
+endif()

@@ -237,6 +237,16 @@ if [ "$windows" = 1 ]; then
         llvm-readobj --coff-load-config "$foreign/foreign_host_msvc.exe" | grep -q '^SEHTable \[' ||
             fail "foreign_host_msvc.exe has no SafeSEH table: not linked with /SAFESEH"
         echo "install test: lld-link /SAFESEH linked a host against camdata.lib"
+        # find_package(camdata) gives a Microsoft-ABI compiler camdata.lib.
+        cmake -S "$here/foreign_host/package" -B "$foreign/package" -G Ninja \
+            -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER=clang \
+            -DCMAKE_C_COMPILER_TARGET="$(cat "$foreign/target_cpu")-pc-windows-msvc" \
+            -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY -DCMAKE_BUILD_TYPE=Release \
+            -Dcamdata_DIR="$prefix/$libdir/cmake/camdata" >"$foreign/package.log" 2>&1 ||
+            { cat "$foreign/package.log" >&2; fail "find_package(camdata) for a Microsoft-ABI compiler"; }
+        [ "$(cat "$foreign/package/import_library.txt")" = "$prefix/$libdir/camdata.lib" ] ||
+            fail "find_package(camdata) gives a Microsoft-ABI compiler $(cat "$foreign/package/import_library.txt")"
+        echo "install test: find_package(camdata) gives a Microsoft-ABI compiler camdata.lib"
     fi
     if [ "$foreign_status" = 0 ] && [ "$can_run" = 1 ]; then
         [ -f "$build/answers.txt" ] || fail "no $build/answers.txt: run ctest in $build first"

@@ -18,7 +18,8 @@
 # ARCH is the DLL's architecture as objdump names it; everything that
 # depends on it is set in the one `case` below. No C runtime or SDK is
 # used: the import libraries of kernel32.dll and msvcrt.dll are made from
-# the .def files beside this script. tests/install/run.sh runs the hosts.
+# the .def files beside this script. OUT-DIR/target_cpu holds the first part
+# of the target triples. tests/install/run.sh runs the hosts.
 set -euo pipefail
 
 prefix=${1:?usage: build.sh PREFIX LIBDIR INCLUDEDIR ARCH OUT-DIR}
@@ -39,6 +40,7 @@ esac
 
 mkdir -p "$out"
 cd "$out"
+echo "$cpu" >target_cpu  # for the caller's own clang targets
 for dll in kernel32 msvcrt; do
     llvm-dlltool -m "$dlltool_machine" -k -d "$here/$dll.def" -l "$dll.lib"
 done

@@ -79,9 +79,9 @@ bool IsMicrosoftCxxException(const EXCEPTION_RECORD &record)
     return false;
 }
 
-// A rethrow (`throw;`) carries no object and no ThrowInfo: the runtime that
-// caught the exception first still owns the object and frees it when its
-// catch frame is unwound.
+// A record without an object or a ThrowInfo (how a rethrow is raised,
+// `throw;`, before the runtime that caught the exception first puts the
+// original back) has nothing to destroy.
 void DestroyThrownObject(const EXCEPTION_RECORD &record)
 {
     void *object = reinterpret_cast<void *>(record.ExceptionInformation[1]);

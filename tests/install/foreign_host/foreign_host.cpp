@@ -310,7 +310,11 @@ const Quality kQualities[] = {
 constexpr uint32_t kQualityCount = sizeof kQualities / sizeof kQualities[0];
 constexpr uint32_t kTableLength = 8 + 6 * kQualityCount;
 
-enum class Misbehaviour { None, Fail, Throw, Fault };
+// Fail: return a nonzero result. Throw: let an exception out. CatchOwn:
+// throw and catch it inside the operation, then fail. Nest: call the
+// library from inside the operation with a camera that throws, then answer.
+// Fault: write to the null page.
+enum class Misbehaviour { None, Fail, Throw, CatchOwn, Nest, Fault };
 
 #if HOST_MSVC_ABI
 // What the host throws; each object's destruction is counted.
@@ -342,6 +346,19 @@ __declspec(noinline) void ThrowCameraGone(uint32_t position)
     Cleanup cleanup;
     throw CameraGone(position);
 }
+
+// True when the exception was caught here, as the host's own.
+__declspec(noinline) bool CatchCameraGone(uint32_t position)
+{
+    try {
+        ThrowCameraGone(position);
+    } catch (const CameraGone &gone) {
+        return gone.position() == position;
+    }
+    return false;
+}
+
+uint32_t NestedThrowingBuild();
 #endif
 
 class HostCamera : public DeviceConnection {
@@ -513,11 +530,26 @@ private:
             // A write to the null page: a hardware fault, not an exception.
             *static_cast<volatile uint32_t *>(nullptr) = call;
             return false;
-        case Misbehaviour::Throw:
 #if HOST_MSVC_ABI
+        case Misbehaviour::Throw:
             ThrowCameraGone(call);
-#endif
             return false;
+        case Misbehaviour::CatchOwn:
+            Check(CatchCameraGone(call), "the host did not catch its own exception");
+            *result = result_;
+            return true;
+        case Misbehaviour::Nest:
+            // The library's guard around this call stays in place while
+            // the inner call registers its own.
+            Check(NestedThrowingBuild() == RESULT_INVALID_PARAMETER,
+                  "a nested call with a throwing camera");
+            return false;
+#else
+        case Misbehaviour::Throw:
+        case Misbehaviour::CatchOwn:
+        case Misbehaviour::Nest:
+            return false;
+#endif
         case Misbehaviour::None:
             break;
         }
@@ -852,6 +884,40 @@ void CheckThrowingCamera()
     }
 }
 
+uint32_t NestedThrowingBuild()
+{
+    const HostCamera *outer = HostCamera::g_expected;
+    HostCamera inner("Model K40");
+    HostCamera::g_expected = &inner;
+    inner.Misbehave(2, Misbehaviour::Throw);
+    CamData *out = nullptr;
+    const uint32_t result = QsCamDataResetByConnection(&inner, kHandle, &out);
+    HostCamera::g_expected = outer;
+    return result;
+}
+
+// The other ways an exception meets the library. One that the host
+// catches itself never reaches the library: the operation's result comes
+// back. A call into the library from inside an operation has its own
+// guard, and the outer call goes on.
+void CheckOtherExceptions()
+{
+    const Position &build = kPositions[0];
+    CamData *record = nullptr;
+    bool untouched = false;
+    HostCamera catching("Model K40");
+    Check(RunMisbehaving(kPositions[3], Misbehaviour::CatchOwn, 0x2A2A, catching, &record,
+                         &untouched) == 0x2A2A,
+          "an exception the host caught itself");
+
+    HostCamera nesting("Model K40");
+    record = nullptr;
+    Check(RunMisbehaving(build, Misbehaviour::Nest, 0, nesting, &record, &untouched) == RESULT_OK &&
+              record != nullptr,
+          "a build whose GetIdentity made a nested build that threw");
+    QsCamDataRelease(record);
+}
+
 // A write to the null page in an operation is no C++ exception: the
 // library lets it pass to the host's own handler.
 bool FaultReachesHost(HostCamera *camera)
@@ -929,6 +995,7 @@ extern "C" int HostEntry()
     CheckNonzeroResults();
 #if HOST_MSVC_ABI
     CheckThrowingCamera();
+    CheckOtherExceptions();
     CheckFaultPasses();
     Put("foreign host: Microsoft C++ ABI, ");
 #else

@@ -52,12 +52,11 @@
  *   leaves the out slot and the buffer as they were (the size slot as for a
  *   nonzero result), returns RESULT_INVALID_PARAMETER, and the next call
  *   works. It can stop:
- *   - on 32-bit Windows, a C++ exception of the Microsoft ABI (a host built
- *     with MSVC, clang-cl or clang for *-windows-msvc): the host's frames
- *     are unwound, their destructors run, and the thrown object is
- *     destroyed;
- *   - on 64-bit Windows, one that the DLL's own C++ runtime catches, a
- *     mingw-w64 host's included;
+ *   - on Windows, a C++ exception of the Microsoft ABI (a host built with
+ *     MSVC, clang-cl or clang for *-windows-msvc): the host's frames are
+ *     unwound, their destructors run, and the thrown object is destroyed;
+ *   - on 64-bit Windows, one of a mingw-w64 host too, whatever runtime it
+ *     carries;
  *   - anywhere, one of a host that shares the library's C++ runtime (a
  *     program linked with the same libstdc++ on Linux).
  *   It cannot stop the exception of a 32-bit mingw-w64 host that carries

@@ -52,6 +52,7 @@ struct Server::Impl {
         Connection::Role role_seen = Connection::Role::kPending;
         bool reading = false;
         bool sending = false;
+        bool delaying = false;  // the camera's own wait, not the peer's idleness
         bool closed = false;
     };
     using PeerPtr = std::shared_ptr<Peer>;
@@ -245,14 +246,18 @@ void Server::Impl::NoteProgress(const PeerPtr &peer)
 
 void Server::Impl::ArmIdle(const PeerPtr &peer)
 {
-    peer->deadline.expires_at(peer->last_activity + config.idle_timeout);
+    // While the camera holds an answer back, look again a whole timeout on.
+    peer->deadline.expires_at((peer->delaying ? Clock::now() : peer->last_activity) +
+                              config.idle_timeout);
     std::weak_ptr<Peer> weak = peer;
     peer->deadline.async_wait([this, weak](const asio::error_code &wait) {
         const PeerPtr p = weak.lock();
         if (wait || p == nullptr || p->closed) {
             return;
         }
-        if (Clock::now() - p->last_activity >= config.idle_timeout) {
+        // A delay the camera was told to make does not count as the peer's
+        // idleness; the count starts again once the answer has gone out.
+        if (!p->delaying && Clock::now() - p->last_activity >= config.idle_timeout) {
             Close(p, "connection idle for too long, closing");
         } else {
             ArmIdle(p);
@@ -286,8 +291,10 @@ void Server::Impl::Send(const PeerPtr &peer, Outgoing out)
         Write(peer);
         return;
     }
+    peer->delaying = true;
     peer->delay.expires_after(peer->current.delay);
     peer->delay.async_wait([this, peer](const asio::error_code &wait) {
+        peer->delaying = false;
         if (wait || peer->closed) {
             return;
         }

@@ -168,6 +168,34 @@ struct Gphoto2Run {
     std::string output;
 };
 
+// gphoto2 with `args` against the camera on `port`, with its HOME in
+// `home`, in the folder `cwd` (its downloads), its output and errors on
+// one pipe.
+Child StartGphoto2(const std::string &port, const fs::path &home, const fs::path &cwd,
+                   const std::vector<std::string> &args)
+{
+    std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
+                                     "ptpip:127.0.0.1:" + port + ":" + port};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = Environment();
+    env.push_back("HOME=" + home.string());
+    return Spawn(argv, env, false, cwd.string(), true);
+}
+
+// Reads its output until it ends (and up to `stop_at` first, when given).
+Gphoto2Run FinishGphoto2(Child client, const std::string &stop_at = std::string())
+{
+    Gphoto2Run run;
+    run.output = ReadUntil(client.out, Clock::now() + seconds(60), [&](const std::string &t) {
+        return !stop_at.empty() && t.find(stop_at) != std::string::npos;
+    });
+    run.output +=
+        ReadUntil(client.out, Clock::now() + seconds(60), [](const std::string &) { return false; });
+    run.exit = Reap(client.pid, seconds(10));
+    ::close(client.out);
+    return run;
+}
+
 class Gphoto2Camera : public ::testing::Test {
 protected:
     Child server;
@@ -194,24 +222,11 @@ protected:
     // gphoto2 with `args`, in the downloads folder; started, or run to its end.
     Child Start(const std::vector<std::string> &args) const
     {
-        std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
-                                         "ptpip:127.0.0.1:" + port + ":" + port};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env = Environment();
-        env.push_back("HOME=" + home.path.string());
-        return Spawn(argv, env, false, downloads.path.string(), true);
+        return StartGphoto2(port, home.path, downloads.path, args);
     }
     static Gphoto2Run Finish(Child client, const std::string &stop_at = std::string())
     {
-        Gphoto2Run run;
-        run.output = ReadUntil(client.out, Clock::now() + seconds(60), [&](const std::string &t) {
-            return !stop_at.empty() && t.find(stop_at) != std::string::npos;
-        });
-        run.output += ReadUntil(client.out, Clock::now() + seconds(60),
-                                [](const std::string &) { return false; });
-        run.exit = Reap(client.pid, seconds(10));
-        ::close(client.out);
-        return run;
+        return FinishGphoto2(client, stop_at);
     }
     Gphoto2Run Run(const std::vector<std::string> &args) const { return Finish(Start(args)); }
 };
@@ -353,18 +368,8 @@ TEST(Gphoto2RangedProperty, SetsAValueInTheRangeAndRefusesOneOffItsStep)
 
     TempFolder home;
     const std::string port = std::to_string(server.port());
-    const auto gphoto2 = [&](std::vector<std::string> args) {
-        std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
-                                         "ptpip:127.0.0.1:" + port + ":" + port};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env = Environment();
-        env.push_back("HOME=" + home.path.string());
-        Child c = Spawn(argv, env, false, std::string(), true);
-        const std::string out = ReadUntil(c.out, Clock::now() + seconds(60),
-                                          [](const std::string &) { return false; });
-        Reap(c.pid, seconds(10));
-        ::close(c.out);
-        return out;
+    const auto gphoto2 = [&](const std::vector<std::string> &args) {
+        return FinishGphoto2(StartGphoto2(port, home.path, home.path, args)).output;
     };
     const std::string before = gphoto2({"--get-config", "d0f0"});
     EXPECT_NE(before.find("Type: RANGE"), std::string::npos) << before;

@@ -486,6 +486,22 @@ TEST_F(ScriptedServerTest, CarriesOutEachFaultOnTheSocket)
     }
 }
 
+TEST_F(ScriptedServerTest, DoesNotCountADelayItWasToldToMakeAsIdleness)
+{
+    script.reply = [](const OperationRequest &, const Bytes &) {
+        Reply r;
+        r.response = kRcOk;
+        r.fault.delay = milliseconds(700);
+        return r;
+    };
+    Start(2, milliseconds(300), [this](ServerConfig *c) { c->sessions = script.Factory(); });
+    RawClient client(server->port());
+    Init(client);
+    EXPECT_EQ(client.Transact(OperationFrame(0x1001, 1), nullptr, milliseconds(3000)).code, kRcOk);
+    // Idle from the answer on, the connection goes.
+    EXPECT_TRUE(client.SeesClose(milliseconds(3000)));
+}
+
 TEST_F(ScriptedServerTest, RefusesADataPhaseLongerThanTheOperationTakes)
 {
     script.data_out_limit = 64;

@@ -388,6 +388,30 @@ TEST_F(ServerTest, ComesThroughQuickConnectAndCloseCyclesWithNothingLeft)
     EXPECT_LE(OpenDescriptors(), before);
 }
 
+TEST_F(ServerTest, CountsOnlyWholePacketsAsAClientsActivity)
+{
+    Start(2, milliseconds(400));
+    RawClient trickler(server->port());
+    Init(trickler);
+    RawClient busy(server->port());
+    Init(busy);
+    // One byte of a request every 100 ms keeps nothing open; a probe every
+    // 100 ms does.
+    const Bytes request = OperationFrame(kOpGetDeviceInfo, 1);
+    const auto start = std::chrono::steady_clock::now();
+    bool closed = false;
+    for (std::size_t at = 0; at < request.size() && !closed; ++at) {
+        trickler.SendWithoutWaiting(Bytes(1, request[at]));
+        ASSERT_TRUE(busy.Send(Frame(kProbeRequest, {})));
+        Received probe;
+        ASSERT_TRUE(busy.Read(&probe));
+        closed = trickler.SeesClose(milliseconds(100));
+    }
+    EXPECT_TRUE(closed || trickler.SeesClose(milliseconds(1000)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1500));
+    EXPECT_EQ(Transact(busy, OperationFrame(kOpGetDeviceInfo, 2)).code, kRcOk);
+}
+
 class ScriptedServerTest : public ServerTest {
 protected:
     Script script;

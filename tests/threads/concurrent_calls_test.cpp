@@ -331,5 +331,31 @@ TEST(ConcurrentCalls, RecordsOfOwnCamerasMatchOneThread)
     ExpectSameAnswersOnManyThreads(questions);
 }
 
+// Cameras that throw at different calls, each thread with its own: every
+// exception stops in the call that met it, on the thread that met it (on
+// 32-bit Windows each call registers its handler in its own thread's
+// chain), and every answer is what one thread alone gets.
+TEST(ConcurrentCalls, ThrowingCamerasMatchOneThread)
+{
+    std::vector<camdata::sim::CameraDescription> cameras;
+    for (const char *failure : {"fail GetIdentity 1 throw\n", "fail GetDeviceData 2 throw\n",
+                                "fail Transact 1 throw\n", "fail Transact 5 throw\n",
+                                "fail Transact * throw\n"}) {
+        camdata::sim::CameraDescription description;
+        std::string error;
+        ASSERT_TRUE(camdata::sim::ParseCameraDescription(std::string(kCamera) + failure,
+                                                         &description, &error))
+            << error;
+        cameras.push_back(description);
+    }
+    std::vector<Question> questions;
+    for (const camdata::sim::CameraDescription &description : cameras) {
+        questions.push_back([&description] { return ConnectionRecordLife(description); });
+    }
+    questions.push_back([description = Camera()] { return ConnectionRecordLife(description); });
+    EXPECT_EQ(questions.front()().front().result, RESULT_INVALID_PARAMETER);
+    ExpectSameAnswersOnManyThreads(questions);
+}
+
 }  // namespace
 }  // namespace camdata_test

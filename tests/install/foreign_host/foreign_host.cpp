@@ -171,6 +171,11 @@ uint32_t LoadU32(const uint8_t *at)
 // removed exactly its arguments (__stdcall). The stack pointer is put back
 // either way, so a mismatch is reported, not crashed on. It also fails the
 // call (moved 0x7FFFFFFF) when the callee did not keep EBX, ESI, EDI and EBP.
+// Written for x86 (32-bit __stdcall); an x86-64 host needs its own form
+// (arguments in registers, the caller's stack space) and its own checks.
+#if !defined(__i386__)
+#error "CallMeasured and the load configuration below are written for x86"
+#endif
 extern "C" uint32_t CallMeasured(const void *function, uint32_t count, const uint32_t *arguments,
                                  int32_t *moved);
 __asm__(
@@ -832,6 +837,9 @@ struct HeapInfo {
 __declspec(dllimport) int __cdecl _heapwalk(HeapInfo *info);
 }
 
+uint32_t g_heapBlocks = 0;
+uint32_t g_exceptionsStopped = 0;
+
 uint32_t BlocksInUse()
 {
     HeapInfo info = {nullptr, 0, 0};
@@ -879,8 +887,11 @@ void CheckThrowingCamera()
             QsCamDataRelease(made);
         }
         const uint32_t blocksAfter = BlocksInUse();
+        Check(blocksBefore > 0, "the heap walk sees no block in use");
         Check(blocksAfter == blocksBefore, "blocks left in use after throwing cameras",
               blocksAfter - blocksBefore);
+        g_heapBlocks = blocksAfter;
+        g_exceptionsStopped += kRounds + 1;
     }
 }
 
@@ -998,6 +1009,10 @@ extern "C" int HostEntry()
     CheckOtherExceptions();
     CheckFaultPasses();
     Put("foreign host: Microsoft C++ ABI, ");
+    PutDecimal(g_exceptionsStopped);
+    Put(" exceptions stopped (heap: ");
+    PutDecimal(g_heapBlocks);
+    Put(" blocks in use before and after), ");
 #else
     Put("foreign host: mingw-w64, ");
 #endif

@@ -116,18 +116,22 @@ public:
     bool counting() const { return out_ == nullptr; }
 
 private:
-    // The little-endian bytes of a value, at `at`.
+    // The little-endian bytes of a value, at `at`. The bytes are put in
+    // order in a local array and copied at once: compilers make that one
+    // store, where a run of stores byte by byte through `at` (which may
+    // point anywhere) stays byte by byte inside a loop.
     static void Store(std::uint8_t *at, std::uint16_t value)
     {
-        at[0] = static_cast<std::uint8_t>(value);
-        at[1] = static_cast<std::uint8_t>(value >> 8);
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value),
+                                       static_cast<std::uint8_t>(value >> 8)};
+        std::memcpy(at, bytes, sizeof bytes);
     }
     static void Store(std::uint8_t *at, std::uint32_t value)
     {
-        at[0] = static_cast<std::uint8_t>(value);
-        at[1] = static_cast<std::uint8_t>(value >> 8);
-        at[2] = static_cast<std::uint8_t>(value >> 16);
-        at[3] = static_cast<std::uint8_t>(value >> 24);
+        const std::uint8_t bytes[4] = {
+            static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+        std::memcpy(at, bytes, sizeof bytes);
     }
     bool Fits(std::size_t count)
     {

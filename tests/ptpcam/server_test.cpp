@@ -312,13 +312,14 @@ TEST_F(ServerTest, LetsAClientInWhileSlowConnectionsTrickleTheirHandshakes)
         loris.push_back(std::make_unique<RawClient>(server->port()));
         loris.back()->Send(Bytes(init.begin(), init.begin() + 1));
     }
-    const auto start = std::chrono::steady_clock::now();
     RawClient real(server->port());
     EXPECT_NE(Init(real), 0u);
     EXPECT_EQ(Transact(real, OperationFrame(kOpGetDeviceInfo, 1)).code, kRcOk);
 
-    // The trickle does not move the handshake's deadline.
-    for (std::size_t at = 1; at < 12; ++at) {
+    // The trickle does not move the handshake's deadline: a byte every
+    // 100 ms for 2.5 s, and each connection is gone before the trickle
+    // ends (the last byte was sent 100 ms ago).
+    for (std::size_t at = 1; at < 26; ++at) {
         for (auto &l : loris) {
             l->SendWithoutWaiting(Bytes(init.begin() + static_cast<std::ptrdiff_t>(at),
                                         init.begin() + static_cast<std::ptrdiff_t>(at) + 1));
@@ -326,9 +327,8 @@ TEST_F(ServerTest, LetsAClientInWhileSlowConnectionsTrickleTheirHandshakes)
         std::this_thread::sleep_for(milliseconds(100));
     }
     for (auto &l : loris) {
-        EXPECT_TRUE(l->SeesClose(milliseconds(1000)));
+        EXPECT_TRUE(l->SeesClose(milliseconds(50)));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     // The real client kept its place.
     EXPECT_EQ(Transact(real, OperationFrame(kOpGetDeviceInfo, 2)).code, kRcOk);
 }
@@ -398,7 +398,6 @@ TEST_F(ServerTest, CountsOnlyWholePacketsAsAClientsActivity)
     // One byte of a request every 100 ms keeps nothing open; a probe every
     // 100 ms does.
     const Bytes request = OperationFrame(kOpGetDeviceInfo, 1);
-    const auto start = std::chrono::steady_clock::now();
     bool closed = false;
     for (std::size_t at = 0; at < request.size() && !closed; ++at) {
         trickler.SendWithoutWaiting(Bytes(1, request[at]));
@@ -407,8 +406,8 @@ TEST_F(ServerTest, CountsOnlyWholePacketsAsAClientsActivity)
         ASSERT_TRUE(busy.Read(&probe));
         closed = trickler.SeesClose(milliseconds(100));
     }
-    EXPECT_TRUE(closed || trickler.SeesClose(milliseconds(1000)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1500));
+    // Closed while its bytes still came (the request takes 1.8 s).
+    EXPECT_TRUE(closed);
     EXPECT_EQ(Transact(busy, OperationFrame(kOpGetDeviceInfo, 2)).code, kRcOk);
 }
 

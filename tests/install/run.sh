@@ -217,9 +217,9 @@ fi
 
 # ---- Hosts of other compilers (Windows) --------------------------------------
 # tests/install/foreign_host/: a host built by clang for the Microsoft C++
-# ABI (lld-link, /SAFESEH, camdata.lib) and one for mingw-w64 (lld,
-# libcamdata.dll.a), each checking the exports, the stack pointer around
-# every call, its DeviceConnection's calls and results, and for the
+# ABI (lld-link, /SAFESEH on x86, camdata.lib) and one for mingw-w64 (lld,
+# libcamdata.dll.a), for the build's width, each checking the exports, the
+# stack pointer and the registers a callee keeps around every call, its DeviceConnection's calls and results, and for the
 # Microsoft ABI the exceptions it throws. The items they print must be the
 # lines of this build's answer dump (answers.txt, written by ctest) for the
 # sample cameras they answer as.
@@ -234,9 +234,14 @@ if [ "$windows" = 1 ]; then
         cat "$work/foreign_host.log" >&2
         fail "the hosts of other compilers did not build"
     else
-        llvm-readobj --coff-load-config "$foreign/foreign_host_msvc.exe" | grep -q '^SEHTable \[' ||
-            fail "foreign_host_msvc.exe has no SafeSEH table: not linked with /SAFESEH"
-        echo "install test: lld-link /SAFESEH linked a host against camdata.lib"
+        if [ "$architecture" = i386 ]; then
+            llvm-readobj --coff-load-config "$foreign/foreign_host_msvc.exe" | grep -q '^SEHTable \[' ||
+                fail "foreign_host_msvc.exe has no SafeSEH table: not linked with /SAFESEH"
+            echo "install test: lld-link /SAFESEH linked a host against camdata.lib"
+        else
+            # x64 has no SafeSEH: every image's handlers are in its tables.
+            echo "install test: lld-link linked a host against camdata.lib"
+        fi
         # find_package(camdata) gives a Microsoft-ABI compiler camdata.lib.
         cmake -S "$here/foreign_host/package" -B "$foreign/package" -G Ninja \
             -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER=clang \
@@ -269,9 +274,13 @@ if [ "$windows" = 1 ]; then
             echo "install test: $(tail -n 1 "$foreign/$host.out"); items as in answers.txt"
         done
         # The checks can fail: a host that pushes an argument too many, and
-        # one whose table has an extra function in front, are caught.
-        for wrong in "extra_argument:the stack pointer moved by 4 bytes down" \
-                     "extra_virtual:a position the library never calls"; do
+        # one whose table has an extra function in front, are caught. (On
+        # x64 the caller removes what it passed: an argument too many moves
+        # nothing and harms nothing, so only the second one applies.)
+        wrong_hosts=("extra_virtual:a position the library never calls")
+        [ "$architecture" = i386 ] &&
+            wrong_hosts+=("extra_argument:the stack pointer moved by 4 bytes down")
+        for wrong in "${wrong_hosts[@]}"; do
             host=${wrong%%:*}
             status=0
             (cd "$foreign" && WINEPREFIX=$wine_prefix WINEARCH=$wine_arch WINEDEBUG=-all \

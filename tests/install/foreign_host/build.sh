@@ -30,10 +30,17 @@ case "$arch" in
     i386)
         cpu=i686            # the target triples' first part
         dlltool_machine=i386
+        def_edit=''         # the .def files name the x86 forms
+        ;;
+    i386:x86-64)
+        cpu=x86_64
+        dlltool_machine=i386:x86-64
+        # No @N decoration, and __try's handler is __C_specific_handler
+        # where x86 has _except_handler3.
+        def_edit='s/@[0-9]*$//; s/^\( *\)_except_handler3$/\1__C_specific_handler/'
         ;;
     *)
-        # The host's measured call (CallMeasured) is written for x86 only.
-        echo "foreign hosts: none for $arch yet" >&2
+        echo "foreign hosts: none for $arch" >&2
         exit 3
         ;;
 esac
@@ -42,7 +49,8 @@ mkdir -p "$out"
 cd "$out"
 echo "$cpu" >target_cpu  # for the caller's own clang targets
 for dll in kernel32 msvcrt; do
-    llvm-dlltool -m "$dlltool_machine" -k -d "$here/$dll.def" -l "$dll.lib"
+    sed "$def_edit" "$here/$dll.def" >"$dll.def"
+    llvm-dlltool -m "$dlltool_machine" -k -d "$dll.def" -l "$dll.lib"
 done
 flags=(-std=c++17 -O2 -ffreestanding -fno-rtti -Wall -Wextra -Wpedantic -Werror
        -I "$prefix/$includedir")

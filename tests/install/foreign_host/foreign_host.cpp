@@ -1,13 +1,15 @@
 // A host application built by another compiler than the library's: clang for
 // the Microsoft C++ ABI (linked by lld-link with its default options) or for
-// mingw-w64 (linked by lld). It has no C runtime: the few system functions
-// it needs are declared here and imported through import libraries made
-// from kernel32.def and msvcrt.def. It includes the installed header, links
-// the installed import library, and checks what a host relies on:
+// mingw-w64 (linked by lld), for 32-bit or 64-bit Windows. It has no C
+// runtime: the few system functions it needs are declared here and
+// imported through import libraries made from kernel32.def and msvcrt.def.
+// It includes the installed header, links the installed import library,
+// and checks what a host relies on:
 //
 //   - every export found by name and by ordinal at the address the import
 //     library resolves, and the stack pointer unchanged after each of many
-//     calls (a calling-convention mismatch moves it);
+//     calls (on x86 a calling-convention mismatch moves it), with the
+//     registers that a callee must keep kept;
 //   - its own DeviceConnection called at positions 1, 20, 24 and 48 with
 //     the object, the handle, the arguments and the area sizes that the
 //     header states, and at no other position;
@@ -17,7 +19,8 @@
 //     RESULT_INVALID_PARAMETER, the out slot and the buffer keep what they
 //     held, the host's own frames are unwound and the exception object is
 //     destroyed once, no block of the heap is left behind, and the next
-//     call works. A hardware fault in an operation is not stopped: it
+//     call works (on x64 also for an exception rethrown out of an
+//     operation). A hardware fault in an operation is not stopped: it
 //     reaches the host's own handler.
 //
 // It prints every item of the records made from its camera, answering as
@@ -165,19 +168,19 @@ uint32_t LoadU32(const uint8_t *at)
 }  // namespace
 
 // ---- Calls with the stack pointer measured ----------------------------------
+// An argument as a call passes it: 32 bits on x86, 64 on x64 (where a
+// number of the header's is zero-extended; the callee reads its low half).
+using ArgumentWord = uintptr_t;
+
+#if defined(__i386__)
 // CallMeasured(function, count, arguments, moved) pushes `count` 32-bit
 // arguments, last first, calls `function` and stores in *moved how far the
 // stack pointer is from where it was before the pushes: 0 when the callee
 // removed exactly its arguments (__stdcall). The stack pointer is put back
 // either way, so a mismatch is reported, not crashed on. It also fails the
 // call (moved 0x7FFFFFFF) when the callee did not keep EBX, ESI, EDI and EBP.
-// Written for x86 (32-bit __stdcall); an x86-64 host needs its own form
-// (arguments in registers, the caller's stack space) and its own checks.
-#if !defined(__i386__)
-#error "CallMeasured and the load configuration below are written for x86"
-#endif
-extern "C" uint32_t CallMeasured(const void *function, uint32_t count, const uint32_t *arguments,
-                                 int32_t *moved);
+extern "C" uint32_t CallMeasured(const void *function, uint32_t count,
+                                 const ArgumentWord *arguments, int32_t *moved);
 __asm__(
     ".text\n"
     ".globl _CallMeasured\n"
@@ -215,6 +218,97 @@ __asm__(
     "    popl %ebx\n"
     "    popl %ebp\n"
     "    ret\n");
+
+#else
+// x64: CallMeasured(function, count, arguments, moved) passes six 64-bit
+// arguments in the platform's one convention (RCX, RDX, R8, R9, then the
+// stack above the 32 bytes of home space; `count` is not needed, as the
+// caller removes what it passed, so an argument too many moves nothing)
+// and stores in *moved how far the stack pointer is from where it was: 0,
+// or 0x7FFFFFFF when the callee did not keep RBX, RBP, RSI, RDI and R12 to
+// R15. The stack pointer is put back either way.
+extern "C" uint32_t CallMeasured(const void *function, uint32_t count,
+                                 const ArgumentWord *arguments, int32_t *moved);
+__asm__(
+    ".text\n"
+    ".globl CallMeasured\n"
+    "CallMeasured:\n"
+    "    pushq %rbp\n"
+    "    pushq %rbx\n"
+    "    pushq %rsi\n"
+    "    pushq %rdi\n"
+    "    pushq %r12\n"
+    "    pushq %r13\n"
+    "    pushq %r14\n"
+    "    pushq %r15\n"
+    "    subq $72, %rsp\n"              // home space, two stack arguments, *moved; aligned
+    "    movq %r9, 64(%rsp)\n"          // moved
+    "    movq %rcx, %rax\n"             // function
+    "    movq 32(%r8), %r10\n"
+    "    movq %r10, 32(%rsp)\n"         // argument 5
+    "    movq 40(%r8), %r10\n"
+    "    movq %r10, 40(%rsp)\n"         // argument 6
+    "    movq 0(%r8), %rcx\n"
+    "    movq 8(%r8), %rdx\n"
+    "    movq 24(%r8), %r9\n"
+    "    movq 16(%r8), %r8\n"
+    "    movq %rsp, CallMeasuredStack(%rip)\n"
+    "    movq %rsp, %rbx\n"             // values the callee must keep
+    "    movq %rsp, %rbp\n"
+    "    notq %rbp\n"
+    "    movq $0x5EB0B0B05EB0B0B0, %rsi\n"
+    "    movq $0x5A5A5A5A5A5A5A5A, %rdi\n"
+    "    movq $0x1212121212121212, %r12\n"
+    "    movq $0x1313131313131313, %r13\n"
+    "    movq $0x1414141414141414, %r14\n"
+    "    movq $0x1515151515151515, %r15\n"
+    "    call *%rax\n"
+    "    movq CallMeasuredStack(%rip), %r10\n"
+    "    movq %rsp, %rcx\n"
+    "    subq %r10, %rcx\n"             // how far the stack pointer moved
+    "    cmpq %r10, %rbx\n"
+    "    jne 3f\n"
+    "    notq %rbp\n"
+    "    cmpq %r10, %rbp\n"
+    "    jne 3f\n"
+    "    movq $0x5EB0B0B05EB0B0B0, %rdx\n"
+    "    cmpq %rdx, %rsi\n"
+    "    jne 3f\n"
+    "    movq $0x5A5A5A5A5A5A5A5A, %rdx\n"
+    "    cmpq %rdx, %rdi\n"
+    "    jne 3f\n"
+    "    movq $0x1212121212121212, %rdx\n"
+    "    cmpq %rdx, %r12\n"
+    "    jne 3f\n"
+    "    movq $0x1313131313131313, %rdx\n"
+    "    cmpq %rdx, %r13\n"
+    "    jne 3f\n"
+    "    movq $0x1414141414141414, %rdx\n"
+    "    cmpq %rdx, %r14\n"
+    "    jne 3f\n"
+    "    movq $0x1515151515151515, %rdx\n"
+    "    cmpq %rdx, %r15\n"
+    "    je 4f\n"
+    "3:  movl $0x7FFFFFFF, %ecx\n"
+    "4:  movq %r10, %rsp\n"
+    "    movq 64(%rsp), %rdx\n"
+    "    movl %ecx, (%rdx)\n"
+    "    addq $72, %rsp\n"
+    "    popq %r15\n"
+    "    popq %r14\n"
+    "    popq %r13\n"
+    "    popq %r12\n"
+    "    popq %rdi\n"
+    "    popq %rsi\n"
+    "    popq %rbx\n"
+    "    popq %rbp\n"
+    "    ret\n"
+    ".bss\n"
+    ".p2align 3\n"
+    "CallMeasuredStack:\n"            // the stack pointer at the call
+    "    .space 8\n"
+    ".text\n");
+#endif
 
 namespace {
 
@@ -264,10 +358,10 @@ uint32_t g_measuredCalls = 0;
 
 // Calls export `which` with the stack pointer measured; the arguments are
 // the header's, in its order.
-uint32_t Call(ExportIndex which, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0, uint32_t d = 0,
-              uint32_t e = 0)
+uint32_t Call(ExportIndex which, ArgumentWord a = 0, ArgumentWord b = 0, ArgumentWord c = 0,
+              ArgumentWord d = 0, ArgumentWord e = 0)
 {
-    const uint32_t arguments[6] = {a, b, c, d, e, 0};
+    const ArgumentWord arguments[6] = {a, b, c, d, e, 0};
     const Export &x = g_exports[which];
     int32_t moved = 0;
     const uint32_t result = CallMeasured(x.byName, x.arguments + kExtraArguments, arguments, &moved);
@@ -285,9 +379,9 @@ uint32_t Call(ExportIndex which, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0,
 }
 
 template <typename T>
-uint32_t Arg(T *pointer)
+ArgumentWord Arg(T *pointer)
 {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+    return reinterpret_cast<uintptr_t>(pointer);
 }
 
 // ---- The host's camera ---------------------------------------------------------
@@ -316,10 +410,11 @@ constexpr uint32_t kQualityCount = sizeof kQualities / sizeof kQualities[0];
 constexpr uint32_t kTableLength = 8 + 6 * kQualityCount;
 
 // Fail: return a nonzero result. Throw: let an exception out. CatchOwn:
-// throw and catch it inside the operation, then fail. Nest: call the
-// library from inside the operation with a camera that throws, then answer.
-// Fault: write to the null page.
-enum class Misbehaviour { None, Fail, Throw, CatchOwn, Nest, Fault };
+// throw and catch it inside the operation, then fail. Rethrow: throw, catch
+// and rethrow it (`throw;`) out of the operation. Nest: call the library
+// from inside the operation with a camera that throws, then answer. Fault:
+// write to the null page.
+enum class Misbehaviour { None, Fail, Throw, CatchOwn, Rethrow, Nest, Fault };
 
 #if HOST_MSVC_ABI
 // What the host throws; each object's destruction is counted.
@@ -361,6 +456,15 @@ __declspec(noinline) bool CatchCameraGone(uint32_t position)
         return gone.position() == position;
     }
     return false;
+}
+
+__declspec(noinline) void RethrowCameraGone(uint32_t position)
+{
+    try {
+        ThrowCameraGone(position);
+    } catch (...) {
+        throw;
+    }
 }
 
 uint32_t NestedThrowingBuild();
@@ -521,7 +625,7 @@ private:
     bool Begin(uint32_t handle, uint32_t *result)
     {
         Check(this == g_expected, "an operation called on another object",
-              Arg(reinterpret_cast<const void *>(this)));
+              static_cast<uint32_t>(Arg(reinterpret_cast<const void *>(this))));
         Check(handle == kHandle, "an operation called with another handle", handle);
         const uint32_t call = ++calls_;
         if (call != misbehaveAt_) {
@@ -543,6 +647,9 @@ private:
             Check(CatchCameraGone(call), "the host did not catch its own exception");
             *result = result_;
             return true;
+        case Misbehaviour::Rethrow:
+            RethrowCameraGone(call);
+            return false;
         case Misbehaviour::Nest:
             // The library's guard around this call stays in place while
             // the inner call registers its own.
@@ -552,6 +659,7 @@ private:
 #else
         case Misbehaviour::Throw:
         case Misbehaviour::CatchOwn:
+        case Misbehaviour::Rethrow:
         case Misbehaviour::Nest:
             return false;
 #endif
@@ -927,6 +1035,22 @@ void CheckOtherExceptions()
               record != nullptr,
           "a build whose GetIdentity made a nested build that threw");
     QsCamDataRelease(record);
+
+#if defined(__x86_64__)
+    // On x64 a rethrow out of an operation is stopped as a first throw is,
+    // its object destroyed once. (Under Wine on 32-bit Windows it is
+    // destroyed twice; the README says so.)
+    const uint32_t destroyed = g_failuresDestroyed;
+    HostCamera rethrowing("Model K40");
+    record = nullptr;
+    Check(RunMisbehaving(build, Misbehaviour::Rethrow, 0, rethrowing, &record, &untouched) ==
+                  RESULT_INVALID_PARAMETER &&
+              untouched,
+          "a rethrow out of GetIdentity");
+    Check(g_failuresDestroyed == destroyed + 1, "the rethrown object was not destroyed exactly once",
+          g_failuresDestroyed - destroyed);
+    QsCamDataRelease(record);
+#endif
 }
 
 // A write to the null page in an operation is no C++ exception: the
@@ -950,6 +1074,7 @@ void CheckFaultPasses()
     Check(FaultReachesHost(&camera), "a hardware fault in an operation did not reach the host");
 }
 
+#if defined(__i386__)
 // The load configuration that the system reads the image's SafeSEH table
 // from (a C runtime would bring it): with it, the handlers that /SAFESEH
 // registered are the only ones the system accepts in this image.
@@ -970,6 +1095,7 @@ extern const LoadConfig32 _load_config_used;
 const LoadConfig32 _load_config_used = {
     sizeof(LoadConfig32), 0, 0, 0, {}, 0, 0, 0, 0, __safe_se_handler_table,
     &__safe_se_handler_count};
+#endif
 
 // The type_info vtable that the compiler's exception type descriptors
 // name; the host never compares types through it.

@@ -55,6 +55,23 @@ public:
             Store(at, values[i]);
         }
     }
+    // `count` records of `Width` bytes each, with one capacity check for the
+    // run: `fill(i, record)` writes record i through `record`, a writer of
+    // its own over the record's bytes. Counting only counts the run. A
+    // record that `fill` writes short or long is a bug that overflowed()
+    // reports (its extra bytes are not written).
+    template <std::size_t Width, typename Fill>
+    void Records(std::size_t count, Fill fill)
+    {
+        std::uint8_t *at = Run(count * Width);
+        for (std::size_t i = 0; at != nullptr && i < count; ++i, at += Width) {
+            ByteWriter record(at, Width);
+            fill(i, record);
+            if (record.overflowed() || record.size() != Width) {
+                overflowed_ = true;
+            }
+        }
+    }
     // `count` groups of Width 32-bit values, stored as U32 would; `fill(i,
     // values)` gives the values of group i.
     template <std::size_t Width, typename Fill>

@@ -15,6 +15,8 @@ constexpr std::uint32_t kThumbnailHeight = 120;
 constexpr std::uint32_t kWideThumbnailWidth = 168;
 constexpr std::uint32_t kWideThumbnailHeight = 112;
 constexpr std::size_t kImageLabelField = 64;
+constexpr std::size_t kImageSizeRecordBytes = kImageLabelField + 4 + 4;
+constexpr std::size_t kQualityEntryBytes = 3 + 4;
 
 // One 72-byte record: the label NUL-padded to 64 bytes (a longer label is
 // cut to 63 characters and the NUL), then width and height.
@@ -97,9 +99,12 @@ std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *siz
     case 7: return AnswerU32(size, buffer, r.imageSizeCount);
     case 8:
         return Answer(size, buffer, [&r](ByteWriter &out) {
-            for (std::uint32_t i = 0; i < r.imageSizeCount && i < kMaxImageSizes; ++i) {
-                WriteImageSizeRecord(out, r.imageSizes[i]);
-            }
+            const std::uint32_t count = r.imageSizeCount < kMaxImageSizes
+                                            ? r.imageSizeCount
+                                            : static_cast<std::uint32_t>(kMaxImageSizes);
+            out.Records<kImageSizeRecordBytes>(count, [&r](std::size_t i, ByteWriter &entry) {
+                WriteImageSizeRecord(entry, r.imageSizes[i]);
+            });
         });
     case 9: return AnswerU16(size, buffer, r.item9Flag);
     case 10: return AnswerU32(size, buffer, r.item10Mask);
@@ -129,9 +134,10 @@ std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *siz
     case 18: return AnswerU32(size, buffer, r.qualityEntryCount);
     case 19:
         return Answer(size, buffer, [&r](ByteWriter &out) {
-            for (std::uint32_t i = 0; i < r.qualityEntryCount; ++i) {
-                WriteQualityEntry(out, r.qualityEntries[i]);
-            }
+            out.Records<kQualityEntryBytes>(r.qualityEntryCount,
+                                            [&r](std::size_t i, ByteWriter &entry) {
+                                                WriteQualityEntry(entry, r.qualityEntries[i]);
+                                            });
         });
     case 20: return AnswerU16(size, buffer, r.item20Flag);
     default: return RESULT_INVALID_PARAMETER;

@@ -1,5 +1,7 @@
 // ByteWriter::Field: a text in a fixed-width field, cut to leave room for
 // its NUL and zero-padded to the width; counting takes the width alone.
+// ByteWriter::Records: a run of fixed-width records, each written through
+// a writer of its own; a record written short or long is reported.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -73,6 +75,43 @@ TEST(ByteWriterField, AFieldPastTheCapacityWritesNothing)
     out.Field("Large", 8);
     EXPECT_TRUE(out.overflowed());
     EXPECT_EQ(area, (Bytes{7, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE}));
+}
+
+TEST(ByteWriterRecords, WritesEachRecordInItsPlace)
+{
+    const std::uint8_t values[] = {1, 2, 3};
+    ByteWriter counter;
+    counter.Records<3>(3, [](std::size_t, ByteWriter &) {});  // counting never fills
+    EXPECT_EQ(counter.size(), 9u);
+    EXPECT_FALSE(counter.overflowed());
+
+    Bytes area(10, 0xEE);
+    ByteWriter out(area.data(), 9);
+    out.Records<3>(3, [&values](std::size_t i, ByteWriter &record) {
+        record.U8(values[i]);
+        record.U16(static_cast<std::uint16_t>(0x100 * values[i] + 0xAA));
+    });
+    EXPECT_FALSE(out.overflowed());
+    EXPECT_EQ(out.size(), 9u);
+    EXPECT_EQ(area, (Bytes{1, 0xAA, 1, 2, 0xAA, 2, 3, 0xAA, 3, 0xEE}));
+}
+
+TEST(ByteWriterRecords, ARecordWrittenShortOrLongIsReported)
+{
+    for (const std::size_t written : {std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(written);
+        Bytes area(6, 0xEE);
+        ByteWriter out(area.data(), 4);
+        out.Records<2>(2, [written](std::size_t, ByteWriter &record) {
+            for (std::size_t i = 0; i < written; ++i) {
+                record.U8(7);
+            }
+        });
+        EXPECT_TRUE(out.overflowed());
+        // Nothing lands outside the records' run.
+        EXPECT_EQ(area[4], 0xEE);
+        EXPECT_EQ(area[5], 0xEE);
+    }
 }
 
 }  // namespace

@@ -27,16 +27,18 @@ constexpr std::uint32_t kDeviceItem9Flag = 1;
 constexpr std::uint32_t kDeviceItem13Flags = 0x11111;
 
 // A record built from a device is one block: the record, then its texts
-// at the sizes they are made with (model name 32 bytes, alias list 256,
-// the two reserved texts 260 each), then room for the names of four image
-// sizes (a token has at most 19 characters and its NUL). The block is
-// zero-filled, so the alias list is the empty text and every text is
-// NUL-padded.
+// (model name 32 bytes, alias list 256, the two reserved texts just
+// "dummy" and its NUL), then room for the names of four image sizes (a
+// token has at most 19 characters and its NUL). The block is zero-filled,
+// so the alias list is the empty text and every text is NUL-padded. No
+// call reads a reserved text, so they take no room beyond their text: the
+// block stays under 1 KiB, which the allocator serves from its per-thread
+// cache without a lock.
+constexpr char kReservedText[] = "dummy";
 constexpr std::size_t kModelNameTextBytes = kModelNameField;
 constexpr std::size_t kAliasListTextBytes = 256;
-constexpr std::size_t kReservedTextBytes = 260;
+constexpr std::size_t kReservedTextBytes = sizeof kReservedText;
 constexpr std::size_t kImageNameBytes = kImageSizeTextField;
-constexpr char kReservedText[] = "dummy";
 
 constexpr std::size_t kModelNameAt = sizeof(CamData);
 constexpr std::size_t kAliasListAt = kModelNameAt + kModelNameTextBytes;
@@ -46,6 +48,7 @@ constexpr std::size_t kImageNamesAt = kReservedText2At + kReservedTextBytes;
 constexpr std::size_t kDeviceRecordBytes = kImageNamesAt + kMaxImageSizes * kImageNameBytes;
 
 static_assert(sizeof(ImageSizeToken::text) <= kImageNameBytes, "a token fits its name's room");
+static_assert(kDeviceRecordBytes <= 1024, "the block stays within the allocator's small sizes");
 
 // What the build has made so far. Whatever path the build leaves by, the
 // block is freed; the record is handed out only on RESULT_OK.

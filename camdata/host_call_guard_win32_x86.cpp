@@ -26,11 +26,9 @@
 
 #include <windows.h>
 
-namespace {
+#include "camdata/microsoft_cxx_exception.h"
 
-constexpr DWORD kMicrosoftCxxException = 0xE06D7363;  // "\xE0msc"
-constexpr DWORD kMicrosoftCxxParameters = 3;           // magic, object, ThrowInfo
-constexpr ULONG_PTR kMagics[] = {0x19930520, 0x19930521, 0x19930522};
+namespace {
 
 // The registration record on the registering call's stack: the two fields
 // the system reads, then the handler's own.
@@ -65,20 +63,6 @@ EXCEPTION_DISPOSITION camdata_host_call_handler(EXCEPTION_RECORD *record, void *
 
 namespace {
 
-bool IsMicrosoftCxxException(const EXCEPTION_RECORD &record)
-{
-    if (record.ExceptionCode != kMicrosoftCxxException ||
-        record.NumberParameters != kMicrosoftCxxParameters) {
-        return false;
-    }
-    for (ULONG_PTR magic : kMagics) {
-        if (record.ExceptionInformation[0] == magic) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A record without an object or a ThrowInfo (how a rethrow is raised,
 // `throw;`, before the runtime that caught the exception first puts the
 // original back) has nothing to destroy.
@@ -99,7 +83,7 @@ extern "C" EXCEPTION_DISPOSITION camdata_host_call_handler(EXCEPTION_RECORD *rec
 {
     auto *registration = static_cast<Registration *>(frame);
     if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) != 0 ||
-        registration->state != State::Calling || !IsMicrosoftCxxException(*record)) {
+        registration->state != State::Calling || !camdata::IsMicrosoftCxxException(*record)) {
         return ExceptionContinueSearch;
     }
     registration->state = State::Unwinding;

@@ -34,15 +34,13 @@
 
 #include <windows.h>
 
+#include "camdata/microsoft_cxx_exception.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-constexpr DWORD kMicrosoftCxxException = 0xE06D7363;  // "\xE0msc"
-constexpr DWORD kMicrosoftCxxParameters = 4;           // magic, object, ThrowInfo, image base
-constexpr ULONG_PTR kMagics[] = {0x19930520, 0x19930521, 0x19930522};
 
 // The start of a Microsoft-ABI ThrowInfo on x64: attributes, then the
 // destructor of the thrown object as an offset from the thrower's image
@@ -62,20 +60,6 @@ EXCEPTION_DISPOSITION camdata_host_call_handler_x64(EXCEPTION_RECORD *record, vo
 }
 
 namespace {
-
-bool IsMicrosoftCxxException(const EXCEPTION_RECORD &record)
-{
-    if (record.ExceptionCode != kMicrosoftCxxException ||
-        record.NumberParameters != kMicrosoftCxxParameters) {
-        return false;
-    }
-    for (ULONG_PTR magic : kMagics) {
-        if (record.ExceptionInformation[0] == magic) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // A rethrow (`throw;`) carries no object and no ThrowInfo: the runtime that
 // caught the exception first still owns the object and frees it when its
@@ -110,7 +94,8 @@ extern "C" EXCEPTION_DISPOSITION camdata_host_call_handler_x64(EXCEPTION_RECORD 
                                                                void *frame, CONTEXT *context,
                                                                void *dispatcher)
 {
-    if ((record->ExceptionFlags & EXCEPTION_UNWIND) != 0 || !IsMicrosoftCxxException(*record)) {
+    if ((record->ExceptionFlags & EXCEPTION_UNWIND) != 0 ||
+        !camdata::IsMicrosoftCxxException(*record)) {
         return ExceptionContinueSearch;
     }
     DestroyThrownObject(*record);

@@ -1,7 +1,6 @@
 #include "camdata/allocation.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #ifdef CAMDATA_ALLOCATION_SEAM
 #include "camdata/allocation_seam.h"
@@ -51,16 +50,6 @@ void Release(const void *memory)
     }
 #endif
     std::free(const_cast<void *>(memory));
-}
-
-char *DuplicateText(const char *text)
-{
-    const std::size_t bytes = std::strlen(text) + 1;
-    char *copy = static_cast<char *>(AllocateZeroed(bytes));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, bytes);
-    }
-    return copy;
 }
 
 }  // namespace camdata

@@ -18,9 +18,6 @@ void *Allocate(std::size_t bytes);
 // Frees what AllocateZeroed gave; null does nothing.
 void Release(const void *memory);
 
-// A copy of `text` with its NUL, or null when memory is exhausted.
-char *DuplicateText(const char *text);
-
 }  // namespace camdata
 
 #endif  // CAMDATA_ALLOCATION_H

@@ -2,73 +2,12 @@
 // counted, a sweep over all names, codes and contexts asks for no memory.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "camdata/camdata.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<std::size_t> allocations{0};
-
-void *Allocate(std::size_t bytes)
-{
-    if (counting) {
-        ++allocations;
-    }
-    if (void *memory = std::malloc(bytes == 0 ? 1 : bytes)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void *operator new(std::size_t bytes)
-{
-    return Allocate(bytes);
-}
-void *operator new[](std::size_t bytes)
-{
-    return Allocate(bytes);
-}
-void *operator new(std::size_t bytes, const std::nothrow_t &) noexcept
-{
-    try {
-        return Allocate(bytes);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void *operator new[](std::size_t bytes, const std::nothrow_t &) noexcept
-{
-    try {
-        return Allocate(bytes);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void *memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void *memory) noexcept
-{
-    std::free(memory);
-}
-void operator delete(void *memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-void operator delete[](void *memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -87,7 +26,7 @@ TEST(ZvAllocation, NoCallAllocates)
                                    0xD02C, 0xD02D, 0xD032, 0xD040, 0xD041, 0xD046, 0xD047,
                                    0xD048, 0xD049, 0x1D049, 0xFFFF};
 
-    counting = true;
+    const std::size_t before = camdata::allocations::AllocationCount();
     for (const std::string &name : names) {
         for (std::uint32_t code : codes) {
             std::uint32_t size = 0;
@@ -107,17 +46,16 @@ TEST(ZvAllocation, NoCallAllocates)
         count = held;
         ZvEnumCamModelName(&count, buffer.data());
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0u);
+    EXPECT_EQ(camdata::allocations::AllocationCount() - before, 0u);
 }
 
 TEST(ZvAllocation, TheCounterSeesAllocations)
 {
-    counting = true;
+    const std::size_t before = camdata::allocations::AllocationCount();
     auto *probe = new std::string(100, 'x');
-    counting = false;
+    const std::size_t after = camdata::allocations::AllocationCount();
     delete probe;
-    EXPECT_GT(allocations.load(), 0u);
+    EXPECT_GT(after - before, 0u);
 }
 
 }  // namespace

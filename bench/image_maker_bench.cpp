@@ -15,7 +15,7 @@ namespace {
 
 using camdata::ptpcam::EncodeJpeg;
 using camdata::ptpcam::ImageMaker;
-using camdata::ptpcam::ImageSpec;
+using camdata::ptpcam::ImageRequest;
 using camdata::ptpcam::JpegOptions;
 using camdata::ptpcam::TestPattern;
 
@@ -29,20 +29,23 @@ void PatternRow(const void *context, std::uint32_t y, std::uint8_t *rgb)
 void RegisterImageMakerBenchmarks()
 {
     Register("ptpcam image, largest size", [](benchmark::State &state) {
-        ImageSpec spec;
-        spec.model_name = "Model K90";
-        spec.width = 3072;
-        spec.height = 2048;
-        spec.image_number = 1;
-        spec.thumb_width = 160;
-        spec.thumb_height = 120;
+        ImageRequest wanted;
+        wanted.model_name = "Model K90";
+        wanted.width = 3072;
+        wanted.height = 2048;
+        wanted.image_number = 1;
+        wanted.thumb_width = 160;
+        wanted.thumb_height = 120;
         const ImageMaker maker;
-        const TestPattern pattern(spec.width, spec.height, {spec.model_name, "No. 0001"});
+        const TestPattern pattern(wanted.width, wanted.height, {wanted.model_name, "No. 0001"});
         JpegOptions options;
         options.jfif_header = false;
         RunAgainstLimit(
-            state, 1, kNoGoal, [&] { Keep(maker.Make(spec).jpeg.size()); },
-            [&] { Keep(EncodeJpeg(spec.width, spec.height, PatternRow, &pattern, options).size()); });
+            state, 1, kNoGoal, [&] { Keep(maker.Make(wanted).jpeg.size()); },
+            [&] {
+                Keep(EncodeJpeg(wanted.width, wanted.height, PatternRow, &pattern, options)
+                         .size());
+            });
     });
 }
 

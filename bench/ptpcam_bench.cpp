@@ -249,18 +249,18 @@ CameraUnderTest &Camera()
         c->source = std::make_unique<LibraryPropertySource>(c->model, false, 0);
         c->camera = std::make_unique<EmulatedCamera>(*c->source, c->model);
         c->store = std::make_unique<ObjectStore>();
-        ImageSpec spec;
-        spec.model_name = c->model;
-        spec.width = c->size.width;
-        spec.height = c->size.height;
-        spec.image_number = 1;
+        ImageRequest wanted;
+        wanted.model_name = c->model;
+        wanted.width = c->size.width;
+        wanted.height = c->size.height;
+        wanted.image_number = 1;
         AddedObjects added;
-        if (c->store->Add(0, ImageMaker().Make(spec), &added) != kRcOk) {
+        if (c->store->Add(0, ImageMaker().Make(wanted), &added) != kRcOk) {
             return Refused(c, "the store refused the image");
         }
         c->image.handle = added.image;
         // A file the size of a large camera JPEG, its bytes not all alike.
-        MadeImage large = ImageMaker().Make(spec);
+        MadeImage large = ImageMaker().Make(wanted);
         large.jpeg.resize(std::size_t{16} << 20);
         for (std::size_t i = 0; i < large.jpeg.size(); ++i) {
             large.jpeg[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);

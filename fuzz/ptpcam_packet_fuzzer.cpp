@@ -65,14 +65,14 @@ const std::vector<camdata::ptpcam::MadeImage> &Images()
         const camdata::ptpcam::ImageMaker maker;
         std::vector<camdata::ptpcam::MadeImage> made;
         for (std::uint32_t number = 1; number <= 2; ++number) {
-            camdata::ptpcam::ImageSpec spec;
-            spec.model_name = "Model FZ";
-            spec.width = 32;
-            spec.height = 24;
-            spec.image_number = number;
-            spec.thumb_width = 16;
-            spec.thumb_height = 12;
-            made.push_back(maker.Make(spec));
+            camdata::ptpcam::ImageRequest wanted;
+            wanted.model_name = "Model FZ";
+            wanted.width = 32;
+            wanted.height = 24;
+            wanted.image_number = number;
+            wanted.thumb_width = 16;
+            wanted.thumb_height = 12;
+            made.push_back(maker.Make(wanted));
         }
         return made;
     }();

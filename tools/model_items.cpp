@@ -69,7 +69,7 @@ bool Decode(const std::vector<std::uint8_t> &bytes, DecodedItem *item)
 
 }  // namespace
 
-const std::vector<ItemSpec> &ItemSpecs()
+const std::vector<ItemDefinition> &ItemDefinitions()
 {
     // How each item is laid out; the names and meanings are the library's.
     struct Layout {
@@ -103,14 +103,14 @@ const std::vector<ItemSpec> &ItemSpecs()
     static_assert(sizeof layouts / sizeof layouts[0] ==
                       sizeof camdata::kItemNames / sizeof camdata::kItemNames[0],
                   "one layout per item");
-    static const std::vector<ItemSpec> definitions = [] {
-        std::vector<ItemSpec> specs;
+    static const std::vector<ItemDefinition> definitions = [] {
+        std::vector<ItemDefinition> made;
         for (std::size_t i = 0; i < sizeof layouts / sizeof layouts[0]; ++i) {
             const camdata::ItemName &name = camdata::kItemNames[i];
-            specs.push_back({name.item, name.key, name.name, name.meaning, layouts[i].kind,
-                             layouts[i].live});
+            made.push_back({name.item, name.key, name.name, name.meaning, layouts[i].kind,
+                            layouts[i].live});
         }
-        return specs;
+        return made;
     }();
     return definitions;
 }
@@ -119,7 +119,7 @@ std::uint32_t ReadModelItems(CamData *record, std::vector<DecodedItem> *items,
                              std::uint32_t *item_failed, std::string *problem)
 {
     std::vector<DecodedItem> decoded;
-    for (const ItemSpec &definition : ItemSpecs()) {
+    for (const ItemDefinition &definition : ItemDefinitions()) {
         DecodedItem item{&definition, RESULT_OK, 0, 0, std::string(), {}, Area{0, 0, 0, 0}, {}};
         std::vector<std::uint8_t> bytes;
         item.result = ReadItem(record, definition.item, &bytes);

@@ -22,7 +22,7 @@ enum class ItemKind {
     kQualityTable,  // 7-byte entries: quality, kind, size code, byte count
 };
 
-struct ItemSpec {
+struct ItemDefinition {
     std::uint32_t item;
     const char *key;      // JSON name
     const char *label;    // for people
@@ -32,7 +32,7 @@ struct ItemSpec {
 };
 
 // Items 1 to 20, in order.
-const std::vector<ItemSpec> &ItemSpecs();
+const std::vector<ItemDefinition> &ItemDefinitions();
 
 struct ImageSize {
     std::string label;
@@ -55,7 +55,7 @@ struct Area {
 };
 
 struct DecodedItem {
-    const ItemSpec *definition;
+    const ItemDefinition *definition;
     std::uint32_t result;  // RESULT_OK, or why a live item is not there
     std::uint32_t size;    // bytes, as the library reported them
     std::uint64_t number;  // kHex16, kHex32, kDecimal32

@@ -40,31 +40,32 @@ std::string NumberLine(std::uint32_t number)
 
 ImageMaker::ImageMaker(int quality) : quality_(std::clamp(quality, 1, 100)) {}
 
-MadeImage ImageMaker::Make(const ImageSpec &spec) const
+MadeImage ImageMaker::Make(const ImageRequest &wanted) const
 {
-    if (spec.width == 0 || spec.height == 0 || spec.width > kMaxImageSide ||
-        spec.height > kMaxImageSide) {
+    if (wanted.width == 0 || wanted.height == 0 || wanted.width > kMaxImageSide ||
+        wanted.height > kMaxImageSide) {
         throw std::invalid_argument("an image side must be 1 to 8192 pixels");
     }
     MadeImage made;
-    made.width = spec.width;
-    made.height = spec.height;
-    made.thumb_width = std::min(spec.thumb_width != 0 ? spec.thumb_width : kDefaultThumbWidth, spec.width);
-    made.thumb_height =
-        std::min(spec.thumb_height != 0 ? spec.thumb_height : kDefaultThumbHeight, spec.height);
-    made.image_number = spec.image_number;
-    made.capture_time = spec.capture_time;
+    made.width = wanted.width;
+    made.height = wanted.height;
+    made.thumb_width =
+        std::min(wanted.thumb_width != 0 ? wanted.thumb_width : kDefaultThumbWidth, wanted.width);
+    made.thumb_height = std::min(
+        wanted.thumb_height != 0 ? wanted.thumb_height : kDefaultThumbHeight, wanted.height);
+    made.image_number = wanted.image_number;
+    made.capture_time = wanted.capture_time;
 
-    const std::vector<std::string> lines = {spec.model_name, NumberLine(spec.image_number)};
+    const std::vector<std::string> lines = {wanted.model_name, NumberLine(wanted.image_number)};
     const TestPattern thumb(made.thumb_width, made.thumb_height, lines);
     made.thumb_jpeg = Encode(thumb, quality_, true, nullptr);
 
     ExifFields exif;
     exif.make = kMake;
-    exif.model = spec.model_name;
-    exif.time = spec.capture_time;
-    exif.width = spec.width;
-    exif.height = spec.height;
+    exif.model = wanted.model_name;
+    exif.time = wanted.capture_time;
+    exif.width = wanted.width;
+    exif.height = wanted.height;
     // An EXIF thumbnail carries no APP segments.
     exif.thumbnail = Encode(thumb, quality_, false, nullptr);
     std::vector<std::uint8_t> block = BuildExifBlock(exif);
@@ -74,7 +75,7 @@ MadeImage ImageMaker::Make(const ImageSpec &spec) const
         exif.thumbnail.clear();
         block = BuildExifBlock(exif);
     }
-    const TestPattern picture(spec.width, spec.height, lines);
+    const TestPattern picture(wanted.width, wanted.height, lines);
     made.jpeg = Encode(picture, quality_, false, &block);
     return made;
 }

@@ -5,7 +5,7 @@
 // dimensions) and an embedded thumbnail (IFD1); beside it comes a separate
 // thumbnail JPEG of the same pixels, for GetThumb.
 //
-// Output depends on the ImageSpec alone: the same spec gives the same bytes,
+// Output depends on the ImageRequest alone: the same request gives the same bytes,
 // on every run and on every thread. The maker holds no state and may be
 // used from several threads at once.
 #ifndef CAMDATA_PTPCAM_IMAGES_IMAGE_MAKER_H
@@ -25,11 +25,11 @@ namespace ptpcam {
 // under 200 MiB.
 constexpr std::uint32_t kMaxImageSide = 8192;
 
-// The thumbnail size when a spec leaves it 0 (the usual camera thumbnail).
+// The thumbnail size when a request leaves it 0 (the usual camera thumbnail).
 constexpr std::uint32_t kDefaultThumbWidth = 160;
 constexpr std::uint32_t kDefaultThumbHeight = 120;
 
-struct ImageSpec {
+struct ImageRequest {
     std::string model_name;          // drawn on the picture and stored as EXIF Model
     std::uint32_t width = 0;         // 1 to kMaxImageSide
     std::uint32_t height = 0;        // 1 to kMaxImageSide
@@ -58,7 +58,7 @@ public:
     // Throws std::invalid_argument for a width or height of 0 or above
     // kMaxImageSide, std::bad_alloc when memory runs out and
     // std::runtime_error when an encoder refuses.
-    MadeImage Make(const ImageSpec &spec) const;
+    MadeImage Make(const ImageRequest &wanted) const;
 
 private:
     int quality_;

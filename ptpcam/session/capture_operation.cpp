@@ -78,17 +78,17 @@ Reply InitiateCapture(OperationCall &call)
         return Respond(kRcInvalidObjectFormatCode);
     }
     const Size size = CaptureSize(call.state);
-    ImageSpec spec;
-    spec.model_name = call.state.camera().model();
-    spec.width = size.width;
-    spec.height = size.height;
-    spec.image_number = store->NextImageNumber();
-    spec.thumb_width = call.state.setup().sizes.thumb_width;
-    spec.thumb_height = call.state.setup().sizes.thumb_height;
-    spec.capture_time = CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)));
+    ImageRequest wanted;
+    wanted.model_name = call.state.camera().model();
+    wanted.width = size.width;
+    wanted.height = size.height;
+    wanted.image_number = store->NextImageNumber();
+    wanted.thumb_width = call.state.setup().sizes.thumb_width;
+    wanted.thumb_height = call.state.setup().sizes.thumb_height;
+    wanted.capture_time = CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)));
     MadeImage image;
     try {
-        image = maker->Make(spec);
+        image = maker->Make(wanted);
     } catch (const std::exception &) {
         return Respond(kRcGeneralError);
     }

@@ -10,16 +10,16 @@ std::uint16_t AddStartImages(ObjectStore &store, const ImageMaker &maker, const 
 {
     for (std::uint32_t i = 0; i < count; ++i) {
         const ImageSize &size = sizes.sizes[i % sizes.sizes.size()];
-        ImageSpec spec;
-        spec.model_name = model;
-        spec.width = size.width;
-        spec.height = size.height;
-        spec.image_number = store.NextImageNumber();
-        spec.thumb_width = sizes.thumb_width;
-        spec.thumb_height = sizes.thumb_height;
-        spec.capture_time = CaptureTimeFromUnix(first_capture + i);
+        ImageRequest wanted;
+        wanted.model_name = model;
+        wanted.width = size.width;
+        wanted.height = size.height;
+        wanted.image_number = store.NextImageNumber();
+        wanted.thumb_width = sizes.thumb_width;
+        wanted.thumb_height = sizes.thumb_height;
+        wanted.capture_time = CaptureTimeFromUnix(first_capture + i);
         AddedObjects added;
-        const std::uint16_t result = store.Add(0, maker.Make(spec), &added);
+        const std::uint16_t result = store.Add(0, maker.Make(wanted), &added);
         if (result != kRcOk) {
             return result;
         }

@@ -17,17 +17,17 @@ namespace camdata {
 namespace ptpcam {
 namespace {
 
-ImageSpec Spec(std::uint32_t width, std::uint32_t height, std::uint32_t number = 1)
+ImageRequest Request(std::uint32_t width, std::uint32_t height, std::uint32_t number = 1)
 {
-    ImageSpec spec;
-    spec.model_name = "Model K10";
-    spec.width = width;
-    spec.height = height;
-    spec.image_number = number;
-    spec.thumb_width = 160;
-    spec.thumb_height = 120;
-    spec.capture_time = CaptureTimeFromUnix(1798761599);  // 2026-12-31 23:59:59
-    return spec;
+    ImageRequest wanted;
+    wanted.model_name = "Model K10";
+    wanted.width = width;
+    wanted.height = height;
+    wanted.image_number = number;
+    wanted.thumb_width = 160;
+    wanted.thumb_height = 120;
+    wanted.capture_time = CaptureTimeFromUnix(1798761599);  // 2026-12-31 23:59:59
+    return wanted;
 }
 
 struct ExifRelease {
@@ -75,10 +75,10 @@ TEST(ImageMaker, DecodesAtTheStatedSizes)
         {1, 1, 1, 1},
     };
     for (const Size &s : sizes) {
-        ImageSpec spec = Spec(s.width, s.height);
-        spec.thumb_width = s.thumb_width;
-        spec.thumb_height = s.thumb_height;
-        const MadeImage made = maker.Make(spec);
+        ImageRequest wanted = Request(s.width, s.height);
+        wanted.thumb_width = s.thumb_width;
+        wanted.thumb_height = s.thumb_height;
+        const MadeImage made = maker.Make(wanted);
         const std::uint32_t tw = std::min(s.thumb_width ? s.thumb_width : 160u, s.width);
         const std::uint32_t th = std::min(s.thumb_height ? s.thumb_height : 120u, s.height);
         EXPECT_EQ(made.width, s.width);
@@ -99,7 +99,7 @@ TEST(ImageMaker, DecodesAtTheStatedSizes)
 
 TEST(ImageMaker, ExifNamesTheModelAndTheCapture)
 {
-    const MadeImage made = ImageMaker().Make(Spec(2048, 1536));
+    const MadeImage made = ImageMaker().Make(Request(2048, 1536));
     // An EXIF file: APP1 right after SOI, no JFIF segment.
     ASSERT_GT(made.jpeg.size(), 12u);
     EXPECT_EQ(made.jpeg[2], 0xFF);
@@ -134,8 +134,8 @@ TEST(ImageMaker, ExifNamesTheModelAndTheCapture)
 
 TEST(ImageMaker, ShowsThePatternAndTheText)
 {
-    const ImageSpec spec = Spec(3072, 2048, 7);
-    const DecodedJpeg image = Decode(ImageMaker().Make(spec).jpeg);
+    const ImageRequest wanted = Request(3072, 2048, 7);
+    const DecodedJpeg image = Decode(ImageMaker().Make(wanted).jpeg);
     ASSERT_TRUE(image.ok);
     // The bars, each checked at its centre.
     const int bars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
@@ -171,16 +171,16 @@ TEST(ImageMaker, ShowsThePatternAndTheText)
 TEST(ImageMaker, SameSpecSameBytes)
 {
     const ImageMaker maker;
-    const MadeImage first = maker.Make(Spec(1600, 1200, 3));
-    const MadeImage again = maker.Make(Spec(1600, 1200, 3));
+    const MadeImage first = maker.Make(Request(1600, 1200, 3));
+    const MadeImage again = maker.Make(Request(1600, 1200, 3));
     EXPECT_EQ(first.jpeg, again.jpeg);
     EXPECT_EQ(first.thumb_jpeg, again.thumb_jpeg);
     // Each input shows.
-    EXPECT_NE(maker.Make(Spec(1600, 1200, 4)).jpeg, first.jpeg);
-    ImageSpec later = Spec(1600, 1200, 3);
+    EXPECT_NE(maker.Make(Request(1600, 1200, 4)).jpeg, first.jpeg);
+    ImageRequest later = Request(1600, 1200, 3);
     later.capture_time.second = 58;
     EXPECT_NE(maker.Make(later).jpeg, first.jpeg);
-    ImageSpec other = Spec(1600, 1200, 3);
+    ImageRequest other = Request(1600, 1200, 3);
     other.model_name = "Model K20";
     EXPECT_NE(maker.Make(other).jpeg, first.jpeg);
 }
@@ -188,20 +188,20 @@ TEST(ImageMaker, SameSpecSameBytes)
 TEST(ImageMaker, RefusesSidesOutsideItsRange)
 {
     const ImageMaker maker;
-    EXPECT_THROW(maker.Make(Spec(0, 1200)), std::invalid_argument);
-    EXPECT_THROW(maker.Make(Spec(1600, 0)), std::invalid_argument);
-    EXPECT_THROW(maker.Make(Spec(kMaxImageSide + 1, 16)), std::invalid_argument);
-    EXPECT_EQ(maker.Make(Spec(kMaxImageSide, 16)).width, kMaxImageSide);
+    EXPECT_THROW(maker.Make(Request(0, 1200)), std::invalid_argument);
+    EXPECT_THROW(maker.Make(Request(1600, 0)), std::invalid_argument);
+    EXPECT_THROW(maker.Make(Request(kMaxImageSide + 1, 16)), std::invalid_argument);
+    EXPECT_EQ(maker.Make(Request(kMaxImageSide, 16)).width, kMaxImageSide);
 }
 
 TEST(ImageMaker, ATooLargeThumbnailStaysOutOfTheExif)
 {
     // 2000 by 1500 of noise-free bars still takes more than one APP1
     // segment at quality 100: the image goes without an embedded thumbnail.
-    ImageSpec spec = Spec(4000, 3000);
-    spec.thumb_width = 4000;
-    spec.thumb_height = 3000;
-    const MadeImage made = ImageMaker(100).Make(spec);
+    ImageRequest wanted = Request(4000, 3000);
+    wanted.thumb_width = 4000;
+    wanted.thumb_height = 3000;
+    const MadeImage made = ImageMaker(100).Make(wanted);
     ASSERT_GT(made.thumb_jpeg.size(), 65533u);
     const Exif exif = ReadExif(made.jpeg);
     ASSERT_TRUE(exif);

@@ -77,7 +77,7 @@ protected:
         store = ObjectStore();
         for (std::uint32_t i = 0; i < images; ++i) {
             AddedObjects added;
-            ASSERT_EQ(store.Add(0, maker.Make(Spec(store.NextImageNumber(), 32, 24)), &added),
+            ASSERT_EQ(store.Add(0, maker.Make(SmallImage(store.NextImageNumber(), 32, 24)), &added),
                       kRcOk);
         }
         CameraSetup setup;
@@ -91,16 +91,16 @@ protected:
         ASSERT_EQ(Do(kOpOpenSession, {1}).response, kRcOk);
     }
 
-    static ImageSpec Spec(std::uint32_t number, std::uint32_t width, std::uint32_t height)
+    static ImageRequest SmallImage(std::uint32_t number, std::uint32_t width, std::uint32_t height)
     {
-        ImageSpec spec;
-        spec.model_name = "Model F1";
-        spec.width = width;
-        spec.height = height;
-        spec.image_number = number;
-        spec.thumb_width = 16;
-        spec.thumb_height = 12;
-        return spec;
+        ImageRequest wanted;
+        wanted.model_name = "Model F1";
+        wanted.width = width;
+        wanted.height = height;
+        wanted.image_number = number;
+        wanted.thumb_width = 16;
+        wanted.thumb_height = 12;
+        return wanted;
     }
 
     Reply Do(std::uint16_t code, std::initializer_list<std::uint32_t> params = {},

@@ -64,14 +64,14 @@ struct Folder : ::testing::Test {
         images = root / "DCIM" / "100TEST";
         fs::create_directories(images);
         fs::create_directories(root / "empty");
-        ImageSpec spec;
-        spec.model_name = "Model K10";
-        spec.width = 320;
-        spec.height = 240;
-        spec.image_number = 1;
-        spec.thumb_width = 160;
-        spec.thumb_height = 120;
-        made = ImageMaker().Make(spec);
+        ImageRequest wanted;
+        wanted.model_name = "Model K10";
+        wanted.width = 320;
+        wanted.height = 240;
+        wanted.image_number = 1;
+        wanted.thumb_width = 160;
+        wanted.thumb_height = 120;
+        made = ImageMaker().Make(wanted);
         Write(images / "IMG_0001.JPG", made.jpeg);
         Write(images / "PLAIN.JPG", made.thumb_jpeg);  // a JFIF file: no EXIF, no thumbnail
         Write(images / "NOTES.TXT", {'h', 'e', 'l', 'l', 'o'});

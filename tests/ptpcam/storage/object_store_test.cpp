@@ -15,15 +15,15 @@ constexpr StorageId kCard = 0x00010001;
 
 MadeImage Image(std::uint32_t number, std::uint32_t width = 64, std::uint32_t height = 48)
 {
-    ImageSpec spec;
-    spec.model_name = "Model K10";
-    spec.width = width;
-    spec.height = height;
-    spec.image_number = number;
-    spec.thumb_width = 16;
-    spec.thumb_height = 12;
-    spec.capture_time = CaptureTimeFromUnix(1798761599 - 60 + number);  // 2026-12-31 23:59:..
-    return ImageMaker().Make(spec);
+    ImageRequest wanted;
+    wanted.model_name = "Model K10";
+    wanted.width = width;
+    wanted.height = height;
+    wanted.image_number = number;
+    wanted.thumb_width = 16;
+    wanted.thumb_height = 12;
+    wanted.capture_time = CaptureTimeFromUnix(1798761599 - 60 + number);  // 2026-12-31 23:59:..
+    return ImageMaker().Make(wanted);
 }
 
 Handles Query(const ObjectStore &store, StorageId storage, std::uint16_t format, ObjectHandle parent)

@@ -80,7 +80,7 @@ TEST(StartImages, StopsAtTheFirstRefusal)
 {
     ModelSizes sizes;
     sizes.sizes = {{"Small", 64, 48}};
-    ImageSpec first;
+    ImageRequest first;
     first.model_name = "Model K10";
     first.width = 64;
     first.height = 48;

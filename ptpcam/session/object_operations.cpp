@@ -6,7 +6,6 @@
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/handlers.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -28,18 +27,6 @@ std::uint16_t SelectedHandles(OperationCall &call, std::vector<ObjectHandle> *ha
     }
     return store->Handles(r.Param(0), static_cast<std::uint16_t>(r.Param(1)), r.Param(2),
                           handles);
-}
-
-// The storage an object stands on: the first field of its ObjectInfo.
-StorageId StorageOf(const ObjectStore &store, ObjectHandle handle)
-{
-    std::vector<std::uint8_t> info;
-    std::uint32_t storage = 0;
-    if (store.Info(handle, &info) == kRcOk) {
-        WireReader reader(info.data(), info.size());
-        reader.U32(&storage);
-    }
-    return storage;
 }
 
 using ObjectRead = std::uint16_t (ObjectStore::*)(ObjectHandle, SharedBytes *) const;
@@ -133,7 +120,7 @@ Reply DeleteObject(OperationCall &call)
     std::vector<StorageId> storages;
     if (handle == kAllObjects) {
         storages = store->StorageIds();
-    } else if (const StorageId storage = StorageOf(*store, handle)) {
+    } else if (const StorageId storage = store->StorageOf(handle)) {
         storages.push_back(storage);
     }
     std::vector<ObjectHandle> removed;

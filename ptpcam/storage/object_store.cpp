@@ -139,6 +139,12 @@ std::uint16_t ObjectStore::Info(ObjectHandle handle, std::vector<std::uint8_t> *
     return kRcOk;
 }
 
+StorageId ObjectStore::StorageOf(ObjectHandle handle) const
+{
+    const auto found = state_->objects.find(handle);
+    return found == state_->objects.end() ? 0 : found->second.info.storage_id;
+}
+
 std::uint16_t ObjectStore::Bytes(ObjectHandle handle, SharedBytes *bytes) const
 {
     const auto found = state_->objects.find(handle);

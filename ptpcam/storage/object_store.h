@@ -94,6 +94,9 @@ public:
     // The ObjectInfo dataset of `handle`. InvalidObjectHandle.
     std::uint16_t Info(ObjectHandle handle, std::vector<std::uint8_t> *dataset) const;
 
+    // The storage the object stands on; 0 for an unknown handle.
+    StorageId StorageOf(ObjectHandle handle) const;
+
     // The object's bytes (a folder's: none). InvalidObjectHandle;
     // GeneralError when a file cannot be read or no longer has the size it
     // had when it was listed.

@@ -134,6 +134,9 @@ TEST_F(ThreeImages, InfoDescribesEachObject)
     EXPECT_EQ(info, Join({U32(kCard), U16(0x3001), U16(0), U32(0), U16(0), U32(0), U32(0), U32(0), U32(0),
                          U32(0), U32(0), U32(0), U16(1), U32(0), U32(0), Str("DCIM"),
                          Str("20261231T235900"), Str("20261231T235900"), Str("")}));
+    EXPECT_EQ(store.StorageOf(3), kCard);
+    EXPECT_EQ(store.StorageOf(1), kCard);
+    EXPECT_EQ(store.StorageOf(99), 0u);
 }
 
 TEST_F(ThreeImages, BytesAndThumbnailsAreTheMadeOnes)

@@ -10,6 +10,7 @@
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/operation_table.h"
 #include "ptpcam/wire_reader.h"
+#include "ptp_text.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -18,6 +19,7 @@ namespace {
 using testing::Bytes;
 using testing::FakeDatasets;
 using testing::FakePropertySource;
+using testing::ReadPtpText;
 
 std::vector<std::uint16_t> ReadCodes(WireReader &r)
 {
@@ -28,21 +30,6 @@ std::vector<std::uint16_t> ReadCodes(WireReader &r)
         EXPECT_TRUE(r.U16(&code));
     }
     return codes;
-}
-
-std::string ReadString(WireReader &r)
-{
-    std::uint8_t count = 0;
-    EXPECT_TRUE(r.U8(&count));
-    std::string text;
-    for (std::uint8_t i = 0; i < count; ++i) {
-        std::uint16_t unit = 0;
-        EXPECT_TRUE(r.U16(&unit));
-        if (unit != 0) {
-            text.push_back(static_cast<char>(unit));
-        }
-    }
-    return text;
 }
 
 TEST(EmulatedCamera, AdvertisesExactlyTheCodesItsSourceAnswers)
@@ -66,7 +53,7 @@ TEST(EmulatedCamera, AdvertisesExactlyTheCodesItsSourceAnswers)
     ASSERT_TRUE(r.U32(&u32));
     EXPECT_EQ(u32, 0u);  // VendorExtensionID
     ASSERT_TRUE(r.U16(&u16));
-    EXPECT_EQ(ReadString(r), "");  // VendorExtensionDesc
+    EXPECT_EQ(ReadPtpText(r), "");  // VendorExtensionDesc
     ASSERT_TRUE(r.U16(&u16));      // FunctionalMode
     // The operations of the session's table, in its order.
     std::vector<std::uint16_t> operations;
@@ -78,10 +65,10 @@ TEST(EmulatedCamera, AdvertisesExactlyTheCodesItsSourceAnswers)
     EXPECT_EQ(ReadCodes(r), camera.property_codes());
     EXPECT_EQ(ReadCodes(r), std::vector<std::uint16_t>{0x3801});                    // capture formats
     EXPECT_EQ(ReadCodes(r), (std::vector<std::uint16_t>{0x3001, 0x3801}));          // image formats
-    EXPECT_EQ(ReadString(r), "camdata");
-    EXPECT_EQ(ReadString(r), "Model F1");
-    EXPECT_FALSE(ReadString(r).empty());  // DeviceVersion
-    EXPECT_FALSE(ReadString(r).empty());  // SerialNumber
+    EXPECT_EQ(ReadPtpText(r), "camdata");
+    EXPECT_EQ(ReadPtpText(r), "Model F1");
+    EXPECT_FALSE(ReadPtpText(r).empty());  // DeviceVersion
+    EXPECT_FALSE(ReadPtpText(r).empty());  // SerialNumber
     EXPECT_TRUE(r.at_end());
 }
 

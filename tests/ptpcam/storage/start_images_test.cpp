@@ -5,31 +5,18 @@
 #include "golden_bytes.h"
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/wire_reader.h"
+#include "../ptp_text.h"
 
 namespace camdata {
 namespace ptpcam {
 namespace {
 
+using testing::ReadPtpText;
+
 struct Listed {
     std::uint32_t width = 0, height = 0;
     std::string name_and_dates;  // file name, capture date, modification date
 };
-
-// An ASCII PTP string.
-std::string ReadText(WireReader &r)
-{
-    std::uint8_t count = 0;
-    std::string text;
-    EXPECT_TRUE(r.U8(&count));
-    for (std::uint8_t i = 0; i < count; ++i) {
-        std::uint16_t unit = 0;
-        EXPECT_TRUE(r.U16(&unit));
-        if (unit != 0) {
-            text.push_back(static_cast<char>(unit));
-        }
-    }
-    return text;
-}
 
 // ImagePixWidth and ImagePixHeight, and the texts after the numbers.
 Listed ListOf(const ObjectStore &store, ObjectHandle handle)
@@ -40,9 +27,9 @@ Listed ListOf(const ObjectStore &store, ObjectHandle handle)
     WireReader r(info.data(), info.size());
     EXPECT_TRUE(r.Skip(26) && r.U32(&listed.width) && r.U32(&listed.height) && r.Skip(18));
     for (int i = 0; i < 3; ++i) {
-        listed.name_and_dates += ReadText(r) + " ";
+        listed.name_and_dates += ReadPtpText(r) + " ";
     }
-    EXPECT_EQ(ReadText(r), "");  // Keywords
+    EXPECT_EQ(ReadPtpText(r), "");  // Keywords
     EXPECT_TRUE(r.at_end());
     return listed;
 }

@@ -1,6 +1,6 @@
 #include "tools/model_items.h"
 
-#include "camdata/item_names.h"
+#include "records/item_names.h"
 #include "tools/byte_reader.h"
 #include "tools/record_handle.h"
 

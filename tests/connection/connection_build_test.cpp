@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "camdata/allocation_seam.h"
+#include "records/allocation_seam.h"
 #include "camdata/camdata.h"
-#include "camdata/record.h"
+#include "records/record.h"
 #include "connection/device_block.h"
 #include "connection/scripted_connection.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "camdata/allocation_seam.h"
+#include "records/allocation_seam.h"
 #include "camdata/camdata.h"
-#include "camdata/record.h"
+#include "records/record.h"
 #include "connection/scripted_connection.h"
 
 namespace camdata_test {

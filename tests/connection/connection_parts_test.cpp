@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "camdata/camera_bytes.h"
-#include "camdata/capability_lookup.h"
-#include "camdata/device_info_block.h"
+#include "records/camera_bytes.h"
+#include "records/capability_lookup.h"
+#include "records/device_info_block.h"
 
 namespace camdata {
 namespace {

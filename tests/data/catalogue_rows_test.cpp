@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "camdata/catalogue.h"
+#include "records/catalogue.h"
 #include "data/model_catalogue.h"
 
 namespace camdata {

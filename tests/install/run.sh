@@ -115,16 +115,16 @@ if [ "$windows" = 1 ]; then
     architecture=$("$(cache_value CMAKE_OBJDUMP)" -f "$prefix/$bindir/camdata.dll" | sed -n 's/^architecture: \([^,]*\),.*/\1/p')
     if [ "$wine_arch" = win64 ]; then
         [ "$architecture" = i386:x86-64 ] || fail "camdata.dll is built for '$architecture', not x86-64"
-        [ "$(def_exports "$installed_def")" = "$(def_exports "$source_dir/module/camdata.def")" ] ||
-            fail "the installed camdata.def does not export what module/camdata.def does"
+        [ "$(def_exports "$installed_def")" = "$(def_exports "$source_dir/lib/module/camdata.def")" ] ||
+            fail "the installed camdata.def does not export what lib/module/camdata.def does"
         ! grep -q '[A-Za-z]@[0-9]' "$installed_def" ||
             fail "the installed 64-bit camdata.def names decorated functions"
         strings -el "$prefix/$bindir/camdata.dll" | grep -A1 -x FileDescription | grep -q '(64-bit)$' ||
             fail "camdata.dll's version resource does not say 64-bit"
     else
         [ "$architecture" = i386 ] || fail "camdata.dll is built for '$architecture', not i386"
-        cmp -s "$source_dir/module/camdata.def" "$installed_def" ||
-            fail "the installed camdata.def differs from module/camdata.def"
+        cmp -s "$source_dir/lib/module/camdata.def" "$installed_def" ||
+            fail "the installed camdata.def differs from lib/module/camdata.def"
     fi
     echo "install test: camdata.dll for $architecture, camdata.def with $(def_exports "$installed_def" | wc -l) exports"
     # The version resource: its strings are UTF-16, FileVersion followed by
@@ -137,7 +137,7 @@ if [ "$windows" = 1 ]; then
     # camdata.lib: one short import member per export (what lld-link and
     # link.exe take with /SAFESEH), beside the import descriptors.
     imports=$(llvm-readobj "$prefix/$libdir/camdata.lib" | grep -c '^Format: COFF-import-file') || true
-    [ "$imports" = "$(grep -c '@' "$source_dir/module/camdata.def")" ] ||
+    [ "$imports" = "$(grep -c '@' "$source_dir/lib/module/camdata.def")" ] ||
         fail "camdata.lib has $imports short import members, not one per export"
 else
     soname=$(readelf -d "$prefix/$libdir/libcamdata.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')

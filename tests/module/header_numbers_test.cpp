@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "camdata/camdata.h"
-#include "camdata/item_names.h"
+#include "records/item_names.h"
 #include "header_numbers.h"
 #include "props/prop_desc_shapes.h"
 #include "props/property_names.h"

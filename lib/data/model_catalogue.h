@@ -1,0 +1,28 @@
+// The built-in model catalogue: constant rows, in the order of enumeration
+// and of every search.
+#ifndef CAMDATA_DATA_MODEL_CATALOGUE_H
+#define CAMDATA_DATA_MODEL_CATALOGUE_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "records/record.h"
+
+namespace camdata {
+
+// The number of rows (the compiler holds the list to it).
+constexpr std::size_t kCatalogueRows = 41;
+
+// The rows, ended by a null reference.
+extern const CamData *const kModelCatalogue[];
+
+// The layout of a copy of each row, in row order.
+extern const std::array<CopyLayout, kCatalogueRows> kCatalogueCopyLayouts;
+
+// The model id of the one row with item 15 set; its thumbnail is 168 by 112.
+constexpr std::uint32_t kWideThumbnailModelId = 0x0000010A;
+
+}  // namespace camdata
+
+#endif  // CAMDATA_DATA_MODEL_CATALOGUE_H

@@ -1,0 +1,55 @@
+#include "records/allocation.h"
+
+#include <cstdlib>
+
+#ifdef CAMDATA_ALLOCATION_SEAM
+#include "records/allocation_seam.h"
+#endif
+
+namespace camdata {
+
+namespace {
+
+// `get(n)` for `bytes`, through the seam in a test build. malloc(0) and
+// calloc(0) may give null; one byte is asked for then, so that an empty
+// array is still a present one.
+template <typename Get>
+void *Take(std::size_t bytes, Get get)
+{
+#ifdef CAMDATA_ALLOCATION_SEAM
+    if (!seam::AllowAllocation(bytes)) {
+        return nullptr;
+    }
+#endif
+    void *memory = get(bytes == 0 ? 1 : bytes);
+#ifdef CAMDATA_ALLOCATION_SEAM
+    if (memory != nullptr) {
+        seam::NoteAllocated();
+    }
+#endif
+    return memory;
+}
+
+}  // namespace
+
+void *AllocateZeroed(std::size_t bytes)
+{
+    return Take(bytes, [](std::size_t n) { return std::calloc(n, 1); });
+}
+
+void *Allocate(std::size_t bytes)
+{
+    return Take(bytes, [](std::size_t n) { return std::malloc(n); });
+}
+
+void Release(const void *memory)
+{
+#ifdef CAMDATA_ALLOCATION_SEAM
+    if (memory != nullptr) {
+        seam::NoteReleased();
+    }
+#endif
+    std::free(const_cast<void *>(memory));
+}
+
+}  // namespace camdata

@@ -1,0 +1,20 @@
+// QsGetCamData: one data item of a record, with the size query.
+#ifndef CAMDATA_ITEM_QUERY_H
+#define CAMDATA_ITEM_QUERY_H
+
+#include <cstdint>
+
+#include "records/record.h"
+
+namespace camdata {
+
+std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *size, void *buffer);
+
+// Item 11's rule, applied to the record itself: top and bottom are swapped
+// when top is greater, then an area of exactly 160 by 120 becomes four
+// zeros (the whole thumbnail).
+void NormaliseThumbnailArea(ThumbnailArea &area);
+
+}  // namespace camdata
+
+#endif  // CAMDATA_ITEM_QUERY_H

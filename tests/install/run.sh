@@ -215,6 +215,23 @@ print(*(len(json.load(open(sys.argv[i]))[key]) for i, key in ((1, "models"), (2,
     echo "install test: the installed Python package loads $prefix/$libdir/libcamdata.so.${version%%.*}"
 fi
 
+# ---- The Python package's folder under the configured prefix ----------------
+# Installed to the prefix the build was configured for, the package lands in
+# a folder that the interpreter it was installed for searches by itself (for
+# Debian's python3 and the prefix /usr/local: lib/python3.X/dist-packages).
+install_python=$(cache_value CAMDATA_INSTALL_PYTHON)
+configured_prefix=$(cache_value CMAKE_INSTALL_PREFIX)
+if [ "$windows" = 0 ] && [ -n "$install_python" ] &&
+    "$install_python" "$source_dir/cmake/python_site_folder.py" "$configured_prefix" >/dev/null; then
+    # site.getsitepackages(): the folders searched once they exist.
+    env -u PYTHONPATH "$install_python" -c 'import os, site, sys
+searched = {os.path.realpath(p) for p in sys.path + site.getsitepackages()}
+sys.exit(os.path.realpath(sys.argv[1]) not in searched)' \
+        "$configured_prefix/$pythondir" ||
+        fail "$install_python does not search $configured_prefix/$pythondir, where the package installs"
+    echo "install test: $install_python searches $configured_prefix/$pythondir"
+fi
+
 # ---- Hosts of other compilers (Windows) --------------------------------------
 # tests/install/foreign_host/: a host built by clang for the Microsoft C++
 # ABI (lld-link, /SAFESEH on x86, camdata.lib) and one for mingw-w64 (lld,

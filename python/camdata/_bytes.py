@@ -3,8 +3,10 @@ is read through it, little-endian, and a read past the end raises."""
 
 from __future__ import annotations
 
+from .errors import Error
 
-class LayoutError(ValueError):
+
+class LayoutError(Error, ValueError):
     """Bytes that do not have the layout they were read as."""
 
 

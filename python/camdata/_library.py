@@ -22,7 +22,7 @@ import sys
 import threading
 from typing import NamedTuple
 
-from .errors import ResultError
+from .errors import Error, ResultError
 
 ENVIRONMENT_VARIABLE = "CAMDATA_LIBRARY"
 SYSTEM_NAME = "camdata.dll" if sys.platform == "win32" else "libcamdata.so.0"
@@ -53,8 +53,15 @@ class LibraryLocation(NamedTuple):
     path: str
 
 
-class LibraryNotFound(OSError):
-    """No place of the search order held the library."""
+class LibraryError(Error, OSError):
+    """The shared library cannot be used: it cannot be loaded, or it is not
+    a camdata library of this package's version and the interpreter's
+    width."""
+
+
+class LibraryNotFound(LibraryError):
+    """No place of the search order held the library, or the file it held
+    cannot be loaded."""
 
 
 def _installed_path() -> str | None:
@@ -117,9 +124,13 @@ def loaded_library() -> LibraryLocation:
     return _load()[0]
 
 
-def check(function: str, result: int) -> None:
+def check(function: str, result: int, arguments=(), explain=None) -> None:
+    """Raises for a refused call: `explain(result)` makes the exception
+    that says why, when given; otherwise a ResultError with `arguments`."""
     if result != 0:
-        raise ResultError(function, result)
+        if explain is not None:
+            raise explain(result)
+        raise ResultError(function, result, arguments)
 
 
 def check_u32(what: str, value: int) -> int:

@@ -17,11 +17,23 @@ Name = str | bytes
 def encode(name: Name) -> bytes:
     """The bytes the library is passed for `name`; a NUL inside it would
     end the text early, so it is refused."""
-    raw = name if isinstance(name, bytes) else name.encode(ENCODING, "surrogateescape")
+    if isinstance(name, (bytes, bytearray)):
+        raw = bytes(name)
+    elif isinstance(name, str):
+        try:
+            raw = name.encode(ENCODING, "surrogateescape")
+        except UnicodeEncodeError as error:
+            raise ValueError(
+                f"the name {name!r} holds {error.object[error.start:error.end]!r}, which the "
+                f"system code page ({ENCODING}) that the library reads names in cannot "
+                f"hold") from None
+    else:
+        raise TypeError(f"a model name is a str or bytes, not {type(name).__name__}")
     if b"\0" in raw:
         raise ValueError(f"a name holds no NUL byte: {name!r}")
     return raw
 
 
 def decode(raw: bytes) -> str:
+    """The text of the library's bytes `raw` (see the module's text)."""
     return raw.decode(ENCODING, "surrogateescape")

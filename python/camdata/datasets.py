@@ -18,7 +18,15 @@ from ._bytes import ByteReader, LayoutError
 STRING_FIELD_BYTES = 260
 
 
-class DataType(enum.IntEnum):
+class _Code(enum.IntEnum):
+    """A named code, shown in hex: <DataType.UINT8: 0x0002>."""
+
+    def __repr__(self) -> str:
+        digits = 2 if isinstance(self, FormFlag) else 4
+        return f"<{type(self).__name__}.{self.name}: 0x{self.value:0{digits}X}>"
+
+
+class DataType(_Code):
     """The PTP DataType codes of the library's values."""
 
     UINT8 = 0x0002
@@ -28,7 +36,9 @@ class DataType(enum.IntEnum):
     STR = 0xFFFF
 
 
-class FormFlag(enum.IntEnum):
+class FormFlag(_Code):
+    """The FormFlag of a DevicePropDesc dataset: which form follows."""
+
     NONE = 0x00
     RANGE = 0x01
     ENUMERATION = 0x02
@@ -69,16 +79,20 @@ def decode_value(data: bytes, data_type: DataType | int) -> Value:
 
 
 class Range(NamedTuple):
+    """A range form: the values from `minimum` to `maximum` in `step`s."""
+
     minimum: Value
     maximum: Value
     step: Value
 
 
 class Enumeration(NamedTuple):
+    """An enumeration form: the values the property takes."""
+
     values: tuple[Value, ...]
 
 
-@dataclass(frozen=True, slots=True)
+@dataclass(frozen=True, slots=True, repr=False)
 class PropDesc:
     """A DevicePropDesc dataset. `get_set` is 0 for a property that can only
     be read, 1 for one that can be set as well; `form` is None, a Range or
@@ -93,7 +107,13 @@ class PropDesc:
 
     @property
     def settable(self) -> bool:
+        """Whether the property can be set as well as read."""
         return self.get_set == 1
+
+    def __repr__(self) -> str:
+        return (f"PropDesc(code=0x{self.code:04X}, data_type={self.data_type!r}, "
+                f"get_set={self.get_set}, factory_default={self.factory_default!r}, "
+                f"current={self.current!r}, form={self.form!r})")
 
     @classmethod
     def from_bytes(cls, data: bytes) -> PropDesc:

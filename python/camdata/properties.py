@@ -5,7 +5,7 @@ from __future__ import annotations
 
 import ctypes
 
-from . import _text
+from . import _refusal, _text
 from ._bytes import ByteReader, LayoutError
 from ._library import check, check_u32, library
 from .datasets import STRING_FIELD_BYTES, DataType, PropDesc, Value, decode_value
@@ -31,14 +31,15 @@ def model_names() -> tuple[str, ...]:
                  for _ in range(written))
 
 
-def _sized_call(function: str, call) -> bytes:
+def _sized_call(function: str, call, explain) -> bytes:
     """`call(size, buffer)` once with a null buffer for the size, then with a
-    buffer of exactly that size."""
+    buffer of exactly that size; `explain(result)` makes the exception of a
+    refusal."""
     size = ctypes.c_uint32(0)
-    check(function, call(ctypes.byref(size), None))
+    check(function, call(ctypes.byref(size), None), explain=explain)
     buffer = ctypes.create_string_buffer(size.value)
     filled = ctypes.c_uint32(0)
-    check(function, call(ctypes.byref(filled), buffer))
+    check(function, call(ctypes.byref(filled), buffer), explain=explain)
     if filled.value != size.value:
         raise RuntimeError(f"{function}: the size query said {size.value} bytes, "
                            f"the fill {filled.value}")
@@ -56,8 +57,9 @@ def prop_desc_bytes(name: _text.Name, code: int, context: int | None = None) -> 
     if context is not None:
         slot = ctypes.byref(ctypes.c_uint32(check_u32("context", context)))
     get = library().ZvGetDevicePropDesc
-    return _sized_call("ZvGetDevicePropDesc",
-                       lambda size, buffer: get(raw, code, size, buffer, slot))
+    return _sized_call(
+        "ZvGetDevicePropDesc", lambda size, buffer: get(raw, code, size, buffer, slot),
+        lambda result: _refusal.prop("ZvGetDevicePropDesc", raw, code, context, False, result))
 
 
 def prop_desc(name: _text.Name, code: int, context: int | None = None) -> PropDesc:
@@ -71,8 +73,9 @@ def prop_value_bytes(name: _text.Name, code: int) -> bytes:
     raw = _text.encode(name)
     code = check_u32("property code", code)
     get = library().ZvGetDevicePropValue
-    return _sized_call("ZvGetDevicePropValue",
-                       lambda size, buffer: get(raw, code, size, buffer, 0))
+    return _sized_call(
+        "ZvGetDevicePropValue", lambda size, buffer: get(raw, code, size, buffer, 0),
+        lambda result: _refusal.prop("ZvGetDevicePropValue", raw, code, None, True, result))
 
 
 def value_data_type(size: int) -> DataType:

@@ -8,9 +8,9 @@ import threading
 from types import TracebackType
 from typing import Callable
 
-from . import _text
+from . import _refusal, _text
 from ._library import check, check_u32, library
-from .errors import RESULT_NO_MORE_ITEMS, ResultError
+from .errors import RESULT_NO_MORE_ITEMS, Argument, ResultError, hex_code
 from .codes import Item
 from .items import ItemValue, decode_item
 
@@ -19,8 +19,9 @@ def model_id(index: int) -> int:
     """QsEnumCamModelID: the model id of catalogue row `index` (from 0).
     Past the last row it raises ResultError with RESULT_NO_MORE_ITEMS."""
     found = ctypes.c_uint32(0)
-    check("QsEnumCamModelID",
-          library().QsEnumCamModelID(check_u32("index", index), ctypes.byref(found)))
+    index = check_u32("index", index)
+    check("QsEnumCamModelID", library().QsEnumCamModelID(index, ctypes.byref(found)),
+          explain=lambda result: _refusal.enumeration(index, result))
     return found.value
 
 
@@ -47,11 +48,13 @@ class Record:
 
     __slots__ = ("_handle", "_lock", "_release", "__weakref__")
 
-    def __init__(self, function: str, make: Callable[[object], int]) -> None:
-        """Made by by_id and by_name: `make(out)` is the exported call that
-        stores a new record in `out`."""
+    def __init__(self, function: str, make: Callable[[object], int],
+                 explain: Callable[[int], ResultError] | None = None) -> None:
+        """Made by by_id, by_name and by_connection: `make(out)` is the
+        exported call that stores a new record in `out`; `explain(result)`
+        the exception for a refusal."""
         handle = ctypes.c_void_p()
-        check(function, make(ctypes.byref(handle)))
+        check(function, make(ctypes.byref(handle)), explain=explain)
         self._handle: int | None = handle.value
         self._lock = threading.Lock()
         # Kept with the record, so that a record collected while the
@@ -63,18 +66,24 @@ class Record:
         """QsCamDataResetByID: a copy of the catalogue row with this id."""
         model_id = check_u32("model id", model_id)
         return cls("QsCamDataResetByID",
-                   lambda out: library().QsCamDataResetByID(model_id, out))
+                   lambda out: library().QsCamDataResetByID(model_id, out),
+                   lambda result: _refusal.catalogue_id(model_id, result))
 
     @classmethod
     def by_name(cls, name: _text.Name) -> Record:
         """QsCamDataResetByModelName: a copy of the first catalogue row that
-        answers to `name` (its model name, or a name of its alias list)."""
+        answers to `name` (its model name, or a name of its alias list).
+        A name that no row answers to raises UnknownModel, which names the
+        row's names or the nearest ones."""
         raw = _text.encode(name)
+        shown = _text.decode(raw)
         return cls("QsCamDataResetByModelName",
-                   lambda out: library().QsCamDataResetByModelName(raw, out))
+                   lambda out: library().QsCamDataResetByModelName(raw, out),
+                   lambda result: _refusal.catalogue_name(shown, result))
 
     @property
     def closed(self) -> bool:
+        """Whether the record is released."""
         return self._handle is None
 
     def close(self) -> None:
@@ -105,10 +114,12 @@ class Record:
             if self._handle is None:
                 raise ValueError("the record is released")
             get = library().QsGetCamData
-            check("QsGetCamData", get(self._handle, item, ctypes.byref(size), None))
+            arguments = (Argument(None, text="<record>"), hex_code(item, 2))
+            check("QsGetCamData", get(self._handle, item, ctypes.byref(size), None), arguments)
             buffer = ctypes.create_string_buffer(size.value)
             filled = ctypes.c_uint32(0)
-            check("QsGetCamData", get(self._handle, item, ctypes.byref(filled), buffer))
+            check("QsGetCamData", get(self._handle, item, ctypes.byref(filled), buffer),
+                  arguments)
         if filled.value != size.value:
             raise RuntimeError(f"item {item}: the size query said {size.value} bytes, "
                                f"the fill {filled.value}")

@@ -30,19 +30,100 @@ def test_the_name_table_is_the_headers(include_dir):
         assert getattr(camdata, macro) == value
 
 
-@pytest.mark.parametrize("call, function, code", [
-    (lambda: camdata.Record.by_id(0xFFFFFFFF), "QsCamDataResetByID", 0x60),
-    (lambda: camdata.Record.by_name("Model K10 "), "QsCamDataResetByModelName", 0x60),
-    (lambda: camdata.model_id(0xFFFFFFFF), "QsEnumCamModelID", 0x63),
-    (lambda: camdata.prop_desc("Model K10", 0x0005), "ZvGetDevicePropDesc", 0x60),
-    (lambda: camdata.prop_value("Model K10", 0xD00A), "ZvGetDevicePropValue", 0x60),
-])
-def test_a_refused_call_raises_its_code_and_name(call, function, code):
-    with pytest.raises(camdata.ResultError) as raised:
+# call, the exception's class, function and code, and the message's words
+# after "FUNCTION(ARGUMENTS): NAME (0xCODE)".
+REFUSALS = [
+    (lambda: camdata.Record.by_id(0xFFFFFFFF), camdata.UnknownModel,
+     "QsCamDataResetByID(0xFFFFFFFF)", 0x60,
+     "unknown model id 0xFFFFFFFF: no catalogue row has it; model_ids() lists them"),
+    (lambda: camdata.Record.by_name("Model K10 "), camdata.UnknownModel,
+     "QsCamDataResetByModelName('Model K10 ')", 0x60,
+     'unknown model name "Model K10 ": no catalogue row answers to it; '
+     'did you mean "Model K10"'),
+    (lambda: camdata.Record.by_name("Model R6"), camdata.UnknownModel,
+     "QsCamDataResetByModelName('Model R6')", 0x60,
+     'unknown model name "Model R6": no catalogue row answers to it; row 1, '
+     '"Model R6, Model P6, Model Q6", answers only to "Model R61", "Model P61", "Model Q61"; '
+     "the property tables hold the name"),
+    (lambda: camdata.model_id(0xFFFFFFFF), camdata.ResultError,
+     "QsEnumCamModelID(4294967295)", 0x63, "past the last catalogue row"),
+    (lambda: camdata.prop_desc("Model K10", 0x0005), camdata.UnknownProperty,
+     "ZvGetDevicePropDesc('Model K10', 0x0005)", 0x60,
+     "unknown property code 0x0005: the library serves 26 codes, not this one (0x0001, "),
+    (lambda: camdata.prop_value("Model K10", 0xD00A), camdata.UnknownProperty,
+     "ZvGetDevicePropValue('Model K10', 0xD00A)", 0x60,
+     "property 0xD00A has no bare value, only a description: "
+     "prop_desc('Model K10', 0xD00A) reads it"),
+    (lambda: camdata.prop_desc("Model R6", 0xD032), camdata.UnknownModel,
+     "ZvGetDevicePropDesc('Model R6', 0xD032)", 0x60,
+     'property 0xD032 holds no row for "Model R6"; did you mean "Model R61"'),
+    (lambda: camdata.prop_desc("model r 61", 0xD00A), camdata.UnknownModel,
+     "ZvGetDevicePropDesc('model r 61', 0xD00A)", 0x60,
+     'unknown model name "model r 61": no property table holds it; did you mean "Model R61"'),
+    (lambda: camdata.prop_desc("Model K10", 0xD040, context=7), camdata.ResultError,
+     "ZvGetDevicePropDesc('Model K10', 0xD040, 7)", 0x60,
+     'property 0xD040 for "Model K10" refuses the context 0x7; '
+     "it answers with the context 0x1 or 0x4"),
+    (lambda: camdata.prop_desc("Model P61", 0xD01E), camdata.ResultError,
+     "ZvGetDevicePropDesc('Model P61', 0xD01E)", 0x60,
+     'property 0xD01E for "Model P61" refuses no context; '
+     "it answers with the context 0x7FFE or 0x7FFF"),
+    (lambda: camdata.Record.by_id(camdata.model_id(0)).item(21), camdata.ResultError,
+     "QsGetCamData(<record>, 0x15)", 0x60, None),
+]
+
+
+@pytest.mark.parametrize("call, kind, shown_call, code, reason", REFUSALS)
+def test_a_refused_call_says_what_was_asked_and_what_answers(call, kind, shown_call, code,
+                                                             reason):
+    with pytest.raises(kind) as raised:
         call()
     error = raised.value
+    assert type(error) is kind and isinstance(error, camdata.Error)
+    # Refusals because of what was asked are lookups; the rest are not.
+    assert isinstance(error, LookupError) == (kind is not camdata.ResultError)
+    function = shown_call.split("(")[0]
     assert (error.function, error.code, error.name) == (function, code, camdata.result_name(code))
-    assert str(error) == f"{function}: {error.name} (0x{code:02X})"
+    assert error.call == shown_call
+    head = f"{shown_call}: {error.name} (0x{code:02X})"
+    if reason is None:
+        assert str(error) == head and error.reason is None
+    else:
+        assert str(error).startswith(f"{head}: {reason}"), str(error)
+    assert f"code=0x{code:02X}" in repr(error) and "0x" in repr(error)
+
+
+@pytest.mark.parametrize("error, asked, answers", [
+    (lambda: camdata.Record.by_name("Model R6"), "Model R6", ("Model R61", "Model P61", "Model Q61")),
+    (lambda: camdata.Record.by_id(7), 7, ()),
+    (lambda: camdata.prop_value("Model K10", 0xD00A), 0xD00A, None),
+])
+def test_a_lookup_names_what_was_asked_and_what_answers(error, asked, answers):
+    with pytest.raises(LookupError) as raised:
+        error()
+    assert raised.value.asked == asked
+    if answers is not None:
+        assert raised.value.answers == answers
+    else:  # the codes with a bare value
+        assert 0xD032 in raised.value.answers and 0xD00A not in raised.value.answers
+
+
+def test_the_hierarchy_has_one_base():
+    for kind in (camdata.ResultError, camdata.UnknownModel, camdata.UnknownProperty,
+                 camdata.LayoutError, camdata.LibraryError, camdata.LibraryNotFound):
+        assert issubclass(kind, camdata.Error)
+    assert issubclass(camdata.UnknownModel, camdata.ResultError)
+    assert issubclass(camdata.LayoutError, ValueError)
+    assert issubclass(camdata.LibraryNotFound, OSError)
+
+
+def test_a_refusal_survives_pickling():
+    import pickle
+    with pytest.raises(camdata.UnknownModel) as raised:
+        camdata.Record.by_name("Model R6")
+    copy = pickle.loads(pickle.dumps(raised.value))
+    assert (str(copy), copy.asked, copy.answers) == (str(raised.value), "Model R6",
+                                                     raised.value.answers)
 
 
 def test_a_result_that_is_not_the_librarys_has_no_name():

@@ -24,6 +24,7 @@ from ._bytes import LayoutError
 from .codes import *  # noqa: F401,F403 (Item, PROPERTY_CODES and every PROP_ code)
 from ._library import (ENVIRONMENT_VARIABLE, LibraryError, LibraryLocation, LibraryNotFound,
                        loaded_library)
+from .connection import ConnectionUnsupported, DeviceConnection
 from .datasets import DataType, Enumeration, FormFlag, PropDesc, Range, decode_value
 from .errors import (RESULT_INVALID_PARAMETER, RESULT_NAMES, RESULT_NO_MORE_ITEMS, RESULT_OK,
                      Error, ResultError, UnknownModel, UnknownProperty, result_name)
@@ -31,13 +32,17 @@ from .items import ImageSize, QualityEntry, ThumbnailArea, ThumbnailSize, decode
 from .properties import (model_names, prop_desc, prop_desc_bytes, prop_value, prop_value_bytes,
                          value_data_type)
 from .records import Record, model_id, model_ids
+from .simulated_camera import (CameraDescription, DescriptionError, SimulatedCamera,
+                               SimulatedFailure)
 
 __version__ = f"{codes.VERSION_MAJOR}.{codes.VERSION_MINOR}.{codes.VERSION_PATCH}"
 
 __all__ = [
-    "DataType", "ENVIRONMENT_VARIABLE", "Enumeration", "Error", "FormFlag", "ImageSize",
+    "CameraDescription", "ConnectionUnsupported", "DataType", "DescriptionError",
+    "DeviceConnection", "ENVIRONMENT_VARIABLE", "Enumeration", "Error", "FormFlag", "ImageSize",
     "LayoutError", "LibraryError", "LibraryLocation", "LibraryNotFound", "PropDesc", "QualityEntry", "RESULT_INVALID_PARAMETER",
     "RESULT_NAMES", "RESULT_NO_MORE_ITEMS", "RESULT_OK", "Range", "Record", "ResultError",
+    "SimulatedCamera", "SimulatedFailure",
     "ThumbnailArea", "ThumbnailSize", "UnknownModel", "UnknownProperty", "decode_item", "decode_value", "loaded_library",
     "model_id", "model_ids", "model_names", "prop_desc", "prop_desc_bytes", "prop_value",
     "prop_value_bytes", "result_name", "value_data_type", *codes.__all__,

@@ -12,6 +12,7 @@ from . import _refusal, _text
 from ._library import check, check_u32, library
 from .errors import RESULT_NO_MORE_ITEMS, Argument, ResultError, hex_code
 from .codes import Item
+from .connection import DeviceConnection
 from .items import ItemValue, decode_item
 
 
@@ -38,24 +39,38 @@ def model_ids() -> tuple[int, ...]:
 
 
 class Record:
-    """A camera data record copied from the catalogue.
+    """A camera data record: copied from the catalogue, or built from what
+    a camera reports.
 
-    Make one with Record.by_id or Record.by_name, read its items, and
+    Make one with Record.by_id, Record.by_name or Record.by_connection,
+    read its items, and
     release it with close() or by leaving a `with` block; it is released
     once, and a record that is never closed is released when it is
     collected. One record serves one call at a time (reading item 11
     rewrites it), so calls on it from several threads take turns."""
 
-    __slots__ = ("_handle", "_lock", "_release", "__weakref__")
+    __slots__ = ("_handle", "_lock", "_release", "_connection", "__weakref__")
 
     def __init__(self, function: str, make: Callable[[object], int],
-                 explain: Callable[[int], ResultError] | None = None) -> None:
+                 explain: Callable[[int], ResultError] | None = None,
+                 connection: DeviceConnection | None = None) -> None:
         """Made by by_id, by_name and by_connection: `make(out)` is the
         exported call that stores a new record in `out`; `explain(result)`
         the exception for a refusal."""
         handle = ctypes.c_void_p()
-        check(function, make(ctypes.byref(handle)), explain=explain)
-        self._handle: int | None = handle.value
+        self._handle: int | None = None
+        self._connection: DeviceConnection | None = None
+        result = make(ctypes.byref(handle))
+        if connection is not None:
+            try:
+                connection.raise_failure()
+            except BaseException:
+                if result == 0:
+                    library().QsCamDataRelease(handle)
+                raise
+        check(function, result, explain=explain)
+        self._handle = handle.value
+        self._connection = connection
         self._lock = threading.Lock()
         # Kept with the record, so that a record collected while the
         # interpreter shuts down is still released.
@@ -80,6 +95,24 @@ class Record:
         return cls("QsCamDataResetByModelName",
                    lambda out: library().QsCamDataResetByModelName(raw, out),
                    lambda result: _refusal.catalogue_name(shown, result))
+
+    @classmethod
+    def by_connection(cls, connection: DeviceConnection, handle: int = 1) -> Record:
+        """QsCamDataResetByConnection: a record for the camera that
+        `connection` (a DeviceConnection of Python's) reaches with `handle`.
+        The record keeps the connection for items 18 and 19. A nonzero
+        result of the camera raises ResultError with that code; what an
+        operation raises is raised here, the record freed."""
+        if not isinstance(connection, DeviceConnection):
+            raise TypeError(f"a connection is a camdata.DeviceConnection, not "
+                            f"{type(connection).__name__}")
+        handle = check_u32("device handle", handle)
+        pointer = connection.as_parameter
+        return cls("QsCamDataResetByConnection",
+                   lambda out: library().QsCamDataResetByConnection(pointer, handle, out),
+                   lambda result: ResultError("QsCamDataResetByConnection", result,
+                                              (connection, handle)),
+                   connection)
 
     @property
     def closed(self) -> bool:
@@ -115,15 +148,22 @@ class Record:
                 raise ValueError("the record is released")
             get = library().QsGetCamData
             arguments = (Argument(None, text="<record>"), hex_code(item, 2))
-            check("QsGetCamData", get(self._handle, item, ctypes.byref(size), None), arguments)
+            result = get(self._handle, item, ctypes.byref(size), None)
+            self._raise_connection_failure()
+            check("QsGetCamData", result, arguments)
             buffer = ctypes.create_string_buffer(size.value)
             filled = ctypes.c_uint32(0)
-            check("QsGetCamData", get(self._handle, item, ctypes.byref(filled), buffer),
-                  arguments)
+            result = get(self._handle, item, ctypes.byref(filled), buffer)
+            self._raise_connection_failure()
+            check("QsGetCamData", result, arguments)
         if filled.value != size.value:
             raise RuntimeError(f"item {item}: the size query said {size.value} bytes, "
                                f"the fill {filled.value}")
         return buffer.raw
+
+    def _raise_connection_failure(self) -> None:
+        if self._connection is not None:
+            self._connection.raise_failure()
 
     def item(self, item: int) -> ItemValue:
         """Data item `item` (1 to 20) as a Python value: names as str, image

@@ -22,6 +22,8 @@ import sys
 import threading
 from typing import NamedTuple
 
+from . import _library_file
+from .codes import VERSION_MAJOR
 from .errors import Error, ResultError
 
 ENVIRONMENT_VARIABLE = "CAMDATA_LIBRARY"
@@ -98,6 +100,12 @@ def _load() -> tuple[LibraryLocation, ctypes.CDLL]:
     with _lock:
         if _loaded is None:
             location = find_library()
+            if location.source != "system":
+                problem = _library_file.refusal(location.path, VERSION_MAJOR)
+                if problem is not None:
+                    shown = (f"{ENVIRONMENT_VARIABLE}={location.path}"
+                             if location.source == "environment" else location.path)
+                    raise LibraryError(f"{shown}: {problem}")
             try:
                 library = _Loader(location.path)
             except OSError as error:
@@ -106,6 +114,10 @@ def _load() -> tuple[LibraryLocation, ctypes.CDLL]:
                 raise LibraryNotFound(
                     f"the camdata library ({location.source}: {location.path}) "
                     f"cannot be loaded: {error}{hint}") from error
+            missing = [name for name in PROTOTYPES if not hasattr(library, name)]
+            if missing:
+                raise LibraryError(f"{location.path} is not the camdata library: it has no "
+                                   f"{', '.join(missing)}")
             for name, (result, arguments) in PROTOTYPES.items():
                 function = getattr(library, name)
                 function.restype = result

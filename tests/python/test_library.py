@@ -2,6 +2,8 @@
 then through CAMDATA_LIBRARY, then through the system's loader."""
 
 import ctypes.util
+import platform
+import struct
 import os
 import shutil
 import subprocess
@@ -86,3 +88,58 @@ def test_records_left_open_are_released_quietly_at_exit(library_file):
     done = run_python(PACKAGE.parent, {"CAMDATA_LIBRARY": str(library_file)}, code)
     assert (done.returncode, done.stderr) == (0, "")
     assert int(done.stdout) == len(camdata.model_ids())
+
+
+def elf_header(bits, machine):
+    """The first bytes of an ELF shared object: class, byte order, machine."""
+    return (b"\x7fELF" + bytes([1 if bits == 32 else 2, 1, 1]) + bytes(9)
+            + (3).to_bytes(2, "little") + machine.to_bytes(2, "little") + bytes(44))
+
+
+def pe_header(machine):
+    """The first bytes of a Windows DLL: MZ, the PE header's offset, its machine."""
+    return b"MZ" + bytes(0x3A) + (0x40).to_bytes(4, "little") + b"PE\0\0" + \
+        machine.to_bytes(2, "little") + bytes(20)
+
+
+def other_version(library_file):
+    """The library under test with its SONAME's number changed."""
+    data = library_file.read_bytes()
+    soname = b"libcamdata.so.%d\0" % camdata.VERSION_MAJOR
+    assert soname in data
+    return data.replace(soname, b"libcamdata.so.%d\0" % (camdata.VERSION_MAJOR + 7))
+
+
+@pytest.mark.skipif(sys.platform == "win32", reason="the ELF cases are Linux's")
+@pytest.mark.parametrize("contents, words", [
+    (lambda lib: elf_header(32, 3), "a 32-bit x86 library; this Python is 64-bit x86-64 and "
+                                    "loads the library of its own width"),
+    (lambda lib: elf_header(64, 183), "a 64-bit ARM64 library; this Python is 64-bit x86-64"),
+    (lambda lib: pe_header(0x8664), "a Windows DLL, which this Python on linux cannot load; "
+                                    "it loads libcamdata.so"),
+    (lambda lib: b"#!/bin/sh\n", "not a shared library: a file that starts with b'#!/bin/s', no shared library"),
+    (lambda lib: b"\x7fELF", "not a shared library: a file cut short inside its headers"),
+    (other_version, "libcamdata.so.7, version 7 of the library; this package is of version 0 "
+                    "and needs libcamdata.so.0"),
+])
+def test_a_library_of_the_wrong_kind_width_or_version_is_refused(library_file, tmp_path,
+                                                                contents, words):
+    if struct.calcsize("P") != 8 or platform.machine() != "x86_64":
+        pytest.skip("the cases are written for a 64-bit x86-64 Python")
+    wrong = tmp_path / "libcamdata.so"
+    wrong.write_bytes(contents(library_file))
+    done = run_python(PACKAGE.parent, {"CAMDATA_LIBRARY": str(wrong)},
+                      "import camdata; camdata.model_ids()")
+    assert done.returncode != 0
+    last = done.stderr.strip().splitlines()[-1]
+    assert last.startswith(f"camdata._library.LibraryError: CAMDATA_LIBRARY={wrong}: {words}"), \
+        last
+
+
+def test_a_library_that_is_not_camdatas_names_what_it_lacks(tmp_path):
+    other = ctypes.util.find_library("m") or ctypes.util.find_library("c")
+    if other is None or sys.platform == "win32":
+        pytest.skip("no C library to load by name")
+    done = run_python(PACKAGE.parent, {"LD_LIBRARY_PATH": ""},
+                      "import camdata._library as l; l.SYSTEM_NAME = %r; l.library()" % other)
+    assert "is not the camdata library: it has no QsEnumCamModelID" in done.stderr

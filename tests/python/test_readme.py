@@ -1,4 +1,5 @@
-"""The Python examples of the READMEs run as they stand."""
+"""The Python examples of the READMEs run as they stand, from the
+repository's root."""
 
 import re
 
@@ -15,7 +16,8 @@ def python_examples(path, section=None):
 
 
 @pytest.mark.parametrize("path, section", [("python/README.md", None), ("README.md", "Python")])
-def test_the_example_runs(path, section, capsys):
+def test_the_example_runs(path, section, capsys, monkeypatch):
+    monkeypatch.chdir(REPOSITORY)  # the examples' paths are the repository's
     examples = python_examples(REPOSITORY / path, section)
     assert examples, f"{path} has no Python example"
     for example in examples:

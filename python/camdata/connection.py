@@ -81,7 +81,9 @@ class DeviceConnection:
     """The base of a camera connection made in Python.
 
     Implement get_identity, get_device_data, transact and get_table_size;
-    each returns 0 for success or a nonzero result. The library calls them
+    each returns 0 for success or a nonzero result. The memoryviews they
+    get are the library's areas, valid during the call only: write into
+    them, keep none. The library calls them
     synchronously, on the thread that called it. Keep the object alive
     while a record made from it is read (the record holds a reference)."""
 

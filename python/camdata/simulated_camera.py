@@ -53,6 +53,9 @@ class SimulatedFailure(Error):
 
 @dataclass
 class Failure:
+    """A `fail` line: the CALL-th call of `operation` (every call for 0)
+    returns `result`, or raises SimulatedFailure."""
+
     operation: str
     call: int          # from 1; 0 for every call
     result: int        # nonzero; 0 with `throws`

@@ -43,10 +43,9 @@ class Record:
     a camera reports.
 
     Make one with Record.by_id, Record.by_name or Record.by_connection,
-    read its items, and
-    release it with close() or by leaving a `with` block; it is released
-    once, and a record that is never closed is released when it is
-    collected. One record serves one call at a time (reading item 11
+    read its items, and release it with close() or by leaving a `with`
+    block; it is released once, and a record that is never closed is
+    released when it is collected. One record serves one call at a time (reading item 11
     rewrites it), so calls on it from several threads take turns."""
 
     __slots__ = ("_handle", "_lock", "_release", "_connection", "__weakref__")

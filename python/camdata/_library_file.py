@@ -1,6 +1,7 @@
 """What a library file is, read from its headers before it is loaded: the
-format (ELF or a Windows DLL), its width and machine, and for ELF the
-SONAME, whose number is the library's major version. So a file of the
+format (ELF or a Windows DLL), its width and machine, and its version:
+for ELF the SONAME, whose number is the library's major version, for a DLL
+its version resource. So a file of the
 wrong kind, width or version is refused with words that say which, where
 the system's loader would say "wrong ELF class" or "%1 is not a valid
 Win32 application"."""
@@ -16,16 +17,20 @@ ELF_MACHINES = {3: "x86", 62: "x86-64", 40: "ARM", 183: "ARM64"}
 PE_MACHINES = {0x014C: ("x86", 32), 0x8664: ("x86-64", 64), 0xAA64: ("ARM64", 64)}
 DT_SONAME = 14
 SHT_DYNAMIC = 6
+# The signature that starts a version resource's fixed part.
+VS_FIXEDFILEINFO_SIGNATURE = b"\xbd\x04\xef\xfe"
 
 
 class LibraryFile(NamedTuple):
     """`kind` "ELF" or "DLL"; `bits` 32 or 64; `machine` as ELF_MACHINES and
-    PE_MACHINES name it; `soname` the ELF SONAME, or None."""
+    PE_MACHINES name it; `soname` the ELF SONAME, or None; `version` a
+    DLL's (major, minor) file version, or None."""
 
     kind: str
     bits: int
     machine: str
     soname: str | None
+    version: tuple[int, int] | None = None
 
 
 class NotALibrary(ValueError):
@@ -78,7 +83,12 @@ def _dll(data: bytes) -> LibraryFile:
         raise NotALibrary("an MZ file without a PE header")
     code, = struct.unpack_from("<H", data, pe + 4)
     machine, bits = PE_MACHINES.get(code, (f"machine 0x{code:04X}", 0))
-    return LibraryFile("DLL", bits, machine, None)
+    version = None
+    fixed = data.find(VS_FIXEDFILEINFO_SIGNATURE)
+    if fixed >= 0 and fixed + 12 <= len(data):
+        most, = struct.unpack_from("<I", data, fixed + 8)  # dwFileVersionMS
+        version = (most >> 16, most & 0xFFFF)
+    return LibraryFile("DLL", bits, machine, None, version)
 
 
 def read(path: str) -> LibraryFile:
@@ -127,6 +137,10 @@ def refusal(path: str, major: int) -> str | None:
         return (f"a {found.bits}-bit {found.machine} library; this Python is {own.bits}-bit"
                 f"{' ' + own.machine if own.machine else ''} and loads the library of its "
                 f"own width")
+    if found.version is not None and found.version[0] != major:
+        return (f"a DLL of version {found.version[0]}.{found.version[1]} of the library; "
+                f"this package is of version {major} and needs a camdata.dll of version "
+                f"{major}")
     if found.soname is not None:
         if not found.soname.startswith("libcamdata.so."):
             return f"not the camdata library: its SONAME is {found.soname}"

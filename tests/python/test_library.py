@@ -102,6 +102,22 @@ def pe_header(machine):
         machine.to_bytes(2, "little") + bytes(20)
 
 
+def dll_of_version(major, minor):
+    """A 64-bit DLL's headers and the fixed part of its version resource."""
+    return pe_header(0x8664) + b"\xbd\x04\xef\xfe" + (0x10000).to_bytes(4, "little") + \
+        ((major << 16) | minor).to_bytes(4, "little") + bytes(8)
+
+
+def test_a_dlls_width_and_version_are_read():
+    from camdata import _library_file
+    for data, expected in [
+        (pe_header(0x014C), ("DLL", 32, "x86", None, None)),
+        (dll_of_version(0, 1), ("DLL", 64, "x86-64", None, (0, 1))),
+        (dll_of_version(3, 2), ("DLL", 64, "x86-64", None, (3, 2))),
+    ]:
+        assert tuple(_library_file._dll(data)) == expected
+
+
 def other_version(library_file):
     """The library under test with its SONAME's number changed."""
     data = library_file.read_bytes()
@@ -143,3 +159,20 @@ def test_a_library_that_is_not_camdatas_names_what_it_lacks(tmp_path):
     done = run_python(PACKAGE.parent, {"LD_LIBRARY_PATH": ""},
                       "import camdata._library as l; l.SYSTEM_NAME = %r; l.library()" % other)
     assert "is not the camdata library: it has no QsEnumCamModelID" in done.stderr
+
+
+@pytest.mark.parametrize("data, words", [
+    (dll_of_version(7, 1), "a DLL of version 7.1 of the library; this package is of version 0 "
+                           "and needs a camdata.dll of version 0"),
+    (pe_header(0x014C), "a 32-bit x86 library; this Python is 64-bit x86-64"),
+    (dll_of_version(0, 1), None),
+])
+def test_a_windows_python_refuses_a_dll_of_another_width_or_version(monkeypatch, tmp_path,
+                                                                   data, words):
+    from camdata import _library_file
+    monkeypatch.setattr(_library_file, "interpreter",
+                        lambda: _library_file.LibraryFile("DLL", 64, "x86-64", None))
+    path = tmp_path / "camdata.dll"
+    path.write_bytes(data)
+    problem = _library_file.refusal(str(path), 0)
+    assert problem is None if words is None else problem.startswith(words), problem

@@ -147,14 +147,16 @@ def property_tables_hold(name: str | bytes) -> bool:
 
 @functools.lru_cache(maxsize=1)
 def _table_names() -> tuple[str, ...]:
-    """The names of the property tables: the single names, and the names the
-    catalogue rows answer to that a table holds as well."""
+    """The names the property tables hold, as far as the library lists
+    names: the single names, and the catalogue's names (a row's model name,
+    its parts and the names it answers to) that a table holds as well."""
     from .properties import model_names  # the module that calls this one
     names = list(model_names())
-    known = set(names)
-    for _, _, answered in catalogue_rows():
-        names += [name for name in answered if name not in known and property_tables_hold(name)]
-    return tuple(names)
+    for _, model, answered in catalogue_rows():
+        names += [model, *model.split(", "), *answered]
+    names = list(dict.fromkeys(names))
+    single = set(model_names())
+    return tuple(name for name in names if name in single or property_tables_hold(name))
 
 
 def prop(function: str, name: str | bytes, code: int, context: int | None,

@@ -130,3 +130,20 @@ def test_a_result_that_is_not_the_librarys_has_no_name():
     error = camdata.ResultError("QsGetCamData", 0x2A)
     assert error.name is None and error.code == 0x2A
     assert "0x2A" in str(error)
+
+
+def test_no_code_without_a_bare_value_answers_one():
+    from camdata import _refusal
+    answering = set()
+    # The single names, and the catalogue's names that a property table holds.
+    for name in _refusal._table_names():
+        for code in camdata.PROPERTY_CODES:
+            try:
+                camdata.prop_value_bytes(name, code)
+                answering.add(code)
+            except camdata.ResultError:
+                pass
+    # Not every code with a value answers for a name that the library lists
+    # (0x0002 and 0xD049 answer other names), but no other code answers.
+    assert answering <= set(_refusal.VALUE_CODES) and len(_refusal.VALUE_CODES) == 13
+    assert len(answering) >= 11

@@ -14,7 +14,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 native() {
-    step "native: configure" configure "$CAMDATA_TEST_DIR" &&
+    step "native: configure" configure "$CAMDATA_TEST_DIR" -DCAMDATA_BUILD_TESTS=ON &&
     step "native: build" build "$CAMDATA_TEST_DIR" &&
     step "native: tests" run_ctest "$CAMDATA_TEST_DIR" &&
     step "native: install, build a host both ways" "$CAMDATA_ROOT/tests/install/run.sh" "$CAMDATA_TEST_DIR"
@@ -23,7 +23,8 @@ native() {
 # windows NAME DIR TOOLCHAIN-FILE: a cross build's suite under Wine.
 windows() {
     local name=$1 dir=$2 toolchain=$3
-    step "$name: configure" configure "$dir" -DCMAKE_TOOLCHAIN_FILE="$CAMDATA_ROOT/cmake/$toolchain" &&
+    step "$name: configure" configure "$dir" -DCAMDATA_BUILD_TESTS=ON \
+        -DCMAKE_TOOLCHAIN_FILE="$CAMDATA_ROOT/cmake/$toolchain" &&
     step "$name: build" build "$dir" &&
     step "$name: Wine prefix" "$CAMDATA_ROOT/scripts/wine-prefix.sh" "$dir" &&
     step "$name: tests under Wine" run_ctest "$dir" &&

@@ -11,13 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
 dir=${CAMDATA_BENCH_DIR:-$CAMDATA_ROOT/build-bench}
 
-"$CAMDATA_ROOT/scripts/install-deps.sh" --build-only >&2
-if [ "$(dpkg-query -W -f='${db:Status-Status}' libbenchmark-dev 2>/dev/null)" != installed ]; then
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
-        install -y --no-install-recommends libbenchmark-dev >&2
-fi
+"$CAMDATA_ROOT/scripts/install-deps.sh" --build-only libbenchmark-dev >&2
 
 # The build's own output only when it fails.
 log=$(mktemp)
@@ -30,4 +24,15 @@ if ! { configure "$dir" -DCMAKE_BUILD_TYPE=Release -DCAMDATA_BUILD_BENCHMARKS=ON
     exit 1
 fi
 
+# Debian's libbenchmark is compiled without NDEBUG, so it says at start
+# "***WARNING*** Library was built as DEBUG. Timings may be affected.". That
+# concerns the library's own code (flag parsing, statistics, reporting): the
+# timed loop, benchmark::State's iteration, is in its header and compiled
+# here with -O3, and each figure is a ratio of two sides timed by the same
+# loop in the same run.
+library=$(ldd "$dir/bin/camdata_bench" | awk '/libbenchmark/ { print $3; exit }')
+if [ -n "$library" ] && grep -qa "Library was built as DEBUG" "$library"; then
+    echo "bench/run.sh: the warning below comes from Debian's libbenchmark, compiled" \
+         "without NDEBUG; the timed loops are compiled here, in Release." >&2
+fi
 "$dir/bin/camdata_bench" "$@"

@@ -17,9 +17,12 @@
 #   Windows tests:  wine wine32:i386 (after dpkg --add-architecture i386) wine64
 #                   lld (clang's hosts of other compilers, linked by lld-link)
 #
-# --build-only installs the native build's packages alone (scripts/run.sh).
-# Runs apt-get as root (through sudo when not root), non-interactively; when
-# everything is there it changes nothing, prints nothing and takes a moment.
+# --build-only installs the native build's packages alone (scripts/run.sh);
+# further arguments name packages to install as well (bench/run.sh adds
+# libbenchmark-dev). Runs apt-get as root (through sudo when not root),
+# non-interactively, and prints one line for what it installs: apt-get's own
+# output only when it fails. When everything is there it changes nothing,
+# prints nothing and takes a moment.
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev libasio-dev)
@@ -30,10 +33,11 @@ test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-confi
 
 packages=("${build_packages[@]}")
 case "${1:-}" in
-    --build-only) ;;
-    "") packages+=("${test_packages[@]}") ;;
-    *) echo "usage: $0 [--build-only]" >&2; exit 2 ;;
+    --build-only) shift ;;
+    -*) echo "usage: $0 [--build-only] [PACKAGE...]" >&2; exit 2 ;;
+    *) packages+=("${test_packages[@]}") ;;
 esac
+packages+=("$@")
 
 installed() {
     [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
@@ -60,6 +64,11 @@ if [[ " ${missing[*]} " == *:i386\ * ]] && ! dpkg --print-foreign-architectures 
     "${as_root[@]}" dpkg --add-architecture i386
 fi
 echo "install-deps: installing ${missing[*]}"
-"${apt_get[@]}" update -qq
-"${apt_get[@]}" install -y -qq "${missing[@]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${apt_get[@]}" update -qq && "${apt_get[@]}" install -y -qq "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "install-deps: apt-get failed (its output is above)" >&2
+    exit 1
+fi
 echo "install-deps: done"

@@ -10,8 +10,11 @@ set(CMAKE_C_COMPILER   ${CAMDATA_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${CAMDATA_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER  ${CAMDATA_MINGW_TRIPLE}-windres)
 
-# Headers and libraries from the target's root only; programs from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${CAMDATA_MINGW_TRIPLE})
+# Headers, libraries and packages from the target's roots only; programs
+# from the host. A root given on the command line
+# (-DCMAKE_FIND_ROOT_PATH=/opt/camdata-win64, an installed prefix) is kept
+# before the compiler's own.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${CAMDATA_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,10 +1,14 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (posix-thread
 # variant), tests run under 64-bit Wine:
 #
-#   cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake
+#   cmake -S . -B build-win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+#       -DCAMDATA_BUILD_TESTS=ON
 #   cmake --build build-win64
 #   scripts/wine-prefix.sh build-win64    # first-run set-up of the Wine prefix
 #   ctest --test-dir build-win64
+#
+# A user's build (without the tests), its install, and a host's build
+# against the installed prefix: docs/windows.md.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CAMDATA_MINGW_TRIPLE x86_64-w64-mingw32)
 set(CAMDATA_WINEARCH win64)

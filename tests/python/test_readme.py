@@ -8,10 +8,20 @@ import pytest
 from conftest import REPOSITORY
 
 
+def section_text(text, title):
+    """The text under the heading TITLE, of any level, up to the next heading
+    of the same level or a higher one."""
+    heading = re.search(rf"^(#+) {re.escape(title)}\n", text, re.MULTILINE)
+    assert heading, f"no section {title!r}"
+    rest = text[heading.end():]
+    end = re.search(rf"^#{{1,{len(heading.group(1))}}} ", rest, re.MULTILINE)
+    return rest[: end.start()] if end else rest
+
+
 def python_examples(path, section=None):
     text = path.read_text()
     if section is not None:
-        text = text.split(f"\n## {section}\n", 1)[1].split("\n## ", 1)[0]
+        text = section_text(text, section)
     return re.findall(r"^```python\n(.*?)^```$", text, re.MULTILINE | re.DOTALL)
 
 

@@ -6,7 +6,9 @@ if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=SOURCE-DIR -P links_resolve.cmake")
 endif()
 file(GLOB pages RELATIVE ${ROOT} ${ROOT}/docs/*.md)
-file(GLOB_RECURSE readmes RELATIVE ${ROOT} ${ROOT}/*/README.md)
+# The folders' READMEs, two levels deep at most (sim/, lib/data/), not
+# those of build folders.
+file(GLOB readmes RELATIVE ${ROOT} ${ROOT}/*/README.md ${ROOT}/*/*/README.md)
 list(FILTER readmes EXCLUDE REGEX "^build")
 set(broken "")
 foreach(page IN ITEMS README.md ${pages} ${readmes})

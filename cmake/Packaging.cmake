@@ -1,0 +1,179 @@
+# Release packages, made by cpack in a configured build (scripts/package.sh
+# calls it): on Linux four Debian packages, one per install component; on
+# Windows one zip of the whole install tree per width.
+#
+#   component            Debian package      holds
+#   camdata_Runtime      libcamdata0         libcamdata.so.0 (SONAME) and its file
+#   camdata_Development  libcamdata-dev      headers, the .so link, the CMake and
+#                                            pkg-config files, the simulated camera
+#   camdata_Tools        camdata-tools       the inspector `camdata` (with `serve`)
+#   camdata_Python       python3-camdata     the Python module
+#
+# Every package carries /usr/share/doc/PACKAGE/ with the copyright file (the
+# licence), the Debian changelog and the project's CHANGELOG.md; the
+# dependencies on Debian's libraries are computed by dpkg-shlibdeps.
+
+set(CAMDATA_PACKAGE_MAINTAINER "camdata developers <camdata@users.noreply.github.com>"
+  CACHE STRING "The Maintainer of the Debian packages")
+set(CAMDATA_PACKAGE_RELEASE 1 CACHE STRING "The Debian revision of the packages")
+option(CAMDATA_DEBIAN_DOCS "Install the Debian packages' doc folders (share/doc/PACKAGE)" OFF)
+
+set(CPACK_PACKAGE_NAME camdata)
+set(CPACK_PACKAGE_VENDOR "The camdata developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
+
+# The release date is the one CHANGELOG.md gives the version
+# ("## 0.1.0 (2026-12-26)"); a version without an entry is not released and
+# the packages say "UNRELEASED".
+file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md camdata_changelog)
+string(REPLACE "." "\\." camdata_version_pattern "${PROJECT_VERSION}")
+if(camdata_changelog MATCHES "\n## ${camdata_version_pattern} \\(([0-9]+)-([0-9]+)-([0-9]+)\\)")
+  set(camdata_release_date "${CMAKE_MATCH_1}-${CMAKE_MATCH_2}-${CMAKE_MATCH_3}")
+  set(camdata_distribution unstable)
+else()
+  string(TIMESTAMP camdata_release_date "%Y-%m-%d" UTC)
+  set(camdata_distribution UNRELEASED)
+endif()
+
+if(WIN32)
+  # camdata-VERSION-win32.zip / -win64.zip: the install tree as it is, with
+  # README, CHANGELOG and LICENSE at its top.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(camdata_width win64)
+  else()
+    set(camdata_width win32)
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+                ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION . COMPONENT camdata_Development)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_PACKAGE_FILE_NAME camdata-${PROJECT_VERSION}-${camdata_width})
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Camera model data records and emulated PTP device properties")
+  include(CPack)
+  return()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CAMDATA_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CAMDATA_PACKAGE_RELEASE})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds libcamdata.so.0 in the build for the packages that
+# link it; the dependency on libcamdata0 itself is stated below.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+set(camdata_deb_version "${PROJECT_VERSION}-${CAMDATA_PACKAGE_RELEASE}")
+
+set(CPACK_COMPONENTS_ALL camdata_Runtime camdata_Development camdata_Tools camdata_Python)
+
+set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_NAME libcamdata0)
+set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The loader's cache is renewed by dpkg's ldconfig trigger.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian-control/triggers "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian-control/triggers)
+# Each description: the synopsis, then the extended description, which
+# CPack indents as the control file has it.
+set(CPACK_DEBIAN_CAMDATA_RUNTIME_DESCRIPTION
+"camera model data records and emulated PTP device properties
+camdata tells a host application for digital still cameras and camcorders
+what a camera model can do: camera data records copied from a built-in
+catalogue or built from a camera the host reaches itself, and emulated PTP
+device properties from per-model tables.
+.
+This package holds the shared library.")
+
+set(CPACK_DEBIAN_CAMDATA_DEVELOPMENT_PACKAGE_NAME libcamdata-dev)
+set(CPACK_DEBIAN_CAMDATA_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_CAMDATA_DEVELOPMENT_PACKAGE_DEPENDS "libcamdata0 (= ${camdata_deb_version})")
+set(CPACK_DEBIAN_CAMDATA_DEVELOPMENT_DESCRIPTION
+"camera model data records and emulated PTP device properties (development)
+camdata tells a host application for digital still cameras and camcorders
+what a camera model can do.
+.
+This package holds the headers, the link to the shared library, the CMake
+package and pkg-config files, and the simulated camera (a static library,
+its header and sample camera descriptions) for a host's own tests.")
+
+set(CPACK_DEBIAN_CAMDATA_TOOLS_PACKAGE_NAME camdata-tools)
+set(CPACK_DEBIAN_CAMDATA_TOOLS_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_CAMDATA_TOOLS_PACKAGE_DEPENDS "libcamdata0 (= ${camdata_deb_version})")
+set(CPACK_DEBIAN_CAMDATA_TOOLS_DESCRIPTION
+"camera model data records and emulated PTP device properties (tools)
+camdata tells a host application for digital still cameras and camcorders
+what a camera model can do.
+.
+This package holds the inspector, camdata, which shows what the library
+answers, and its test camera, camdata serve: a PTP/IP camera on the network
+for a host's tests.")
+
+set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_NAME python3-camdata)
+set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_DEPENDS
+  "python3:any, libcamdata0 (= ${camdata_deb_version})")
+set(CPACK_DEBIAN_CAMDATA_PYTHON_DESCRIPTION
+"camera model data records and emulated PTP device properties (Python 3)
+camdata tells a host application for digital still cameras and camcorders
+what a camera model can do.
+.
+This package holds the Python 3 module camdata, over the shared library.")
+
+if(CAMDATA_DEBIAN_DOCS)
+  # share/doc/PACKAGE/: copyright (the licence in Debian's format),
+  # changelog.Debian.gz (this packaging's own entry) and changelog.gz (the
+  # project's CHANGELOG.md), compressed as Debian does (gzip -9n).
+  find_program(CAMDATA_GZIP gzip REQUIRED)
+  # The licence's text without its title and copyright line, each line
+  # indented and each blank line a " .", as the copyright format has it.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE camdata_license_body)
+  string(REGEX REPLACE "^MIT License\n\nCopyright[^\n]*\n\n" "" camdata_license_body
+    "${camdata_license_body}")
+  string(REGEX REPLACE "\n+$" "" camdata_license_body "${camdata_license_body}")
+  string(REPLACE "\n\n" "\n.\n" camdata_license_body "${camdata_license_body}")
+  string(REPLACE "\n" "\n " camdata_license_body " ${camdata_license_body}")
+  set(camdata_doc_dir ${CMAKE_CURRENT_BINARY_DIR}/debian-doc)
+  file(WRITE ${camdata_doc_dir}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: camdata
+Upstream-Contact: ${CAMDATA_PACKAGE_MAINTAINER}
+
+Files: *
+Copyright: 2026 The camdata developers
+License: Expat
+
+License: Expat
+${camdata_license_body}
+")
+  execute_process(COMMAND date -u -R -d "${camdata_release_date} 00:00:00"
+    OUTPUT_VARIABLE camdata_rfc2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  file(WRITE ${camdata_doc_dir}/changelog.Debian
+"camdata (${camdata_deb_version}) ${camdata_distribution}; urgency=medium
+
+  * camdata ${PROJECT_VERSION}; what changed is in changelog.gz.
+
+ -- ${CAMDATA_PACKAGE_MAINTAINER}  ${camdata_rfc2822}
+")
+  configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${camdata_doc_dir}/changelog COPYONLY)
+  foreach(log changelog.Debian changelog)
+    execute_process(COMMAND ${CAMDATA_GZIP} -9nf ${camdata_doc_dir}/${log} COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  foreach(component Runtime Development Tools Python)
+    string(TOUPPER ${component} upper)
+    set(package ${CPACK_DEBIAN_CAMDATA_${upper}_PACKAGE_NAME})
+    install(FILES ${camdata_doc_dir}/copyright ${camdata_doc_dir}/changelog.Debian.gz
+                  ${camdata_doc_dir}/changelog.gz
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+      PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+      COMPONENT camdata_${component})
+  endforeach()
+endif()
+
+include(CPack)

@@ -16,6 +16,10 @@
 #                   llvm (llvm-dlltool makes camdata.lib)
 #   Windows tests:  wine wine32:i386 (after dpkg --add-architecture i386) wine64
 #                   lld (clang's hosts of other compilers, linked by lld-link)
+#   ABI and release: abigail-tools (abidw/abidiff, the Linux library's ABI)
+#                   lintian debootstrap (the Debian packages checked, installed
+#                   into a clean root) python3-pip python3-setuptools
+#                   python3-wheel python3-venv (the wheel) unzip
 #
 # --build-only installs the native build's packages alone (scripts/run.sh);
 # further arguments name packages to install as well (bench/run.sh adds
@@ -29,7 +33,9 @@ build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
                libclang-rt-14-dev gphoto2 python3-pytest libstb-dev
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
-               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 llvm lld)
+               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 llvm lld
+               abigail-tools lintian debootstrap python3-pip python3-setuptools python3-wheel
+               python3-venv unzip)
 
 packages=("${build_packages[@]}")
 case "${1:-}" in

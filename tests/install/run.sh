@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# tests/install/run.sh BUILD-DIR: installs a build of camdata into a fresh
-# temporary prefix with `cmake --install`, checks what it holds, then builds
+# tests/install/run.sh BUILD-DIR [TREE]: installs a build of camdata into a
+# fresh temporary prefix with `cmake --install` (or takes TREE, an install
+# tree of that build unpacked from a release archive), checks what it holds,
+# then builds
 # the host project of tests/install/host/ against it twice, once with
 # find_package(camdata) and once with pkg-config, runs both and requires
 # the same output of each.
@@ -22,7 +24,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=$(cd "${1:?usage: run.sh BUILD-DIR}" && pwd)
+build=$(cd "${1:?usage: run.sh BUILD-DIR [TREE]}" && pwd)
+tree=${2:+$(cd "$2" && pwd)}
 cache=$build/CMakeCache.txt
 [ -f "$cache" ] || { echo "run.sh: $build is not a configured build" >&2; exit 2; }
 
@@ -32,7 +35,7 @@ if [ "${CAMDATA_KEEP_INSTALL:-0}" = 1 ]; then
 else
     trap 'rm -rf "$work"' EXIT
 fi
-prefix=$work/prefix
+prefix=${tree:-$work/prefix}
 
 fail() {
     echo "install test: FAILED: $*" >&2
@@ -75,8 +78,12 @@ cc=$(build_compiler C)
 cxx=$(build_compiler CXX)
 
 # ---- The install tree -------------------------------------------------------
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
-    { cat "$work/install.log" >&2; fail "cmake --install"; }
+if [ -z "$tree" ]; then
+    cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
+        { cat "$work/install.log" >&2; fail "cmake --install"; }
+else
+    echo "install test: the tree $tree"
+fi
 
 expected=(
     "$includedir/camdata/camdata.h"
@@ -346,7 +353,12 @@ if [ "$windows" = 1 ]; then
 fi
 
 # ---- Way 2: pkg-config ----------------------------------------------------------
-# Only the fresh prefix's .pc files, none of the system's.
+# Only the fresh prefix's .pc files, none of the system's. An unpacked
+# archive is not where its files were made for: pkg-config finds the prefix
+# from the files' place, as a user of the archive is told to have it do.
+pkg_config_options=()
+[ -n "$tree" ] && pkg_config_options=(--define-prefix)
+pkg-config() { command pkg-config "${pkg_config_options[@]}" "$@"; }
 export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig
 unset PKG_CONFIG_PATH
 [ "$(pkg-config --modversion camdata)" = "$version" ] ||

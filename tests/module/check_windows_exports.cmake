@@ -1,7 +1,10 @@
-# cmake -DOBJDUMP=i686-w64-mingw32-objdump -DLIBRARY=camdata.dll -P check_windows_exports.cmake
+# cmake -DOBJDUMP=i686-w64-mingw32-objdump -DNM=i686-w64-mingw32-nm -DLIBRARY=camdata.dll
+#       -DIMPORT_LIBRARY=libcamdata.dll.a -P check_windows_exports.cmake
 # The export table holds ordinals 1 to 9 with the nine undecorated names and
-# nothing else, the DLL imports system DLLs only (no runtime DLLs), and a
-# 32-bit DLL lets the system accept its own frame-based handler.
+# nothing else, as lib/module/abi/exports.txt keeps them; a 32-bit import
+# library names each with the argument bytes kept there (_Name@N); the DLL
+# imports system DLLs only (no runtime DLLs), and a 32-bit DLL lets the
+# system accept its own frame-based handler.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/exports.cmake)
 
@@ -46,6 +49,24 @@ if(NOT exports STREQUAL expected)
 endif()
 if(NOT ordinals STREQUAL "1;2;3;4;5;6;7;8;9")
   message(FATAL_ERROR "export address table of ${LIBRARY} holds ordinals ${ordinals}, not 1 to 9")
+endif()
+
+# 32-bit __stdcall: the import library's names carry the argument bytes,
+# which change with the argument list.
+if(headers MATCHES "\nMagic[\t ]+010b" AND IMPORT_LIBRARY)
+  execute_process(COMMAND ${NM} ${IMPORT_LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${NM} could not read ${IMPORT_LIBRARY}")
+  endif()
+  string(REGEX MATCHALL "__imp__[A-Za-z]+@[0-9]+" decorated "${symbols}")
+  string(REPLACE "__imp__" "" decorated "${decorated}")
+  list(SORT decorated)
+  set(expected_decorated ${CAMDATA_EXPORT_DECORATED})
+  list(SORT expected_decorated)
+  if(NOT decorated STREQUAL expected_decorated)
+    message(FATAL_ERROR "imports named by ${IMPORT_LIBRARY}:\n  ${decorated}\n"
+                        "lib/module/abi/exports.txt keeps:\n  ${expected_decorated}")
+  endif()
 endif()
 
 # The system's own DLLs; libstdc++-6.dll, libgcc_s_*.dll or

@@ -1,0 +1,10 @@
+"""The package's version is the project's (pyproject.toml takes the wheel's
+version from it)."""
+
+import os
+
+from camdata import _version
+
+
+def test_the_package_says_the_projects_version():
+    assert _version.__version__ == os.environ["CAMDATA_PROJECT_VERSION"]

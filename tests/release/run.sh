@@ -83,9 +83,11 @@ debian_root() {
     cp "${debs[@]}" "$root/tmp/release/"
     cp "$work/host.c" "$work/CMakeLists.txt" "$work/as_user.sh" "$root/tmp/host/"
     mount -t proc proc "$root/proc" && mounted=$root/proc
+    local inside=() deb
+    for deb in "${debs[@]}"; do inside+=("/tmp/release/$(basename "$deb")"); done
     chroot "$root" apt-get update -q >"$work/apt.log" 2>&1 &&
     chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        /tmp/release/*.deb gcc libc6-dev cmake make pkg-config >>"$work/apt.log" 2>&1 ||
+        "${inside[@]}" gcc libc6-dev cmake make pkg-config >>"$work/apt.log" 2>&1 ||
         { tail -n 30 "$work/apt.log" >&2; fail "apt-get install of the packages into a clean root"; }
     echo "release test: installed into a clean Debian root: $(cd "$root/tmp/release" && echo *.deb)"
     chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root sh /tmp/host/as_user.sh /tmp/host ||

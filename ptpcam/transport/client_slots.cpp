@@ -58,6 +58,27 @@ bool ClientSlots::AttachEvent(std::uint32_t number, const std::string &peer)
     return false;
 }
 
+std::uint32_t ClientSlots::AttachWaitingEvent(std::uint32_t number, const std::string &peer)
+{
+    if (!any_event_number_ || InUse(number)) {
+        return 0;
+    }
+    Slot *waiting = nullptr;
+    for (Slot &slot : slots_) {
+        if (!slot.had_event && slot.peer == peer) {
+            if (waiting != nullptr) {
+                return 0;  // two clients wait there: which one is meant is unknown
+            }
+            waiting = &slot;
+        }
+    }
+    if (waiting == nullptr) {
+        return 0;
+    }
+    waiting->had_event = true;
+    return waiting->number;
+}
+
 void ClientSlots::Close(std::uint32_t number)
 {
     for (std::size_t i = 0; i < slots_.size(); ++i) {

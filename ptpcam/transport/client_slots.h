@@ -33,6 +33,14 @@ public:
     // no client has that number, the client is at another address, or it
     // has had its event connection already.
     bool AttachEvent(std::uint32_t number, const std::string &peer);
+    // For clients that send a fixed connection number (1) whatever the
+    // Init Command Ack said: when `number` names no client and exactly one
+    // client at `peer` still waits for its event connection, joins it to
+    // that client and returns the client's number; else 0. Off unless
+    // set_any_event_number says: it gives up the unguessable number, so
+    // another program on the client's address can take its events.
+    std::uint32_t AttachWaitingEvent(std::uint32_t number, const std::string &peer);
+    void set_any_event_number(bool on) { any_event_number_ = on; }
     void Close(std::uint32_t number);
 
     std::size_t open_count() const { return slots_.size(); }
@@ -49,6 +57,7 @@ private:
     std::size_t max_clients_;
     NumberSource numbers_;
     std::vector<Slot> slots_;
+    bool any_event_number_ = false;
 };
 
 }  // namespace ptpcam

@@ -229,7 +229,10 @@ void Connection::HandlePending(const PacketView &packet, Outgoing *out)
             return Refuse(kInitFailUnspecified, "malformed Init Event Request", out);
         }
         if (!slots_->AttachEvent(number, peer_)) {
-            return Refuse(kInitFailRejected, "event connection for no waiting client", out);
+            number = slots_->AttachWaitingEvent(number, peer_);
+            if (number == 0) {
+                return Refuse(kInitFailRejected, "event connection for no waiting client", out);
+            }
         }
         role_ = Role::kEvent;
         number_ = number;

@@ -91,8 +91,24 @@ bool ParseInitCommandRequest(const PacketView &packet, InitCommandRequest *out)
     for (std::size_t i = 0; i < out->guid.size(); ++i) {
         out->guid[i] = guid[i];
     }
-    return ReadTerminatedUtf16(reader, &out->name) && reader.U32(&out->version) &&
-           reader.at_end();
+    // The version is the packet's last four bytes. Before it the name runs
+    // to its terminator; a client that writes the name into a fixed-size
+    // field pads it after the terminator with zero units, which are skipped.
+    if (reader.left() < 6) {
+        return false;
+    }
+    const std::size_t name_field = reader.left() - 4;
+    WireReader name(packet.payload + reader.position(), name_field);
+    if (!ReadTerminatedUtf16(name, &out->name) || name.left() % 2 != 0) {
+        return false;
+    }
+    std::uint16_t pad = 0;
+    while (name.U16(&pad)) {
+        if (pad != 0) {
+            return false;
+        }
+    }
+    return reader.Skip(name_field) && reader.U32(&out->version) && reader.at_end();
 }
 
 bool ParseInitEventRequest(const PacketView &packet, std::uint32_t *connection_number)

@@ -57,7 +57,10 @@ struct Server::Impl {
     };
     using PeerPtr = std::shared_ptr<Peer>;
 
-    explicit Impl(ServerConfig c) : config(std::move(c)), slots(config.max_clients) {}
+    explicit Impl(ServerConfig c) : config(std::move(c)), slots(config.max_clients)
+    {
+        slots.set_any_event_number(config.any_event_number);
+    }
 
     void Log(const std::string &line) const
     {

@@ -36,6 +36,8 @@ struct ServerConfig {
     std::chrono::milliseconds handshake_timeout{std::chrono::seconds(5)};
     std::chrono::milliseconds idle_timeout{std::chrono::seconds(60)};
     bool once = false;
+    // See ClientSlots::AttachWaitingEvent.
+    bool any_event_number = false;
     // SIGINT and SIGTERM make Run return.
     bool stop_on_signals = false;
     LogSink log;

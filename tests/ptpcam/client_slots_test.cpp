@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "ptpcam/transport/client_slots.h"
@@ -55,6 +56,42 @@ TEST(ClientSlots, AttachesAnEventConnectionFromTheClientsAddressOnce)
     slots.Close(number);
     EXPECT_FALSE(slots.AttachEvent(number, "192.0.2.1"));
     EXPECT_EQ(slots.open_count(), 0u);
+}
+
+TEST(ClientSlots, JoinsAFixedEventNumberToTheOneClientWaitingAtItsAddressWhenAllowed)
+{
+    std::uint32_t next = 100;
+    const auto numbers = [&next] { return next++; };
+    struct Case {
+        const char *what;
+        bool allowed;
+        std::vector<std::string> clients;  // each opens a slot: 100, 101, ...
+        std::uint32_t asked;
+        std::string peer;
+        std::uint32_t joined;
+    };
+    const Case cases[] = {
+        {"off by default", false, {"192.0.2.1"}, 1, "192.0.2.1", 0},
+        {"the one client waiting there", true, {"192.0.2.1", "192.0.2.9"}, 1, "192.0.2.1", 100},
+        {"no client waits at that address", true, {"192.0.2.1"}, 1, "192.0.2.2", 0},
+        {"two clients wait there", true, {"192.0.2.1", "192.0.2.1"}, 1, "192.0.2.1", 0},
+        // A number that names a client is judged as always: its own address only.
+        {"another client's number", true, {"192.0.2.1", "192.0.2.9"}, 101, "192.0.2.1", 0},
+    };
+    for (const Case &c : cases) {
+        next = 100;
+        ClientSlots slots(4, numbers);
+        slots.set_any_event_number(c.allowed);
+        for (const std::string &peer : c.clients) {
+            slots.Open(peer);
+        }
+        EXPECT_EQ(slots.AttachWaitingEvent(c.asked, c.peer), c.joined) << c.what;
+        if (c.joined != 0) {
+            // Joined once, as by its own number.
+            EXPECT_FALSE(slots.AttachEvent(c.joined, c.peer)) << c.what;
+            EXPECT_EQ(slots.AttachWaitingEvent(c.asked, c.peer), 0u) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -130,6 +130,41 @@ TEST(PacketParsers, ReadWellFormedRequests)
     EXPECT_EQ(start.total_length, 0x0100000000000005ull);
 }
 
+TEST(PacketParsers, TakeANameWrittenIntoAFixedSizeField)
+{
+    // GUID, then the name field as the client writes it, then version 1.0.
+    struct Case {
+        const char *what;
+        Bytes name_field;
+        bool accepted;
+    };
+    Bytes padded = {'a', 0, 'b', 0, 0, 0};
+    padded.resize(64, 0);
+    Bytes padded_after_junk = padded;
+    padded_after_junk[40] = 'x';
+    const Case cases[] = {
+        {"name and terminator", {'a', 0, 'b', 0, 0, 0}, true},
+        {"zero-padded to 64 bytes", padded, true},
+        {"a second name after the terminator", {'a', 0, 'b', 0, 0, 0, 'c', 0, 0, 0}, false},
+        {"padding that is not zero", padded_after_junk, false},
+        {"padding of an odd length", {'a', 0, 'b', 0, 0, 0, 0}, false},
+        {"no terminator before the version", {'a', 0, 'b', 0}, false},
+    };
+    for (const Case &c : cases) {
+        Bytes payload(16, 0x22);
+        payload.insert(payload.end(), c.name_field.begin(), c.name_field.end());
+        payload.insert(payload.end(), {0x00, 0x00, 0x01, 0x00});
+        InitCommandRequest request;
+        const bool parsed =
+            ParseInitCommandRequest(View(kInitCommandRequest, payload), &request);
+        EXPECT_EQ(parsed, c.accepted) << c.what;
+        if (parsed) {
+            EXPECT_EQ(request.name, u"ab") << c.what;
+            EXPECT_EQ(request.version, 0x00010000u) << c.what;
+        }
+    }
+}
+
 TEST(PacketParsers, RefuseEveryWrongLength)
 {
     Bytes unterminated(16, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ptpcam/camera_identity.h"
 #include "ptpcam/device_info.h"
 #include "ptpcam/prop_dataset.h"
 #include "ptpcam/ptp_codes.h"
@@ -35,9 +36,13 @@ Guid ModelGuid(const std::string &model)
 
 }  // namespace
 
-EmulatedCamera::EmulatedCamera(const PropertySource &source, std::string model)
-    : source_(source), model_(std::move(model)), guid_(ModelGuid(model_)),
-      friendly_name_(TextToUtf16("camdata"))
+EmulatedCamera::EmulatedCamera(const PropertySource &source, std::string model,
+                               std::string serial, std::string name)
+    : source_(source),
+      model_(std::move(model)),
+      serial_(serial.empty() ? std::string(kFixedSerial) : serial),
+      guid_(serial.empty() ? ModelGuid(model_) : GuidOfSerial(serial_)),
+      friendly_name_(TextToUtf16(name.empty() ? std::string(kDefaultFriendlyName) : name))
 {
     std::vector<std::uint8_t> dataset;
     std::vector<std::uint8_t> wire;
@@ -61,7 +66,7 @@ EmulatedCamera::EmulatedCamera(const PropertySource &source, std::string model)
     fields.manufacturer = "camdata";
     fields.model = model_;
     fields.device_version = "1.0";
-    fields.serial_number = "0000000000000001";
+    fields.serial_number = serial_;
     device_info_ = BuildDeviceInfo(fields);
 }
 

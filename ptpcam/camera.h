@@ -20,11 +20,16 @@ namespace ptpcam {
 
 class EmulatedCamera {
 public:
-    // `source` must outlive the camera.
-    EmulatedCamera(const PropertySource &source, std::string model);
+    // `source` must outlive the camera. An empty `serial` is the fixed
+    // kFixedSerial with a GUID of the model's own; a given one makes the
+    // GUID (GuidOfSerial). An empty `name` is kDefaultFriendlyName.
+    EmulatedCamera(const PropertySource &source, std::string model, std::string serial = {},
+                   std::string name = {});
 
     const std::string &model() const { return model_; }
     const Guid &guid() const { return guid_; }
+    // DeviceInfo's SerialNumber.
+    const std::string &serial() const { return serial_; }
     // The name the camera gives in its Init Command Ack.
     const std::u16string &friendly_name() const { return friendly_name_; }
     // Every code the model answers, ascending.
@@ -43,6 +48,7 @@ public:
 private:
     const PropertySource &source_;
     std::string model_;
+    std::string serial_;
     Guid guid_{};
     std::u16string friendly_name_;
     std::vector<std::uint16_t> codes_;

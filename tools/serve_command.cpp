@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ptpcam/camera.h"
+#include "ptpcam/camera_identity.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
 #include "ptpcam/library_property_source.h"
@@ -67,7 +68,11 @@ int RunServe(int argc, char **argv)
     }
 
     const LibraryPropertySource source(options.model, options.has_context, options.context);
-    const EmulatedCamera camera(source, options.model);
+    // A camera given no serial number draws one, so that two on one
+    // machine differ.
+    const EmulatedCamera camera(source, options.model,
+                                options.serial.empty() ? ptpcam::RandomSerial() : options.serial,
+                                options.name);
     if (camera.property_codes().empty()) {
         Say("model \"" + options.model + "\" answers no property code" +
             (options.has_context ? " with context " + std::to_string(options.context) : ""));
@@ -118,6 +123,7 @@ int RunServe(int argc, char **argv)
     config.host = options.host;
     config.port = options.port;
     config.once = options.once;
+    config.any_event_number = options.any_event_number;
     // One session means one client.
     config.max_clients = options.once ? 1 : 4;
     config.stop_on_signals = true;
@@ -132,7 +138,7 @@ int RunServe(int argc, char **argv)
         return 1;
     }
     Say("serving \"" + options.model + "\" (" + std::to_string(camera.property_codes().size()) +
-        " properties) on " + Address(options.host, server.port()));
+        " properties, serial " + camera.serial() + ") on " + Address(options.host, server.port()));
     if (options.json) {
         std::printf("{\"model\": %s, \"host\": %s, \"port\": %u}\n",
                     camdata_tool::JsonQuote(options.model).c_str(),

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ptpcam/camera_identity.h"
 #include "tools/text_quote.h"
 
 namespace camdata {
@@ -12,6 +13,7 @@ namespace serve {
 const char kServeUsage[] =
     "usage: camdata serve --model NAME [--listen HOST:PORT] [--context N]\n"
     "                     [--images N | --files DIR] [--storages N] [--fault RULE]...\n"
+    "                     [--serial TEXT] [--name TEXT] [--any-event-number]\n"
     "                     [--once] [--verbose] [--json]\n"
     "\n"
     "Serves one model as a PTP/IP camera on the network: its emulated device\n"
@@ -32,6 +34,16 @@ const char kServeUsage[] =
     "  --fault RULE        misbehave as RULE says (repeatable), e.g. busy:GetObject:2,\n"
     "                      drop-after:5, silent-after:3, drop-in-data:GetObject,\n"
     "                      short-data:GetThumb, delay:200\n"
+    "  --serial TEXT       DeviceInfo's SerialNumber, which the PTP/IP GUID is made\n"
+    "                      from (letters, digits and '-'; default: drawn at random,\n"
+    "                      so that two cameras differ)\n"
+    "  --name TEXT         the friendly name of the Init Command Ack (default\n"
+    "                      \"camdata\")\n"
+    "  --any-event-number  take an Init Event Request with a connection number\n"
+    "                      that names no client (clients that always send 1) from\n"
+    "                      the address of the one client waiting for its events;\n"
+    "                      another program on that address can then take the\n"
+    "                      client's events\n"
     "  --once              serve one client session, then exit\n"
     "  --verbose           log one line per request on standard error\n"
     "  --json              once listening, write one JSON line on standard output:\n"
@@ -100,9 +112,10 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
         }
         const bool takes_value = word == "--model" || word == "--listen" || word == "--context" ||
                                  word == "--images" || word == "--files" ||
-                                 word == "--storages" || word == "--fault";
+                                 word == "--storages" || word == "--fault" ||
+                                 word == "--serial" || word == "--name";
         const bool flag = word == "--once" || word == "--verbose" || word == "--json" ||
-                          word == "--help" || word == "-h";
+                          word == "--help" || word == "-h" || word == "--any-event-number";
         if (!takes_value && !flag) {
             *error = argument.size() > 1 && argument[0] == '-'
                          ? "unknown option " + camdata_tool::ArgumentQuoted(argument)
@@ -168,6 +181,22 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
                 *error = "--fault: " + why;
                 return false;
             }
+        } else if (word == "--serial") {
+            std::string why;
+            if (!ptpcam::CheckSerial(value, &why)) {
+                *error = "--serial: " + why + ", not '" + value + "'";
+                return false;
+            }
+            parsed.serial = value;
+        } else if (word == "--name") {
+            std::string why;
+            if (!ptpcam::CheckFriendlyName(value, &why)) {
+                *error = "--name: " + why;
+                return false;
+            }
+            parsed.name = value;
+        } else if (word == "--any-event-number") {
+            parsed.any_event_number = true;
         } else if (word == "--once") {
             parsed.once = true;
         } else if (word == "--verbose") {

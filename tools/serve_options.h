@@ -28,6 +28,12 @@ struct ServeOptions {
     bool has_storages = false;
     std::uint32_t storages = 1;
     ptpcam::FaultRules faults;
+    std::string serial;  // empty: one drawn at random for the run
+    std::string name;    // empty: the camera's default friendly name
+    // Accept an Init Event Request whose connection number names no
+    // client from the address of the one client still waiting for its
+    // event connection.
+    bool any_event_number = false;
     bool once = false;
     bool verbose = false;
     bool json = false;

@@ -7,6 +7,7 @@
 
 #include "fake_property_source.h"
 #include "ptpcam/camera.h"
+#include "ptpcam/camera_identity.h"
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/operation_table.h"
 #include "ptpcam/wire_reader.h"
@@ -80,6 +81,81 @@ TEST(EmulatedCamera, HasAGuidOfItsModel)
     const EmulatedCamera b(source, "Model F2");
     EXPECT_EQ(a.guid(), again.guid());
     EXPECT_NE(a.guid(), b.guid());
+}
+
+// DeviceInfo's SerialNumber: the text after the five code lists and the
+// manufacturer, model and device version.
+std::string SerialOf(const EmulatedCamera &camera)
+{
+    WireReader r(camera.device_info().data(), camera.device_info().size());
+    std::uint16_t u16 = 0;
+    std::uint32_t u32 = 0;
+    r.U16(&u16);
+    r.U32(&u32);
+    r.U16(&u16);
+    ReadPtpText(r);
+    r.U16(&u16);
+    for (int list = 0; list < 5; ++list) {
+        ReadCodes(r);
+    }
+    for (int text = 0; text < 3; ++text) {
+        ReadPtpText(r);
+    }
+    return ReadPtpText(r);
+}
+
+TEST(EmulatedCamera, IsKnownByTheSerialNumberAndNameItIsGiven)
+{
+    const FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    const EmulatedCamera fixed(source, "Model F1");
+    const EmulatedCamera first(source, "Model F1", "CAM-0001", "bench camera");
+    const EmulatedCamera again(source, "Model F2", "CAM-0001");
+    const EmulatedCamera second(source, "Model F1", "CAM-0002");
+
+    EXPECT_EQ(SerialOf(fixed), kFixedSerial);
+    EXPECT_EQ(fixed.friendly_name(), u"camdata");
+    EXPECT_EQ(SerialOf(first), "CAM-0001");
+    EXPECT_EQ(first.serial(), "CAM-0001");
+    EXPECT_EQ(first.friendly_name(), u"bench camera");
+    // The GUID follows the serial number, whatever the model.
+    EXPECT_EQ(first.guid(), GuidOfSerial("CAM-0001"));
+    EXPECT_EQ(first.guid(), again.guid());
+    EXPECT_NE(first.guid(), second.guid());
+    EXPECT_NE(first.guid(), fixed.guid());
+}
+
+TEST(CameraIdentity, DrawsSerialNumbersThatDifferAndChecksGivenOnes)
+{
+    std::string why;
+    const std::string a = RandomSerial();
+    const std::string b = RandomSerial();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.size(), 16u);
+    EXPECT_TRUE(CheckSerial(a, &why)) << why;
+
+    struct Case {
+        std::string serial;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"A", true},
+        {std::string(kMaxSerialLength, '7'), true},
+        {"cam-01-Z", true},
+        {"", false},
+        {std::string(kMaxSerialLength + 1, '7'), false},
+        {"CAM 01", false},
+        {"CAM\n01", false},
+        {"CAM\xC3\xA9", false},
+    };
+    for (const Case &c : cases) {
+        why.clear();
+        EXPECT_EQ(CheckSerial(c.serial, &why), c.accepted) << c.serial;
+        EXPECT_EQ(why.empty(), c.accepted) << c.serial;
+    }
+    EXPECT_TRUE(CheckFriendlyName("Studio camera 2", &why));
+    EXPECT_FALSE(CheckFriendlyName("", &why));
+    EXPECT_FALSE(CheckFriendlyName("tab\there", &why));
+    EXPECT_FALSE(CheckFriendlyName(std::string(kMaxFriendlyNameLength + 1, 'n'), &why));
 }
 
 TEST(EmulatedCamera, AnswersValuesFromTheLibraryOrFromTheCurrentValue)

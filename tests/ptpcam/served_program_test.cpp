@@ -10,6 +10,7 @@
 
 #include "camdata/camdata.h"
 #include "child_process.h"
+#include "ptpcam/camera_identity.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
 
@@ -331,6 +332,62 @@ TEST_F(ServedProgram, CarriesOutEachFaultItIsGiven)
         }
         TearDown();
     }
+}
+
+// What a host tells a camera by: the GUID of its Init Command Ack and the
+// SerialNumber its start line reports (DeviceInfo's, see camera_test).
+struct Seen {
+    Bytes guid;
+    std::string serial;
+};
+
+Seen Identify(const std::vector<std::string> &options)
+{
+    Child server;
+    std::string port;
+    std::string log;
+    Seen seen;
+    EXPECT_TRUE(StartServer(options, &server, &port, &log)) << log;
+    if (server.pid < 0) {
+        return seen;
+    }
+    const std::string marker = "serial ";
+    const auto at = log.find(marker);
+    if (at != std::string::npos) {
+        seen.serial = log.substr(at + marker.size(), log.find(')', at) - at - marker.size());
+    }
+    {
+        RawClient client(static_cast<std::uint16_t>(std::stoul(port)));
+        Received ack;
+        if (client.Send(InitCommandRequestFrame()) && client.Read(&ack) &&
+            ack.type == kInitCommandAck && ack.payload.size() >= 20) {
+            seen.guid.assign(ack.payload.begin() + 4, ack.payload.begin() + 20);
+        }
+    }
+    ::kill(server.pid, SIGKILL);
+    Reap(server.pid, std::chrono::seconds(5));
+    ::close(server.out);
+    return seen;
+}
+
+TEST(ServedProgramIdentity, TwoCamerasDifferUnlessGivenOneSerialNumber)
+{
+    const std::vector<std::string> plain = {"--model", "Model K10", "--images", "0"};
+    const Seen a = Identify(plain);
+    const Seen b = Identify(plain);
+    ASSERT_EQ(a.guid.size(), 16u);
+    ASSERT_EQ(b.guid.size(), 16u);
+    EXPECT_NE(a.serial, b.serial);
+    EXPECT_NE(a.guid, b.guid);
+
+    std::vector<std::string> given = plain;
+    given.insert(given.end(), {"--serial", "BENCH-2"});
+    const Seen c = Identify(given);
+    const Seen d = Identify(given);
+    const Guid expected = GuidOfSerial("BENCH-2");
+    EXPECT_EQ(c.serial, "BENCH-2");
+    EXPECT_EQ(c.guid, Bytes(expected.begin(), expected.end()));
+    EXPECT_EQ(d.guid, c.guid);
 }
 
 TEST(ServedProgramJson, SaysWhereItListensInOneJsonLine)

@@ -79,6 +79,25 @@ TEST(ServeOptions, ReadTheCameraOptions)
     EXPECT_FALSE(d.json);
 }
 
+TEST(ServeOptions, ReadTheIdentityOptions)
+{
+    Args args({"--model", "Model K10", "--serial", "CAM-7", "--name=bench camera",
+               "--any-event-number"});
+    ServeOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseServeOptions(args.argc(), args.argv(), &o, &error)) << error;
+    EXPECT_EQ(o.serial, "CAM-7");
+    EXPECT_EQ(o.name, "bench camera");
+    EXPECT_TRUE(o.any_event_number);
+
+    Args defaults({"--model", "Model K10"});
+    ServeOptions d;
+    ASSERT_TRUE(ParseServeOptions(defaults.argc(), defaults.argv(), &d, &error)) << error;
+    EXPECT_TRUE(d.serial.empty());  // drawn at random when the camera starts
+    EXPECT_TRUE(d.name.empty());
+    EXPECT_FALSE(d.any_event_number);
+}
+
 TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
 {
     struct Case {
@@ -97,6 +116,13 @@ TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
         {{"--model", "X", "--files", "d", "--storages", "2"},
          "--files serves a folder as it is: it takes no --storages"},
         {{"--model", "X", "--json=yes"}, "option --json takes no value"},
+        {{"--model", "X", "--serial", "A B"},
+         "--serial: a serial number holds only letters, digits and '-', not 'A B'"},
+        {{"--model", "X", "--serial="},
+         "--serial: a serial number is 1 to 32 characters, not ''"},
+        {{"--model", "X", "--name", ""}, "--name: a friendly name is 1 to 64 characters"},
+        {{"--model", "X", "--any-event-number=1"},
+         "option --any-event-number takes no value"},
     };
     for (const Case &c : cases) {
         Args args(c.words);

@@ -21,7 +21,10 @@
 namespace camdata {
 namespace ptpcam {
 
-constexpr std::size_t kMaxPendingEvents = 1024;
+// The transport takes every queue after each answer, so a queue holds what
+// the operations since then raised: a deletion of every object raises one
+// event per object. This bounds it.
+constexpr std::size_t kMaxPendingEvents = std::size_t{1} << 16;
 
 // The events the camera raises, as its DeviceInfo lists them.
 inline constexpr std::uint16_t kCameraEvents[] = {

@@ -4,6 +4,7 @@
 #include <array>
 #include <csignal>
 #include <deque>
+#include <iterator>
 #include <list>
 #include <utility>
 #include <vector>
@@ -22,9 +23,11 @@ using Clock = std::chrono::steady_clock;
 
 // Bytes read from a socket at a time.
 constexpr std::size_t kReadChunk = 16 * 1024;
-// Events waiting for an event connection whose peer does not read them;
-// past this the connection is closed rather than the queue grown.
-constexpr std::size_t kMaxQueuedEvents = 256;
+// Events go out in batches of at most this many, one write each.
+constexpr std::size_t kEventBatch = 256;
+// Events waiting for one event connection; past this it is closed rather
+// than the queue grown, however promptly its peer reads.
+constexpr std::size_t kMaxWaitingEvents = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -44,7 +47,10 @@ struct Server::Impl {
         asio::steady_timer delay;     // an answer held back by a fault
         Connection connection;
         std::array<std::uint8_t, kReadChunk> buffer{};
-        std::deque<Outgoing> queue;  // events waiting to go out
+        std::deque<CameraEvent> events;  // events waiting to go out
+        bool watching_events = false;    // the event deadline is armed
+        // The last write completed, or when events began to wait.
+        Clock::time_point event_progress = Clock::now();
         Outgoing current;            // what is being sent
         std::vector<asio::const_buffer> gather;
         Clock::time_point last_activity = Clock::now();
@@ -80,6 +86,7 @@ struct Server::Impl {
     void NoteProgress(const PeerPtr &peer);
     void ArmIdle(const PeerPtr &peer);
     void DrainEvents();
+    void WatchEvents(const PeerPtr &peer);
     void Close(const PeerPtr &peer, const std::string &why);
 
     ServerConfig config;
@@ -204,9 +211,15 @@ void Server::Impl::Pump(const PeerPtr &peer)
     if (peer->closed || peer->sending) {
         return;
     }
-    if (!peer->queue.empty()) {
-        Outgoing next = std::move(peer->queue.front());
-        peer->queue.pop_front();
+    if (!peer->events.empty()) {
+        Outgoing next;
+        const std::size_t batch = std::min(peer->events.size(), kEventBatch);
+        for (std::size_t i = 0; i < batch; ++i) {
+            const CameraEvent &e = peer->events.front();
+            const std::size_t count = std::min(e.params.size(), kMaxEventParams);
+            AppendEvent(next.Own(), e.code, e.transaction_id, e.params.data(), count);
+            peer->events.pop_front();
+        }
         Send(peer, std::move(next));
         return;
     }
@@ -338,6 +351,7 @@ void Server::Impl::Sent(const PeerPtr &peer)
 {
     peer->sending = false;
     peer->last_activity = Clock::now();
+    peer->event_progress = peer->last_activity;
     const Outgoing::After after = peer->current.after;
     peer->current = Outgoing{};
     peer->gather.clear();
@@ -372,18 +386,51 @@ void Server::Impl::DrainEvents()
         if (event == nullptr) {
             continue;  // no event connection: the events have nowhere to go
         }
-        for (const CameraEvent &e : events) {
-            if (event->queue.size() >= kMaxQueuedEvents) {
-                Close(event, "event connection not read, closing");
-                break;
-            }
-            Outgoing out;
-            const std::size_t count = std::min(e.params.size(), kMaxEventParams);
-            AppendEvent(out.Own(), e.code, e.transaction_id, e.params.data(), count);
-            event->queue.push_back(std::move(out));
+        // What one operation raises may be many events (a deletion of
+        // thousands of objects); what counts is what the peer leaves
+        // unread over time (WatchEvents), with a bound on what may wait.
+        if (event->events.size() + events.size() > kMaxWaitingEvents) {
+            Close(event, "event connection not read, closing");
+            continue;
         }
+        if (!event->sending && event->events.empty()) {
+            event->event_progress = Clock::now();
+        }
+        event->events.insert(event->events.end(), std::make_move_iterator(events.begin()),
+                             std::make_move_iterator(events.end()));
         Pump(event);
+        if (!event->closed && (event->sending || !event->events.empty())) {
+            WatchEvents(event);
+        }
     }
+}
+
+void Server::Impl::WatchEvents(const PeerPtr &peer)
+{
+    // An event connection whose writes have made no progress for
+    // `event_stall_timeout` while events wait is closed: its peer does not
+    // read them. Progress is a write completed (Sent).
+    if (peer->watching_events) {
+        return;
+    }
+    peer->watching_events = true;
+    peer->deadline.expires_at(peer->event_progress + config.event_stall_timeout);
+    std::weak_ptr<Peer> weak = peer;
+    peer->deadline.async_wait([this, weak](const asio::error_code &wait) {
+        const PeerPtr p = weak.lock();
+        if (p == nullptr) {
+            return;
+        }
+        p->watching_events = false;
+        if (wait || p->closed || (!p->sending && p->events.empty())) {
+            return;
+        }
+        if (Clock::now() - p->event_progress >= config.event_stall_timeout) {
+            Close(p, "event connection not read, closing");
+        } else {
+            WatchEvents(p);
+        }
+    });
 }
 
 void Server::Impl::Close(const PeerPtr &peer, const std::string &why)

@@ -11,7 +11,9 @@
 // its event connection. A peer that does not read its answers is not read
 // from until it does. The end of a command connection ends its client and
 // closes its event connection; the end of an event connection closes
-// nothing else. Run returns once Stop is called or, with `once`, when the
+// nothing else. Events wait for their connection however many one
+// operation raises; one whose peer takes none for `event_stall_timeout`
+// while they wait is closed. Run returns once Stop is called or, with `once`, when the
 // first client's session has ended.
 #ifndef CAMDATA_PTPCAM_TRANSPORT_SERVER_H
 #define CAMDATA_PTPCAM_TRANSPORT_SERVER_H
@@ -35,6 +37,9 @@ struct ServerConfig {
     std::size_t max_handshakes = 16;
     std::chrono::milliseconds handshake_timeout{std::chrono::seconds(5)};
     std::chrono::milliseconds idle_timeout{std::chrono::seconds(60)};
+    // An event connection whose peer lets events wait this long without
+    // taking any is closed.
+    std::chrono::milliseconds event_stall_timeout{std::chrono::seconds(10)};
     bool once = false;
     // See ClientSlots::AttachWaitingEvent.
     bool any_event_number = false;

@@ -454,6 +454,66 @@ TEST_F(ScriptedServerTest, SendsTheSessionsEventsOnItsClientsEventConnection)
     EXPECT_EQ(probe.type, kProbeResponse);
 }
 
+TEST_F(ScriptedServerTest, SendsEveryEventOfABurstToAPromptReader)
+{
+    // A deletion of 5,000 objects: one ObjectRemoved each, all raised by
+    // one operation, far more than may wait for a peer that does not read.
+    constexpr std::uint32_t kBurst = 5000;
+    for (std::uint32_t i = 1; i <= kBurst; ++i) {
+        script.events_per_request.push_back(CameraEvent{kEvObjectRemoved, 0, {i}});
+    }
+    StartScripted();
+    RawClient command(server->port());
+    const std::uint32_t number = Init(command);
+    RawClient event(server->port());
+    ASSERT_TRUE(event.Send(InitEventRequestFrame(number)));
+    Received ack;
+    ASSERT_TRUE(event.Read(&ack));
+
+    for (std::uint32_t tid = 1; tid <= 2; ++tid) {
+        EXPECT_EQ(Transact(command, OperationFrame(kOpDeleteObject, tid, {0xFFFFFFFF})).code,
+                  kRcOk);
+        for (std::uint32_t i = 1; i <= kBurst; ++i) {
+            Received e;
+            ASSERT_TRUE(event.Read(&e)) << "event " << i << " of burst " << tid;
+            ASSERT_EQ(e.U16At(0), kEvObjectRemoved);
+            ASSERT_EQ(e.U32At(2), tid);
+            ASSERT_EQ(e.U32At(6), i);
+        }
+    }
+}
+
+TEST_F(ScriptedServerTest, ClosesAnEventConnectionWhosePeerLeavesEventsUnread)
+{
+    for (std::uint32_t i = 1; i <= 5000; ++i) {
+        script.events_per_request.push_back(CameraEvent{kEvObjectRemoved, 0, {i, i, i}});
+    }
+    Start(2, milliseconds(5000), [this](ServerConfig *c) {
+        c->sessions = script.Factory();
+        c->event_stall_timeout = milliseconds(100);
+    });
+    RawClient command(server->port());
+    const std::uint32_t number = Init(command);
+    RawClient event(server->port());
+    ASSERT_TRUE(event.Send(InitEventRequestFrame(number)));
+    Received ack;
+    ASSERT_TRUE(event.Read(&ack));
+
+    // 130 KB of events per request, never read: the socket's buffers fill,
+    // then the events wait in the camera, which closes the connection once
+    // its writes have made no progress for 100 ms (or sooner, at the bound
+    // on what may wait).
+    const auto until = std::chrono::steady_clock::now() + milliseconds(1000);
+    std::uint32_t tid = 0;
+    while (std::chrono::steady_clock::now() < until && tid < 1000) {
+        ASSERT_EQ(Transact(command, OperationFrame(kOpDeleteObject, ++tid, {0xFFFFFFFF})).code,
+                  kRcOk);
+    }
+    EXPECT_TRUE(event.SeesClose(milliseconds(5000)));
+    // The client itself goes on.
+    EXPECT_EQ(Transact(command, OperationFrame(kOpGetDeviceInfo, ++tid)).code, kRcOk);
+}
+
 TEST_F(ScriptedServerTest, CarriesOutEachFaultOnTheSocket)
 {
     const auto object = std::make_shared<const Bytes>(3 * 1024 * 1024 + 17, 0xA5);

@@ -251,6 +251,27 @@ TEST_F(ObjectOperations, DeleteAnObjectForTheRunAndAnnounceIt)
                                      }));
 }
 
+TEST_F(ObjectOperations, AnnounceEveryObjectOfALargeDeletion)
+{
+    // 5,000 images (one made image, stored again and again) and their folder.
+    const MadeImage image = maker.Make(SmallImage(1, 32, 24));
+    while (Handles(kFormatExifJpeg).size() < 5000) {
+        AddedObjects added;
+        MadeImage copy = image;
+        copy.image_number = store.NextImageNumber();
+        ASSERT_EQ(store.Add(0, std::move(copy), &added), kRcOk);
+    }
+    const std::size_t objects = Handles().size();
+    session->TakeEvents();
+    EXPECT_EQ(Do(kOpDeleteObject, {0xFFFFFFFF}, 30).response, kRcOk);
+    const std::vector<CameraEvent> events = session->TakeEvents();
+    ASSERT_EQ(events.size(), objects + 1);
+    for (std::size_t i = 0; i < objects; ++i) {
+        ASSERT_EQ(events[i].code, kEvObjectRemoved) << i;
+    }
+    EXPECT_EQ(events.back().code, kEvStorageInfoChanged);
+}
+
 TEST_F(ObjectOperations, CaptureAtTheLargestSizeThenAnnounceTheImageAndTheCapture)
 {
     Start(0);  // an empty card: the capture makes its folders

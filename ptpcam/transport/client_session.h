@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ptpcam/transport/data_source.h"
 #include "ptpcam/transport/packet.h"
 
 namespace camdata {
@@ -51,10 +52,11 @@ struct Reply {
     std::uint16_t response = 0;
     std::vector<std::uint32_t> params;  // at most five are sent
     // A data-in phase comes before the response: `data`, or else `shared`
-    // when it holds bytes.
+    // when it holds bytes, or else `source` when it has one.
     bool has_data = false;
     std::vector<std::uint8_t> data;
     SharedSlice shared;
+    SourceSlice source;
     TransportFault fault;
 };
 

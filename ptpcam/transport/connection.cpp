@@ -67,6 +67,9 @@ std::string Describe(const Reply &reply, std::size_t data_size)
 // their buffer. False for a slice outside its buffer.
 bool DataSlice(Reply *reply, SharedSlice *slice)
 {
+    if (reply->shared.bytes == nullptr && reply->source.source != nullptr) {
+        return true;  // read as it goes out
+    }
     if (reply->shared.bytes != nullptr) {
         const std::size_t size = reply->shared.bytes->size();
         if (reply->shared.offset > size || reply->shared.length > size - reply->shared.offset) {
@@ -79,21 +82,6 @@ bool DataSlice(Reply *reply, SharedSlice *slice)
     slice->offset = 0;
     slice->bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(reply->data));
     return true;
-}
-
-// Sends the first `sent` bytes of `slice` as Data packets, the last of them
-// End Data when `end` says so.
-void AppendDataPackets(Outgoing *out, std::uint32_t transaction_id, const SharedSlice &slice,
-                       std::size_t sent, bool end)
-{
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min(kDataInPacketBytes, sent - at);
-        const bool last = at + n == sent;
-        AppendDataHeader(out->Own(), last && end ? kEndData : kData, transaction_id, n);
-        out->Share(SharedSlice{slice.bytes, slice.offset + at, n});
-        at += n;
-    } while (at < sent);
 }
 
 }  // namespace
@@ -143,6 +131,10 @@ Connection::Step Connection::Next(Outgoing *out)
     for (;;) {
         switch (decoder_.Next(&packet)) {
         case PacketDecoder::Status::kNeedMore:
+            if (data_in_.active) {
+                NextDataPacket(out);
+                return Step::kSend;
+            }
             return Step::kNeedMore;
         case PacketDecoder::Status::kMalformed:
             if (role_ == Role::kPending) {
@@ -195,6 +187,9 @@ void Connection::Handle(const PacketView &packet, Outgoing *out)
     case Role::kPending:
         return HandlePending(packet, out);
     case Role::kCommand:
+        if (data_in_.active) {
+            return HandleDuringDataIn(packet, out);
+        }
         return in_data_out_ ? HandleDataOut(packet, out) : HandleCommand(packet, out);
     case Role::kEvent:
         return HandleEvent(packet, out);
@@ -359,8 +354,10 @@ void Connection::Answer(const OperationRequest &request, Outgoing *out)
         reply = Reply{};
         reply.response = kRcGeneralError;
     }
+    const bool from_source = reply.has_data && data.bytes == nullptr;
+    const std::uint64_t data_length = from_source ? reply.source.length : data.length;
     Log("client " + std::to_string(number_) + ": " + Describe(request) + " -> " +
-        Describe(reply, data.length));
+        Describe(reply, static_cast<std::size_t>(data_length)));
 
     const TransportFault &fault = reply.fault;
     out->delay = fault.delay;
@@ -378,19 +375,92 @@ void Connection::Answer(const OperationRequest &request, Outgoing *out)
     }
     if (reply.has_data) {
         const bool cut = fault.kind == Kind::kDropMidData || fault.kind == Kind::kShortData;
-        const std::size_t sent = cut ? data.length / 2 : data.length;
-        AppendStartData(out->Own(), request.transaction_id, data.length);
-        AppendDataPackets(out, request.transaction_id, data, sent,
-                          fault.kind != Kind::kDropMidData);
-        if (fault.kind == Kind::kDropMidData) {
+        AppendStartData(out->Own(), request.transaction_id, data_length);
+        data_in_ = DataIn{};
+        data_in_.active = true;
+        data_in_.request = request;
+        data_in_.memory = data;
+        data_in_.source = reply.source;
+        data_in_.to_send = cut ? data_length / 2 : data_length;
+        data_in_.close_after = fault.kind == Kind::kDropMidData;
+        data_in_.response = reply.response;
+        data_in_.params = std::move(reply.params);
+        // The first packet goes with Start Data; a phase of one packet goes
+        // out whole with its response.
+        return NextDataPacket(out);
+    }
+    const std::size_t count = std::min(reply.params.size(), kMaxOperationParams);
+    AppendOperationResponse(out->Own(), reply.response, request.transaction_id,
+                            reply.params.data(), count);
+}
+
+void Connection::NextDataPacket(Outgoing *out)
+{
+    // Bytes in memory go out whole, as slices of them (they cost nothing
+    // more while they wait in the socket); a source's, a packet at a time.
+    const bool memory = data_in_.memory.bytes != nullptr;
+    do {
+        NextDataPiece(out);
+    } while (memory && data_in_.active);
+}
+
+void Connection::NextDataPiece(Outgoing *out)
+{
+    DataIn &d = data_in_;
+    const std::uint32_t tid = d.request.transaction_id;
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kDataInPacketBytes, d.to_send - d.sent));
+    const bool last = d.sent + n == d.to_send;
+    AppendDataHeader(out->Own(), last && !d.close_after ? kEndData : kData, tid, n);
+    if (d.memory.bytes != nullptr) {
+        out->Share(SharedSlice{d.memory.bytes, d.memory.offset + static_cast<std::size_t>(d.sent), n});
+    } else {
+        std::vector<std::uint8_t> *own = out->Own();
+        const std::size_t at = own->size();
+        own->resize(at + n);
+        if (n != 0 && !d.source.source->Read(d.source.offset + d.sent, n, own->data() + at)) {
+            // Start Data has promised bytes that are no longer there.
+            Log("client " + std::to_string(number_) + ": " + Describe(d.request) +
+                ": the object can no longer be read, closing");
+            own->resize(at);
+            d = DataIn{};
             open_ = false;
             out->after = Outgoing::After::kClose;
             return;
         }
     }
-    const std::size_t count = std::min(reply.params.size(), kMaxOperationParams);
-    AppendOperationResponse(out->Own(), reply.response, request.transaction_id,
-                            reply.params.data(), count);
+    d.sent += n;
+    if (!last) {
+        return;
+    }
+    if (d.close_after) {
+        d = DataIn{};
+        open_ = false;
+        out->after = Outgoing::After::kClose;
+        return;
+    }
+    const std::size_t count = std::min(d.params.size(), kMaxOperationParams);
+    AppendOperationResponse(out->Own(), d.response, tid, d.params.data(), count);
+    d = DataIn{};
+}
+
+void Connection::HandleDuringDataIn(const PacketView &packet, Outgoing *out)
+{
+    if (packet.type == kProbeRequest && packet.size == 0) {
+        return AppendProbeResponse(out->Own());
+    }
+    std::uint32_t transaction_id = 0;
+    if (packet.type != kCancel || !ParseCancel(packet, &transaction_id)) {
+        return Drop("packet type " + std::to_string(packet.type) + " during a data-in phase");
+    }
+    if (transaction_id != data_in_.request.transaction_id) {
+        return;  // a late Cancel of a transaction that has ended
+    }
+    // The host stops the transfer: no more Data, the response says so.
+    Log("client " + std::to_string(number_) + ": " + Describe(data_in_.request) +
+        " cancelled after " + std::to_string(data_in_.sent) + " data bytes");
+    AppendOperationResponse(out->Own(), kRcTransactionCancelled, transaction_id, nullptr, 0);
+    data_in_ = DataIn{};
 }
 
 void Connection::Refuse(std::uint32_t reason, const std::string &why, Outgoing *out)

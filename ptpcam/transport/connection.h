@@ -16,7 +16,11 @@
 //
 // One transaction at a time: Next hands out what to send for one packet,
 // and the caller sends it before it asks again, so a peer that sends
-// without reading its answers makes the connection wait, not grow.
+// without reading its answers makes the connection wait, not grow. A
+// data-in phase read from a source (a file) goes out a Data packet per
+// Next; meanwhile the caller goes on feeding what the peer sends, and a
+// Cancel of the transaction ends it at the next packet with
+// TransactionCancelled. One in the camera's memory goes out whole.
 #ifndef CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
 #define CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
 
@@ -81,6 +85,8 @@ public:
     bool open() const { return open_; }
     // Whole packets handled so far: what counts as the peer's activity.
     std::uint64_t packets() const { return packets_; }
+    // Whether a data-in phase is going out (the peer's Cancel is awaited).
+    bool sending_data() const { return data_in_.active; }
     // The session of a command connection, else null.
     ClientSession *session() const { return session_.get(); }
 
@@ -91,6 +97,9 @@ private:
     void HandleDataOut(const PacketView &packet, Outgoing *out);
     void HandleEvent(const PacketView &packet, Outgoing *out);
     void Answer(const OperationRequest &request, Outgoing *out);
+    void HandleDuringDataIn(const PacketView &packet, Outgoing *out);
+    void NextDataPacket(Outgoing *out);
+    void NextDataPiece(Outgoing *out);
     void Refuse(std::uint32_t reason, const std::string &why, Outgoing *out);
     void Drop(const std::string &why);
     void Log(const std::string &line) const;
@@ -121,6 +130,23 @@ private:
     std::uint64_t data_expected_ = 0;
     std::uint64_t data_received_ = 0;
     std::vector<std::uint8_t> data_out_;
+
+    // A data-in phase going out: its bytes (in memory or from a source),
+    // how many of them are to be sent (fewer under a fault) and have been,
+    // and what follows the last: End Data and the response, or (a fault)
+    // the close.
+    struct DataIn {
+        bool active = false;
+        OperationRequest request;
+        SharedSlice memory;
+        SourceSlice source;
+        std::uint64_t to_send = 0;
+        std::uint64_t sent = 0;
+        bool close_after = false;
+        std::uint16_t response = 0;
+        std::vector<std::uint32_t> params;
+    };
+    DataIn data_in_;
 };
 
 }  // namespace ptpcam

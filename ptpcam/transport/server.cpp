@@ -229,6 +229,11 @@ void Server::Impl::Pump(const PeerPtr &peer)
     switch (step) {
     case Connection::Step::kSend:
         Send(peer, std::move(out));
+        // While a data-in phase goes out, what the peer sends is read: its
+        // Cancel ends the phase at the next packet.
+        if (peer->connection.sending_data() && !peer->reading && !peer->closed) {
+            Read(peer);
+        }
         return;
     case Connection::Step::kClosed:
         Close(peer, "");

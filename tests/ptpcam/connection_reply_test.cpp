@@ -217,6 +217,173 @@ TEST_F(ConnectionReply, AnswersGeneralErrorForSharedBytesOutsideTheirBuffer)
     }
 }
 
+// Bytes as a file would give them (byte i is i mod 251), every read
+// recorded; reads at or past `fail_from` fail, as of a file cut short.
+class CountingSource : public DataSource {
+public:
+    bool Read(std::uint64_t offset, std::size_t count, std::uint8_t *into) override
+    {
+        reads.push_back({offset, count});
+        if (offset + count > fail_from) {
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            into[i] = static_cast<std::uint8_t>((offset + i) % 251);
+        }
+        return true;
+    }
+    std::vector<std::pair<std::uint64_t, std::size_t>> reads;
+    std::uint64_t fail_from = ~std::uint64_t{0};
+};
+
+Reply SourceReply(const std::shared_ptr<CountingSource> &source, std::uint64_t offset,
+                  std::uint64_t length)
+{
+    Reply r;
+    r.response = kRcOk;
+    r.has_data = true;
+    r.source = SourceSlice{source, offset, length};
+    r.params = {static_cast<std::uint32_t>(length)};
+    return r;
+}
+
+TEST_F(ConnectionReply, ReadsASourceOnlyOverItsRangeAPacketAtATime)
+{
+    // Two and a half packets' worth from 1 GiB in: nothing before is read,
+    // and no answer holds more than one packet of it.
+    const auto source = std::make_shared<CountingSource>();
+    const std::uint64_t offset = std::uint64_t{1} << 30;
+    const std::uint64_t length = kDataInPacketBytes * 5 / 2;
+    script.reply = [&](const OperationRequest &, const Bytes &) {
+        return SourceReply(source, offset, length);
+    };
+    Outgoing out;
+    ASSERT_EQ(Answer(OperationFrame(0x101B, 7, {1, 0, 0}), &out), Connection::Step::kSend);
+    std::vector<Received> frames = FramesOf(out);
+    std::size_t answers = 1;
+    while (connection->sending_data()) {
+        EXPECT_LE(out.size(), kMaxPacketBytes + 64);
+        ASSERT_EQ(connection->Next(&out), Connection::Step::kSend);
+        const std::vector<Received> more = FramesOf(out);
+        frames.insert(frames.end(), more.begin(), more.end());
+        ++answers;
+    }
+    EXPECT_EQ(answers, 3u);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[0].type, kStartData);
+    EXPECT_EQ(frames[0].U32At(4), length);
+    Bytes received;
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(frames[i].type, i == 3 ? kEndData : kData);
+        received.insert(received.end(), frames[i].payload.begin() + 4, frames[i].payload.end());
+    }
+    ASSERT_EQ(received.size(), length);
+    for (std::size_t i = 0; i < received.size(); i += 4099) {
+        ASSERT_EQ(received[i], static_cast<std::uint8_t>((offset + i) % 251)) << i;
+    }
+    EXPECT_EQ(ResponseOf(frames[4]).code, kRcOk);
+    std::uint64_t read = 0;
+    for (const auto &r : source->reads) {
+        EXPECT_GE(r.first, offset);
+        EXPECT_LE(r.second, kDataInPacketBytes);
+        read += r.second;
+    }
+    EXPECT_EQ(read, length);
+}
+
+TEST_F(ConnectionReply, EndsASourcesDataPhaseAtTheNextPacketOnItsCancel)
+{
+    // A 16 MiB GetObject; after its first packet the peer sends what the
+    // case says. Then the next request must be answered as ever.
+    const std::uint64_t length = 16u << 20;
+    struct Case {
+        const char *what;
+        Bytes sent;
+        std::uint16_t response;   // 0: the connection closes
+        bool whole;               // every byte went out
+        bool probe_answered;
+    };
+    const Case cases[] = {
+        {"its Cancel", Frame(kCancel, {7, 0, 0, 0}), kRcTransactionCancelled, false, false},
+        {"a Cancel of another transaction", Frame(kCancel, {6, 0, 0, 0}), kRcOk, true, false},
+        {"a probe", Frame(kProbeRequest, {}), kRcOk, true, true},
+        {"another request", OperationFrame(0x1001, 8), 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        const auto source = std::make_shared<CountingSource>();
+        script.reply = [&](const OperationRequest &request, const Bytes &) {
+            if (request.code == 0x1009) {
+                return SourceReply(source, 0, length);
+            }
+            Reply ok;
+            ok.response = kRcOk;
+            return ok;
+        };
+        Outgoing out;
+        ASSERT_EQ(Answer(OperationFrame(0x1009, 7, {1}), &out), Connection::Step::kSend);
+        connection->Feed(c.sent.data(), c.sent.size());
+        std::vector<Received> frames;
+        Connection::Step step = Connection::Step::kSend;
+        for (int guard = 0; guard < 64 && step == Connection::Step::kSend; ++guard) {
+            if (out.after == Outgoing::After::kClose) {
+                step = Connection::Step::kClosed;
+                break;
+            }
+            step = connection->Next(&out);
+            const std::vector<Received> more = FramesOf(out);
+            frames.insert(frames.end(), more.begin(), more.end());
+        }
+        std::uint64_t data = 0;
+        bool probe_answered = false;
+        std::uint16_t response = 0;
+        for (const Received &f : frames) {
+            if (f.type == kData || f.type == kEndData) {
+                data += f.payload.size() - 4;
+            }
+            probe_answered = probe_answered || f.type == kProbeResponse;
+            if (f.type == kOperationResponse) {
+                response = ResponseOf(f).code;
+            }
+        }
+        EXPECT_EQ(response, c.response) << c.what;
+        EXPECT_EQ(probe_answered, c.probe_answered) << c.what;
+        if (c.whole) {
+            EXPECT_EQ(data, length - kDataInPacketBytes) << c.what;  // the first went before
+        } else {
+            EXPECT_EQ(data, 0u) << c.what;
+            EXPECT_EQ(source->reads.size(), 1u) << c.what;  // nothing read past the first packet
+        }
+        if (c.response == 0) {
+            EXPECT_FALSE(connection->open()) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(connection->sending_data()) << c.what;
+        const Bytes next = OperationFrame(0x1001, 8);
+        Bytes answer;
+        ASSERT_TRUE(connection->Receive(next.data(), next.size(), &answer)) << c.what;
+        const std::vector<Received> after = Frames(answer);
+        ASSERT_EQ(after.size(), 1u) << c.what;
+        EXPECT_EQ(ResponseOf(after[0]).code, kRcOk) << c.what;
+        EXPECT_EQ(ResponseOf(after[0]).tid, 8u) << c.what;
+    }
+}
+
+TEST_F(ConnectionReply, ClosesWhenASourceCanNoLongerBeRead)
+{
+    const auto source = std::make_shared<CountingSource>();
+    source->fail_from = kDataInPacketBytes + 10;  // the second packet's read fails
+    script.reply = [&](const OperationRequest &, const Bytes &) {
+        return SourceReply(source, 0, kDataInPacketBytes * 3);
+    };
+    Outgoing out;
+    ASSERT_EQ(Answer(OperationFrame(0x1009, 3, {1}), &out), Connection::Step::kSend);
+    EXPECT_EQ(out.after, Outgoing::After::kGoOn);
+    ASSERT_EQ(connection->Next(&out), Connection::Step::kSend);
+    EXPECT_EQ(out.after, Outgoing::After::kClose);
+    EXPECT_FALSE(connection->open());
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

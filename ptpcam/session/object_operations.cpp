@@ -40,6 +40,29 @@ std::uint16_t ReadObject(OperationCall &call, ObjectRead read, SharedBytes *byte
     return (store->*read)(call.request.Param(0), bytes);
 }
 
+// `length` bytes of an object's content from `offset`: shared from memory,
+// or read from its file as they go out.
+Reply RespondWithContent(ObjectContent content, std::uint64_t offset, std::uint64_t length)
+{
+    if (content.file == nullptr) {
+        return RespondWithShared(std::move(content.bytes), static_cast<std::size_t>(offset),
+                                 static_cast<std::size_t>(length));
+    }
+    Reply reply = Respond(kRcOk);
+    reply.has_data = true;
+    reply.source = SourceSlice{std::move(content.file), offset, length};
+    return reply;
+}
+
+std::uint16_t ObjectContentOf(OperationCall &call, ObjectContent *content)
+{
+    const ObjectStore *store = call.state.store();
+    if (store == nullptr) {
+        return kRcInvalidObjectHandle;
+    }
+    return store->Content(call.request.Param(0), content);
+}
+
 Reply SendObject(OperationCall &call, ObjectRead read)
 {
     SharedBytes bytes;
@@ -78,7 +101,13 @@ Reply GetObjectInfo(OperationCall &call)
 
 Reply GetObject(OperationCall &call)
 {
-    return SendObject(call, &ObjectStore::Bytes);
+    ObjectContent content;
+    const std::uint16_t result = ObjectContentOf(call, &content);
+    if (result != kRcOk) {
+        return Respond(result);
+    }
+    const std::uint64_t size = content.size;
+    return RespondWithContent(std::move(content), 0, size);
 }
 
 Reply GetThumb(OperationCall &call)
@@ -90,18 +119,19 @@ Reply GetPartialObject(OperationCall &call)
 {
     // Handle, offset in bytes, the most bytes to send; the response's
     // parameter is the number of bytes sent.
-    SharedBytes bytes;
-    const std::uint16_t result = ReadObject(call, &ObjectStore::Bytes, &bytes);
+    // Only the asked range of a file is ever read.
+    ObjectContent content;
+    const std::uint16_t result = ObjectContentOf(call, &content);
     if (result != kRcOk) {
         return Respond(result);
     }
-    const std::size_t size = bytes ? bytes->size() : 0;
-    const std::size_t offset = call.request.Param(1);
+    const std::uint64_t size = content.size;
+    const std::uint64_t offset = call.request.Param(1);
     if (offset > size) {
         return Respond(kRcInvalidParameter);
     }
-    const std::size_t length = std::min<std::size_t>(call.request.Param(2), size - offset);
-    Reply reply = RespondWithShared(std::move(bytes), offset, length);
+    const std::uint64_t length = std::min<std::uint64_t>(call.request.Param(2), size - offset);
+    Reply reply = RespondWithContent(std::move(content), offset, length);
     reply.params = {static_cast<std::uint32_t>(length)};
     return reply;
 }

@@ -30,56 +30,35 @@ constexpr StorageId kFolderStorageId = 0x00010001;
 constexpr std::size_t kJpegHeadBytes = 256 * 1024;
 constexpr std::uint32_t kJpegBitDepth = 24;
 
-// A file opened read-only, never through a symbolic link, closed on scope
-// exit. O_NONBLOCK: what has become a pipe since it was listed does not
-// hold the open (and is then refused as not a regular file).
-class ReadOnlyFile {
+// Reads up to `count` bytes of `fd` from `offset`; what it read.
+std::size_t ReadAt(int fd, std::uint64_t offset, std::size_t count, std::uint8_t *into)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+// A listed file, opened and checked, read as its bytes go out.
+class ListedFile : public DataSource {
 public:
-    explicit ReadOnlyFile(const std::string &path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK))
+    explicit ListedFile(Descriptor fd) : fd_(std::move(fd)) {}
+    bool Read(std::uint64_t offset, std::size_t count, std::uint8_t *into) override
     {
-    }
-    ~ReadOnlyFile()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
-
-    // True for an open regular file; *size its size now.
-    bool Regular(std::uint64_t *size) const
-    {
-        struct stat info {};
-        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-            return false;
-        }
-        *size = static_cast<std::uint64_t>(info.st_size);
-        return true;
-    }
-
-    // Reads up to `count` bytes from the start; what it read.
-    std::vector<std::uint8_t> ReadStart(std::size_t count) const
-    {
-        std::vector<std::uint8_t> bytes(count);
-        std::size_t done = 0;
-        while (done < count) {
-            const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(done));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(got);
-        }
-        bytes.resize(done);
-        return bytes;
+        return ReadAt(fd_.get(), offset, count, into) == count;
     }
 
 private:
-    int fd_;
+    Descriptor fd_;
 };
 
 std::string ModificationDate(const std::string &path)
@@ -128,7 +107,10 @@ public:
                 const fs::path target = fs::canonical(entry.path(), error);
                 if (!error && Inside(root_, target) && fs::is_regular_file(fs::status(target, error)) &&
                     !error) {
-                    Add(entry.path(), target, parent, false);
+                    const fs::path said = fs::read_symlink(entry.path(), error);
+                    if (!error) {
+                        Add(entry.path(), target, parent, false, said.string());
+                    }
                 }
             }
         }
@@ -137,11 +119,17 @@ public:
 private:
     // The new object's handle; 0 for a file that cannot be read (it is
     // left out: nothing could be served for it).
-    ObjectHandle Add(const fs::path &listed, const fs::path &target, ObjectHandle parent, bool folder)
+    ObjectHandle Add(const fs::path &listed, const fs::path &target, ObjectHandle parent,
+                     bool folder, const std::string &link_target = std::string())
     {
         StoredObject object;
         object.folder = folder;
         object.path = target.string();
+        object.relative = target.lexically_relative(root_).string();
+        if (!link_target.empty()) {
+            object.link = listed.lexically_relative(root_).string();
+            object.link_target = link_target;
+        }
         ObjectInfoFields &info = object.info;
         info.storage_id = kFolderStorageId;
         info.parent_object = parent;
@@ -153,7 +141,7 @@ private:
             info.association_type = kAssociationGenericFolder;
         } else {
             info.object_format = FormatOfFileName(info.filename);
-            if (!Describe(&object)) {
+            if (!Describe(*state_->root, &object)) {
                 return 0;
             }
             info.object_compressed_size =
@@ -167,18 +155,23 @@ private:
 
     // Size, and for a JPEG its pixel size and EXIF thumbnail, from its
     // head. False when the file cannot be opened as a regular file.
-    static bool Describe(StoredObject *object)
+    static bool Describe(const Descriptor &root, StoredObject *object)
     {
         ObjectInfoFields &info = object->info;
-        const ReadOnlyFile file(object->path);
-        if (!file.Regular(&object->size)) {
+        const Descriptor file = OpenBeneath(root.get(), object->relative);
+        FileIdentity identity;
+        if (!IdentityOf(file.get(), &identity) || !identity.regular) {
             return false;
         }
+        object->size = identity.size;
+        object->device = identity.device;
+        object->inode = identity.inode;
         if (info.object_format != kFormatExifJpeg) {
             return true;
         }
-        const std::vector<std::uint8_t> head =
-            file.ReadStart(static_cast<std::size_t>(std::min<std::uint64_t>(object->size, kJpegHeadBytes)));
+        std::vector<std::uint8_t> head(
+            static_cast<std::size_t>(std::min<std::uint64_t>(object->size, kJpegHeadBytes)));
+        head.resize(ReadAt(file.get(), 0, head.size(), head.data()));
         if (ReadJpegSize(head.data(), head.size(), &info.image_pix_width, &info.image_pix_height)) {
             info.image_bit_depth = kJpegBitDepth;
         }
@@ -201,19 +194,25 @@ private:
 
 }  // namespace
 
-std::uint16_t ReadListedFile(const StoredObject &object, SharedBytes *bytes)
+std::uint16_t OpenListedFile(const ObjectStore::State &state, const StoredObject &object,
+                             std::shared_ptr<DataSource> *file)
 {
-    const ReadOnlyFile file(object.path);
-    std::uint64_t size = 0;
-    // What a PTP ObjectInfo can state: larger files are listed, not sent.
-    if (!file.Regular(&size) || size != object.size || size > 0xFFFFFFFFu) {
+    if (state.root == nullptr || object.relative.empty()) {
         return kRcGeneralError;
     }
-    std::vector<std::uint8_t> read = file.ReadStart(static_cast<std::size_t>(size));
-    if (read.size() != size) {
+    const int root = state.root->get();
+    std::string says;
+    if (!object.link.empty() &&
+        (!ReadLinkBeneath(root, object.link, &says) || says != object.link_target)) {
         return kRcGeneralError;
     }
-    *bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(read));
+    Descriptor opened = OpenBeneath(root, object.relative);
+    FileIdentity now;
+    if (!IdentityOf(opened.get(), &now) || !now.regular || now.device != object.device ||
+        now.inode != object.inode || now.size != object.size) {
+        return kRcGeneralError;
+    }
+    *file = std::make_shared<ListedFile>(std::move(opened));
     return kRcOk;
 }
 
@@ -227,6 +226,14 @@ std::unique_ptr<ObjectStore> ObjectStore::FromFolder(const std::string &folder, 
     }
     auto state = std::make_unique<State>();
     state->from_folder = true;
+    // Opened once: what is served lies beneath this folder, whatever
+    // becomes of its path later.
+    auto root_folder = std::make_shared<Descriptor>(OpenRoot(root.string()));
+    if (!root_folder->valid()) {
+        *error = "cannot read the folder " + folder;
+        return nullptr;
+    }
+    state->root = std::move(root_folder);
     StoredStorage storage;
     storage.id = kFolderStorageId;
     storage.info.storage_type = kStorageFixedRam;

@@ -160,18 +160,46 @@ std::uint16_t ObjectStore::Bytes(ObjectHandle handle, SharedBytes *bytes) const
         *bytes = object.bytes;
         return kRcOk;
     }
-    if (state_->cached == handle && state_->cached_bytes) {
-        *bytes = state_->cached_bytes;
-        return kRcOk;
-    }
-    SharedBytes read;
-    const std::uint16_t result = ReadListedFile(object, &read);
+    std::shared_ptr<DataSource> file;
+    const std::uint16_t result = OpenListedFile(*state_, object, &file);
     if (result != kRcOk) {
         return result;
     }
-    state_->cached = handle;
-    state_->cached_bytes = read;
-    *bytes = std::move(read);
+    // What a PTP ObjectInfo can state: larger files are listed, not sent.
+    if (object.size > 0xFFFFFFFFu) {
+        return kRcGeneralError;
+    }
+    std::vector<std::uint8_t> read(static_cast<std::size_t>(object.size));
+    if (!read.empty() && !file->Read(0, read.size(), read.data())) {
+        return kRcGeneralError;
+    }
+    *bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(read));
+    return kRcOk;
+}
+
+std::uint16_t ObjectStore::Content(ObjectHandle handle, ObjectContent *content) const
+{
+    const auto found = state_->objects.find(handle);
+    if (found == state_->objects.end()) {
+        return kRcInvalidObjectHandle;
+    }
+    const StoredObject &object = found->second;
+    ObjectContent made;
+    if (object.folder || object.bytes) {
+        made.bytes = object.folder ? NoBytes() : object.bytes;
+        made.size = made.bytes->size();
+        *content = std::move(made);
+        return kRcOk;
+    }
+    const std::uint16_t result = OpenListedFile(*state_, object, &made.file);
+    if (result != kRcOk) {
+        return result;
+    }
+    if (object.size > 0xFFFFFFFFu) {
+        return kRcGeneralError;
+    }
+    made.size = object.size;
+    *content = std::move(made);
     return kRcOk;
 }
 
@@ -315,10 +343,6 @@ std::uint16_t ObjectStore::Delete(ObjectHandle handle, std::uint16_t format,
         StoredStorage *storage = s.FindStorage(found->second.info.storage_id);
         storage->used -= std::min(storage->used, found->second.size);
         s.objects.erase(found);
-        if (s.cached == h) {
-            s.cached = 0;
-            s.cached_bytes.reset();
-        }
     }
     *removed = std::move(gone);
     return kRcOk;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "ptpcam/images/image_maker.h"
+#include "ptpcam/transport/data_source.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -58,6 +59,14 @@ struct AddedObjects {
     StorageId storage = 0;
     ObjectHandle image = 0;
     std::vector<ObjectHandle> new_folders;
+};
+
+// An object's bytes as a reply sends them: `bytes` in memory, or else
+// `file`, read as the bytes go out; `size` bytes either way.
+struct ObjectContent {
+    SharedBytes bytes;
+    std::shared_ptr<DataSource> file;
+    std::uint64_t size = 0;
 };
 
 class ObjectStore {
@@ -101,6 +110,11 @@ public:
     // GeneralError when a file cannot be read or no longer has the size it
     // had when it was listed.
     std::uint16_t Bytes(ObjectHandle handle, SharedBytes *bytes) const;
+
+    // The object's bytes without reading a file into memory: a file on
+    // disk is opened (and checked, as for Bytes) and read only as its
+    // bytes are sent. InvalidObjectHandle, GeneralError.
+    std::uint16_t Content(ObjectHandle handle, ObjectContent *content) const;
 
     // The object's thumbnail. InvalidObjectHandle, NoThumbnailPresent.
     std::uint16_t Thumb(ObjectHandle handle, SharedBytes *bytes) const;

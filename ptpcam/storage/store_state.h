@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ptpcam/storage/beneath_open.h"
 #include "ptpcam/storage/datasets.h"
 #include "ptpcam/storage/object_store.h"
 
@@ -21,8 +23,16 @@ struct StoredObject {
     bool folder = false;
     std::uint64_t size = 0;  // ObjectCompressedSize stops at 0xFFFFFFFF
     SharedBytes bytes;       // a made image's; null for a file on disk
-    std::string path;        // a file on disk: where to read it
+    std::string path;        // a file on disk: where it was found
     SharedBytes thumb;       // null: none
+    // A file on disk: the file that is read, beneath the store's folder,
+    // and which file that was when it was listed. For a listed link,
+    // `link` is the link's own path and `link_target` what it said then.
+    std::string relative;
+    std::string link;
+    std::string link_target;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
 
 struct StoredStorage {
@@ -38,18 +48,21 @@ struct ObjectStore::State {
     ObjectHandle next_handle = 1;
     std::uint32_t next_image = 1;
     std::uint64_t largest_image = 0;
-    // The last file read from disk, so that a client reading one object in
-    // parts (GetPartialObject) reads the disk once.
-    mutable ObjectHandle cached = 0;
-    mutable SharedBytes cached_bytes;
+    // A folder store: its folder, opened once at the start; every file is
+    // opened beneath it.
+    std::shared_ptr<const Descriptor> root;
 
     StoredStorage *FindStorage(StorageId id);
     const StoredStorage *FindStorage(StorageId id) const;
 };
 
-// Reads a listed file from disk, as it is now: GeneralError when it cannot
-// be opened as a regular file or no longer has its listed size.
-std::uint16_t ReadListedFile(const StoredObject &object, SharedBytes *bytes);
+// Opens a listed file as it is now, to be read as it goes out: GeneralError
+// when it cannot be opened beneath the store's folder without following a
+// link, is no longer the file that was listed (device and inode) or a
+// regular file, no longer has its listed size, or (a listed link) the link
+// no longer says what it said.
+std::uint16_t OpenListedFile(const ObjectStore::State &state, const StoredObject &object,
+                             std::shared_ptr<DataSource> *file);
 
 }  // namespace ptpcam
 }  // namespace camdata

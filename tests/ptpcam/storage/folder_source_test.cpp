@@ -1,5 +1,7 @@
 // --files: a folder's files served as they are, never changed on disk.
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <tuple>
@@ -249,6 +251,87 @@ TEST_F(Folder, AFileChangedSinceItWasListedIsNotServed)
     EXPECT_EQ(store->Bytes(3, &bytes), kRcGeneralError);
     EXPECT_EQ(store->Bytes(6, &bytes), kRcGeneralError);
     EXPECT_EQ(bytes, nullptr);
+}
+
+// The object's bytes as GetObject sends them: whole from the file it opens.
+std::uint16_t ContentBytes(const ObjectStore &store, ObjectHandle handle, Bytes *bytes)
+{
+    ObjectContent content;
+    const std::uint16_t result = store.Content(handle, &content);
+    if (result != kRcOk) {
+        return result;
+    }
+    bytes->assign(static_cast<std::size_t>(content.size), 0);
+    if (content.file == nullptr) {
+        std::copy(content.bytes->begin(), content.bytes->end(), bytes->begin());
+        return kRcOk;
+    }
+    return content.file->Read(0, bytes->size(), bytes->data()) ? kRcOk : kRcGeneralError;
+}
+
+TEST_F(Folder, ServesNothingFromOutsideOnceAPathBeneathItChanges)
+{
+    ASSERT_NE(store, nullptr);
+    Bytes bytes;
+    ASSERT_EQ(ContentBytes(*store, 3, &bytes), kRcOk);
+    EXPECT_EQ(bytes, made.jpeg);
+    ASSERT_EQ(ContentBytes(*store, 6, &bytes), kRcOk);  // link.jpg, to IMG_0001.JPG
+    EXPECT_EQ(bytes, made.jpeg);
+
+    // Outside the folder: files of the listed names and sizes, all 0xEE.
+    const fs::path outside = base / "outside";
+    fs::create_directories(outside);
+    Write(outside / "IMG_0001.JPG", Bytes(made.jpeg.size(), 0xEE));
+    Write(outside / "PLAIN.JPG", Bytes(made.thumb_jpeg.size(), 0xEE));
+    Write(outside / "scan.tif", Bytes(8, 0xEE));
+    Write(outside / "NOTES.TXT", Bytes(5, 0xEE));
+
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        std::vector<ObjectHandle> refused;
+    };
+    const Case cases[] = {
+        {"a listed link pointed elsewhere, to a file of the same size",
+         [&] {
+             fs::remove(images / "link.jpg");
+             fs::create_symlink(outside / "IMG_0001.JPG", images / "link.jpg");
+         },
+         {6}},
+        {"a listed file replaced by another of the same size",
+         [&] {
+             // Made beside it, then renamed over it: another inode.
+             Write(images / "NOTES.new", {'w', 'o', 'r', 'l', 'd'});
+             fs::rename(images / "NOTES.new", images / "NOTES.TXT");
+         },
+         {4}},
+        {"its folder swapped for a link to a folder outside",
+         [&] {
+             fs::rename(images, root / "moved");
+             fs::create_directory_symlink(outside, images);
+         },
+         {3, 5, 7}},
+        {"its folder's folder swapped for a link to a copy holding the very files",
+         [&] {
+             fs::remove(images);
+             fs::rename(root / "moved", images);
+             fs::rename(root / "DCIM", base / "DCIM");
+             fs::create_directory_symlink(base / "DCIM", root / "DCIM");
+         },
+         {3, 5, 7}},
+    };
+    for (const Case &c : cases) {
+        c.change();
+        for (ObjectHandle handle : c.refused) {
+            SharedBytes whole;
+            EXPECT_EQ(store->Bytes(handle, &whole), kRcGeneralError) << c.what << ", " << handle;
+            EXPECT_EQ(whole, nullptr) << c.what;
+            bytes.clear();
+            EXPECT_EQ(ContentBytes(*store, handle, &bytes), kRcGeneralError)
+                << c.what << ", " << handle;
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xEE), 0) << c.what;
+        }
+    }
 }
 
 TEST(FolderSource, LeavesOutFilesItCannotRead)

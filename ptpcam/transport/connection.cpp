@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -252,9 +253,18 @@ void Connection::HandleCommand(const PacketView &packet, Outgoing *out)
         }
         return;
     }
+    if (cancelled_ != 0 && (packet.type == kStartData || packet.type == kData ||
+                            packet.type == kEndData)) {
+        std::uint32_t tid = 0;
+        WireReader reader(packet.payload, packet.size);
+        if (reader.U32(&tid) && tid == cancelled_) {
+            return;  // on its way before the Cancel
+        }
+    }
     if (packet.type != kOperationRequest) {
         return Drop("unexpected packet type " + std::to_string(packet.type));
     }
+    cancelled_ = 0;
     OperationRequest request;
     if (!ParseOperationRequest(packet, &request)) {
         return Drop("malformed Operation Request");
@@ -281,9 +291,13 @@ void Connection::HandleDataOut(const PacketView &packet, Outgoing *out)
             transaction_id != pending_.transaction_id) {
             return Drop("malformed Cancel");
         }
+        // The host stops its upload: the operation is not carried out, and
+        // the Data it had already sent for it is let go as it comes.
         Log("client " + std::to_string(number_) + ": " + Describe(pending_) + " cancelled");
         in_data_out_ = false;
         data_out_ = std::vector<std::uint8_t>();
+        cancelled_ = pending_.transaction_id;
+        AppendOperationResponse(out->Own(), kRcTransactionCancelled, cancelled_, nullptr, 0);
         return;
     }
     if (!data_started_) {

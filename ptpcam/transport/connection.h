@@ -130,6 +130,9 @@ private:
     std::uint64_t data_expected_ = 0;
     std::uint64_t data_received_ = 0;
     std::vector<std::uint8_t> data_out_;
+    // The transaction whose data-out phase the peer cancelled, until its
+    // next request: its Data still on the way is let go. 0: none.
+    std::uint32_t cancelled_ = 0;
 
     // A data-in phase going out: its bytes (in memory or from a source),
     // how many of them are to be sent (fewer under a fault) and have been,

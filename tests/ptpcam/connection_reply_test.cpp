@@ -369,6 +369,34 @@ TEST_F(ConnectionReply, EndsASourcesDataPhaseAtTheNextPacketOnItsCancel)
     }
 }
 
+TEST_F(ConnectionReply, AnswersACancelledUploadWithTransactionCancelledAndGoesOn)
+{
+    script.data_out_limit = 1 << 20;
+    const Bytes part(1000, 0x42);
+    Bytes stream = OperationFrame(0x100D, 4, {}, kDataPhaseOut);
+    const Bytes start = StartDataFrame(4, 3 * part.size());
+    const Bytes data = DataFrame(kData, 4, part);
+    Bytes cancel;
+    Put32(&cancel, 4);
+    const Bytes cancel_frame = Frame(kCancel, cancel);
+    // What the host had sent before it saw its own Cancel go.
+    const Bytes late = DataFrame(kEndData, 4, part);
+    const Bytes next = OperationFrame(0x1001, 5);
+    for (const Bytes *b : {&start, &data, &cancel_frame, &data, &late, &next}) {
+        stream.insert(stream.end(), b->begin(), b->end());
+    }
+    Bytes out;
+    ASSERT_TRUE(connection->Receive(stream.data(), stream.size(), &out));
+    const std::vector<Received> frames = Frames(out);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(ResponseOf(frames[0]).code, kRcTransactionCancelled);
+    EXPECT_EQ(ResponseOf(frames[0]).tid, 4u);
+    EXPECT_EQ(ResponseOf(frames[1]).code, kRcOk);
+    EXPECT_EQ(ResponseOf(frames[1]).tid, 5u);
+    // The cancelled operation was never handed to the session.
+    EXPECT_EQ(script.data_out_sizes, std::vector<std::size_t>{0});
+}
+
 TEST_F(ConnectionReply, ClosesWhenASourceCanNoLongerBeRead)
 {
     const auto source = std::make_shared<CountingSource>();

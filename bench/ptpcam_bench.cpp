@@ -5,11 +5,13 @@
 // into one buffer. The limit is a server thread that answers a one-byte
 // request with the same bytes in one send, read the same way.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -357,12 +359,162 @@ void RegisterGetObject(const std::string &name, ServedObject CameraUnderTest::*w
     });
 }
 
+// A camera serving a folder that holds one sparse file of 1 GiB, on a
+// thread of its own.
+struct FolderCamera {
+    std::unique_ptr<LibraryPropertySource> source;
+    std::unique_ptr<EmulatedCamera> camera;
+    std::unique_ptr<ObjectStore> store;
+    std::unique_ptr<CameraState> state;
+    std::unique_ptr<Server> server;
+};
+
+constexpr std::uint64_t kLargeFileBytes = std::uint64_t{1} << 30;
+
+const std::string &LargeFileFolder()
+{
+    static const std::string folder = [] {
+        // tmpfs reads a sparse file's holes at memory speed.
+        std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/camdata-bench-XXXXXX"
+                                                               : "/tmp/camdata-bench-XXXXXX";
+        if (::mkdtemp(&pattern[0]) == nullptr) {
+            Fail("cannot make a folder for the large file");
+        }
+        const std::string file = pattern + "/large.bin";
+        const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(kLargeFileBytes)) != 0) {
+            Fail("cannot make the large file");
+        }
+        ::close(fd);
+        // Gone from the folder when the program ends; the camera keeps
+        // its listing and its descriptor of the folder meanwhile.
+        std::atexit([] {
+            ::unlink((LargeFileFolder() + "/large.bin").c_str());
+            ::rmdir(LargeFileFolder().c_str());
+        });
+        return pattern;
+    }();
+    return folder;
+}
+
+FolderCamera *StartFolderCamera(const std::string &model)
+{
+    auto *c = new FolderCamera;
+    c->source = std::make_unique<LibraryPropertySource>(model, false, 0);
+    c->camera = std::make_unique<EmulatedCamera>(*c->source, model);
+    std::string error;
+    c->store = ObjectStore::FromFolder(LargeFileFolder(), &error);
+    if (c->store == nullptr) {
+        Fail(error);
+    }
+    CameraSetup setup;
+    setup.store = c->store.get();
+    c->state = std::make_unique<CameraState>(*c->camera, std::move(setup));
+    ServerConfig config;
+    config.port = 0;
+    // Room for the clients a fast loop of handshakes leaves closing.
+    config.max_clients = 64;
+    config.identity = IdentityOf(*c->camera);
+    config.sessions = Session::Factory(*c->state);
+    c->server = std::make_unique<Server>(config);
+    if (!c->server->Listen(&error)) {
+        Fail(error);
+    }
+    std::thread([c] { c->server->Run(); }).detach();
+    return c;
+}
+
+// A client past its handshake, with its session open.
+int OpenClient(std::uint16_t port)
+{
+    const int fd = Connect(port);
+    std::vector<std::uint8_t> init(16 + 2 + 4, 0x42);
+    init[16] = init[17] = 0;
+    init[18] = init[19] = init[21] = 0;
+    init[20] = 1;
+    const std::vector<std::uint8_t> request = Packet(kInitCommandRequest, init);
+    SendAll(fd, request.data(), request.size());
+    std::uint8_t header[8];
+    ReadAll(fd, header, 8);
+    std::vector<std::uint8_t> ack(U32(header) - 8);
+    ReadAll(fd, ack.data(), ack.size());
+    if (U32(header + 4) != kInitCommandAck) {
+        Fail("no Init Command Ack");
+    }
+    return fd;
+}
+
+// A client that downloads the 1 GiB file again and again, reading every
+// byte as it comes (into one reused buffer), for the program's life.
+void StartDownloader(std::uint16_t port)
+{
+    std::thread([port] {
+        const int fd = OpenClient(port);
+        std::vector<std::uint8_t> scratch;
+        std::size_t size = 0;
+        if (Transact(fd, Request(kOpOpenSession, 1, {1}), &scratch, &size) != kRcOk) {
+            Fail("OpenSession refused");
+        }
+        std::vector<std::uint8_t> chunk(1 << 20);
+        for (std::uint32_t tid = 2;; ++tid) {
+            const std::vector<std::uint8_t> get = Request(kOpGetObject, tid, {1});
+            SendAll(fd, get.data(), get.size());
+            for (;;) {
+                std::uint8_t header[8];
+                ReadAll(fd, header, 8);
+                std::size_t left = U32(header) - 8;
+                const std::uint32_t type = U32(header + 4);
+                while (left > 0) {
+                    const std::size_t n = std::min(left, chunk.size());
+                    ReadAll(fd, chunk.data(), n);
+                    left -= n;
+                }
+                if (type == kOperationResponse) {
+                    break;
+                }
+            }
+        }
+    }).detach();
+}
+
+void RegisterHandshakeDuringLargeGetObject()
+{
+    Register("ptpcam handshake and GetDeviceInfo during a 1 GiB GetObject", [](benchmark::State &state) {
+        CameraUnderTest &c = Camera();
+        if (!c.error.empty()) {
+            state.SkipWithError(c.error.c_str());
+            return;
+        }
+        // The same camera twice: one with a client downloading the file
+        // all along, one idle (the limit).
+        static FolderCamera *busy = [&] {
+            FolderCamera *camera = StartFolderCamera(c.model);
+            StartDownloader(camera->server->port());
+            return camera;
+        }();
+        static FolderCamera *idle = StartFolderCamera(c.model);
+        std::vector<std::uint8_t> info;
+        const auto handshake = [&info](FolderCamera *camera) {
+            const int fd = OpenClient(camera->server->port());
+            std::size_t size = 0;
+            if (Transact(fd, Request(kOpGetDeviceInfo, 1, {}), &info, &size) != kRcOk) {
+                Fail("GetDeviceInfo refused");
+            }
+            ::close(fd);
+            Keep(info.data());
+        };
+        RunAgainstLimit(
+            state, 1, kNoGoal, [&] { handshake(busy); }, [&] { handshake(idle); });
+    });
+}
+
 }  // namespace
 
 void RegisterPtpcamBenchmarks()
 {
     RegisterGetObject("ptpcam GetObject, largest size", &CameraUnderTest::image);
     RegisterGetObject("ptpcam GetObject, 16 MiB", &CameraUnderTest::large);
+    RegisterHandshakeDuringLargeGetObject();
 }
 
 }  // namespace camdata_bench

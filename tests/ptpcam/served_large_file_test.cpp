@@ -106,7 +106,7 @@ TEST_F(ServedLargeFile, ReadsOnlyTheAskedRangeOfAGibibyteFile)
         OperationFrame(kOpGetPartialObject, 2, {kFileHandle, 512u << 20, 16}), &data);
     EXPECT_EQ(r.code, kRcOk);
     EXPECT_EQ(data, Bytes(16, 0));
-    // The whole file in memory would be 1 GiB; the camera itself is some 20 MB.
+    // The whole file in memory would be 1 GiB; the camera itself is a few MB.
     const std::uint64_t peak = PeakResident(server.pid);
     EXPECT_GT(peak, 0u);
     EXPECT_LT(peak, std::uint64_t{64} << 20) << "peak resident bytes";

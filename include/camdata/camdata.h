@@ -63,7 +63,18 @@
  *   its own C++ runtime (the usual -static build): that runtime ends the
  *   process before the library sees it. Hardware faults and every other
  *   structured exception are never stopped; they reach the host's own
- *   handlers as if the library were not there.
+ *   handlers as if the library were not there. When the host handles one
+ *   below the library, the unwind through the library frees what the call
+ *   had made and leaves the out slot as it was.
+ *   A rethrow (`throw;`) out of an operation is stopped too, and its object
+ *   destroyed once; measured under Wine with the exceptions of msvcrt.dll,
+ *   vcruntime140.dll and ucrtbase.dll, both widths. On 32-bit Windows the
+ *   host's runtime destroys a rethrown object itself (the DLL registers a
+ *   vectored exception handler while it is loaded, which only notes
+ *   rethrows, so that the library leaves their objects alone); on 64-bit
+ *   Windows these runtimes hand it over and the library destroys it. Where
+ *   the library cannot tell whether the runtime will destroy an object, it
+ *   leaves it alone: a leaked object, never a double destruction.
  *
  * 32-bit and 64-bit Windows. camdata.dll comes in both widths; a process
  *   loads the one of its own width. What differs: references (pointers,

@@ -50,11 +50,32 @@ constexpr std::size_t kDeviceRecordBytes = kImageNamesAt + kMaxImageSizes * kIma
 static_assert(sizeof(ImageSizeToken::text) <= kImageNameBytes, "a token fits its name's room");
 static_assert(kDeviceRecordBytes <= 1024, "the block stays within the allocator's small sizes");
 
-// What the build has made so far. Whatever path the build leaves by, the
-// block is freed; the record is handed out only on RESULT_OK.
+// What the build has made so far, and the out slot it may have written.
+// Whatever path the build leaves by, the block is freed; the record is
+// handed out only on RESULT_OK. Each call into the host hands the guard
+// this, so that an unwind the library does not stop (a structured
+// exception that the host handles below the library) puts it back too.
 struct Build {
+    CamData **out = nullptr;
+    CamData *earlier = nullptr;  // what *out held before the call
     CamData *record = nullptr;
     std::uint8_t *block = nullptr;
+
+    // Frees the block, and unless kept the record, whose slot gets its
+    // earlier content back. Leaves nothing to free a second time.
+    void PutBack(bool keepRecord)
+    {
+        Release(block);
+        block = nullptr;
+        if (!keepRecord && record != nullptr) {
+            DestroyRecord(record);
+            record = nullptr;
+            *out = earlier;
+        }
+    }
+
+    static void PutBackUnwound(void *build) { static_cast<Build *>(build)->PutBack(false); }
+    UnwindCleanup Cleanup() { return UnwindCleanup{&PutBackUnwound, this}; }
 };
 
 char *RecordBytesAt(CamData &record, std::size_t offset)
@@ -126,11 +147,12 @@ void FillFromBlock(const DeviceInfoBlock &info, CamData &record)
 std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t handle,
                                   CamData **out, Build &build)
 {
+    const UnwindCleanup cleanup = build.Cleanup();
     // 1. The identity, cleared first: a camera that writes nothing reads
     //    as an empty name.
     std::uint8_t identity[kIdentityBytes] = {};
     const std::uint32_t identityResult =
-        CallHost([&] { return connection.GetIdentity(handle, identity); });
+        CallHost([&] { return connection.GetIdentity(handle, identity); }, cleanup);
     if (identityResult != RESULT_OK) {
         return identityResult;
     }
@@ -157,7 +179,8 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
 
     // 4. The version word; the result is not examined.
     std::uint32_t versionArea = 0;
-    CallHost([&] { return connection.GetDeviceData(handle, kDataCodeVersion, &versionArea); });
+    CallHost([&] { return connection.GetDeviceData(handle, kDataCodeVersion, &versionArea); },
+             cleanup);
     const std::uint32_t version = versionArea & kVersionMask;
 
     // 5. The room for the capability table. The result of GetTableSize is
@@ -165,7 +188,7 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
     //    stores nothing gets the room of an older camera.
     std::uint32_t reportedCount = kDefaultCapabilityRoom;
     if (version >= kTableSizeFromVersion) {
-        CallHost([&] { return connection.GetTableSize(handle, &reportedCount); });
+        CallHost([&] { return connection.GetTableSize(handle, &reportedCount); }, cleanup);
     }
     const std::uint32_t room = CapabilityRoom(reportedCount);
 
@@ -176,7 +199,8 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
         return RESULT_INVALID_PARAMETER;
     }
     const std::uint32_t blockResult = CallHost(
-        [&] { return connection.GetDeviceData(handle, kDataCodeDeviceInfo, build.block); });
+        [&] { return connection.GetDeviceData(handle, kDataCodeDeviceInfo, build.block); },
+        cleanup);
     if (blockResult != RESULT_OK) {
         return blockResult;
     }
@@ -192,8 +216,9 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
 std::uint32_t CamDataResetByConnection(DeviceConnection *connection, std::uint32_t handle,
                                        CamData **out)
 {
-    CamData *const earlier = *out;
     Build build;
+    build.out = out;
+    build.earlier = *out;
     std::uint32_t result = RESULT_INVALID_PARAMETER;
     try {
         result = BuildFromConnection(*connection, handle, out, build);
@@ -204,11 +229,7 @@ std::uint32_t CamDataResetByConnection(DeviceConnection *connection, std::uint32
     }
     // 15. The block lives only for the call. A record that is not handed
     //     out is freed and the out slot gets its earlier content back.
-    Release(build.block);
-    if (result != RESULT_OK && build.record != nullptr) {
-        DestroyRecord(build.record);
-        *out = earlier;
-    }
+    build.PutBack(result == RESULT_OK);
     return result;
 }
 

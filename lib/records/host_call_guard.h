@@ -10,6 +10,16 @@
 // of the library's own that its own frames unwind: they free what the call
 // made, and the exported function returns RESULT_INVALID_PARAMETER.
 //
+// Some exceptions are not stopped (hardware faults, a structured exception
+// of the host's own, on 32-bit Windows a C++ exception of another runtime's
+// ABI). When the host handles one of those below the library, the system
+// unwinds the library's frames without running their destructors. A frame
+// that holds something when it calls the host hands CallHost an
+// UnwindCleanup; the guard runs it, once, when it sees such an unwind pass:
+//
+//   CallHost([&] { return connection.GetTableSize(handle, &count); },
+//            UnwindCleanup{&PutBackBuild, &build});
+//
 // What can be stopped depends on how the host was built:
 //   - A host built with the library's own compiler and runtime (the static
 //     library in tests, Linux, a program linked with the same libstdc++):
@@ -42,6 +52,16 @@ namespace camdata {
 // Thrown by CallHost when the host's operation let an exception out.
 struct HostCallStopped {};
 
+// What a frame of the library's puts right when the system unwinds it
+// past its destructors: run(context) frees what the frame made and puts
+// back what it changed. It must also be safe for the frame's destructors
+// to run afterwards (a runtime may run them as well), so it leaves nothing
+// for them to free twice.
+struct UnwindCleanup {
+    void (*run)(void *context) = nullptr;
+    void *context = nullptr;
+};
+
 }  // namespace camdata
 
 #if defined(_WIN32) && (defined(__i386__) || defined(__x86_64__))
@@ -51,8 +71,9 @@ struct HostCallStopped {};
 // library's own runtime are stopped, by the library's own frames.
 namespace camdata {
 
+// No structured exceptions here: the cleanup is never needed.
 template <typename Operation>
-std::uint32_t CallHost(Operation &&operation)
+std::uint32_t CallHost(Operation &&operation, const UnwindCleanup & /*cleanup*/ = UnwindCleanup{})
 {
     try {
         return operation();

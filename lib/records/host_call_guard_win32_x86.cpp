@@ -13,18 +13,35 @@
 //   2. destroys the thrown object with the ThrowInfo's destructor, as the
 //      host's own runtime would after a catch block (the object lives in
 //      the throwing frame, below the handler's own stack, so it is still
-//      intact);
+//      intact), unless the exception is a rethrow (below);
 //   3. puts the stack and frame pointers back to the registering call,
 //      which takes its registration out of the chain and returns false.
 // Nothing else is stopped: hardware faults, other structured exceptions,
 // and anything raised while the handler is unwinding go on to the handlers
-// of the host's caller, as if the library were not there.
+// of the host's caller, as if the library were not there. When one of the
+// host's handlers below the library takes such an exception, the system
+// unwinds through the registration: the handler then runs the call's
+// UnwindCleanup.
 //
-// The handler is an ordinary function of this module; the module has no
+// A rethrow (`throw;`) is raised without an object or a ThrowInfo. The
+// object belongs to the runtime whose catch block rethrew it, and that
+// runtime destroys it when its catch block is unwound in step 1. Before the
+// handler is asked, the host's own frame handler may already have put the
+// original object and ThrowInfo into the record (Wine's msvcrt.dll,
+// vcruntime140.dll and ucrtbase.dll do; the record then reads as a first
+// throw), so the record alone does not tell. The exception as it was
+// raised does: a vectored handler, asked before any frame's, notes a
+// rethrow's record in the innermost registration of the thread, and the
+// frame handler leaves the object of a noted record alone. A first throw
+// raised at the same address clears the note.
+//
+// The handlers are ordinary functions of this module; the module has no
 // SafeSEH table, so the system accepts every handler in it.
 #include "records/host_call_guard.h"
 
 #include <windows.h>
+
+#include <cstddef>
 
 #include "records/microsoft_cxx_exception.h"
 
@@ -38,7 +55,13 @@ struct Registration {
     void *handler;
     State state;
     std::uint32_t framePointer;
+    camdata::GuardedCall *call;
+    const EXCEPTION_RECORD *rethrow;  // the vectored handler's note
 };
+// The assembly below lays it out.
+static_assert(sizeof(Registration) == 24 && offsetof(Registration, call) == 16 &&
+                  offsetof(Registration, rethrow) == 20,
+              "the registration's layout");
 
 // The start of a Microsoft-ABI ThrowInfo: attributes, then the destructor
 // of the thrown object (thiscall: the object in ECX; may be null).
@@ -63,9 +86,70 @@ EXCEPTION_DISPOSITION camdata_host_call_handler(EXCEPTION_RECORD *record, void *
 
 namespace {
 
-// A record without an object or a ThrowInfo (how a rethrow is raised,
-// `throw;`, before the runtime that caught the exception first puts the
-// original back) has nothing to destroy.
+// How every runtime of the Microsoft ABI raises `throw;`.
+bool IsRethrowAsRaised(const EXCEPTION_RECORD &record)
+{
+    return record.ExceptionInformation[1] == 0 && record.ExceptionInformation[2] == 0;
+}
+
+// The newest registration of this module's handler in the thread's chain.
+Registration *InnermostRegistration()
+{
+    Registration *registration = nullptr;
+    __asm__("movl %%fs:0, %0" : "=r"(registration));
+    const auto handler = reinterpret_cast<void *>(&camdata_host_call_handler);
+    while (registration != nullptr &&
+           reinterpret_cast<std::uintptr_t>(registration) != 0xFFFFFFFFu) {
+        if (registration->handler == handler) {
+            return registration;
+        }
+        registration = registration->next;
+    }
+    return nullptr;
+}
+
+// Asked for every exception of the process before any frame's handler;
+// changes nothing but the note, and passes every exception on.
+LONG WINAPI NoteRethrow(EXCEPTION_POINTERS *pointers)
+{
+    const EXCEPTION_RECORD *record = pointers->ExceptionRecord;
+    if (record == nullptr || !camdata::IsMicrosoftCxxException(*record)) {
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    Registration *registration = InnermostRegistration();
+    if (registration != nullptr) {
+        if (IsRethrowAsRaised(*record)) {
+            registration->rethrow = record;
+        } else if (registration->rethrow == record) {
+            registration->rethrow = nullptr;
+        }
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// The vectored handler, registered last of the process's while the module
+// is loaded (any one is asked before the frames' handlers).
+class RethrowNotes {
+public:
+    RethrowNotes() : handle_(AddVectoredExceptionHandler(0, &NoteRethrow)) {}
+    ~RethrowNotes()
+    {
+        if (handle_ != nullptr) {
+            RemoveVectoredExceptionHandler(handle_);
+        }
+    }
+    RethrowNotes(const RethrowNotes &) = delete;
+    RethrowNotes &operator=(const RethrowNotes &) = delete;
+
+private:
+    void *handle_;
+};
+
+// Made when the module is loaded, not at a first call, so that no call
+// waits for another thread to register it.
+const RethrowNotes g_rethrowNotes;
+
+// A record without an object or a ThrowInfo has nothing to destroy.
 void DestroyThrownObject(const EXCEPTION_RECORD &record)
 {
     void *object = reinterpret_cast<void *>(record.ExceptionInformation[1]);
@@ -82,19 +166,27 @@ extern "C" EXCEPTION_DISPOSITION camdata_host_call_handler(EXCEPTION_RECORD *rec
                                                            void * /*dispatcher*/)
 {
     auto *registration = static_cast<Registration *>(frame);
-    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) != 0 ||
-        registration->state != State::Calling || !camdata::IsMicrosoftCxxException(*record)) {
+    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) != 0) {
+        // A handler below the library took an exception that this one let
+        // pass (its own unwind in step 1 stops short of the registration).
+        camdata::RunUnwindCleanup(*registration->call);
+        return ExceptionContinueSearch;
+    }
+    if (registration->state != State::Calling || !camdata::IsMicrosoftCxxException(*record)) {
         return ExceptionContinueSearch;
     }
     registration->state = State::Unwinding;
+    const bool rethrown = registration->rethrow == record;
     camdata_unwind_to(registration, record);
-    DestroyThrownObject(*record);
+    if (!rethrown) {
+        DestroyThrownObject(*record);
+    }
     camdata_resume_registering_call(registration);
 }
 
 // camdata_call_with_frame_handler(trampoline, call): registers a
-// Registration on its own stack, calls trampoline(call), takes the
-// registration out and returns true. camdata_resume_registering_call comes
+// Registration for the call on its own stack, calls trampoline(call), takes
+// the registration out and returns true. camdata_resume_registering_call comes
 // back into it with the stack as it was at the call and returns false.
 //
 // camdata_unwind_to(registration, record): RtlUnwind up to the
@@ -111,12 +203,15 @@ __asm__(
     "    pushl %ebx\n"
     "    pushl %esi\n"
     "    pushl %edi\n"
-    "    subl  $16, %esp\n"                     // the Registration
+    "    subl  $24, %esp\n"                     // the Registration
     "    movl  %fs:0, %eax\n"
     "    movl  %eax, 0(%esp)\n"                 // next
     "    movl  $_camdata_host_call_handler, 4(%esp)\n"
     "    movl  $0, 8(%esp)\n"                   // State::Calling
     "    movl  %ebp, 12(%esp)\n"                // framePointer
+    "    movl  12(%ebp), %eax\n"
+    "    movl  %eax, 16(%esp)\n"                // call
+    "    movl  $0, 20(%esp)\n"                  // rethrow
     "    movl  %esp, %fs:0\n"
     "    pushl 12(%ebp)\n"                      // call
     "    call  *8(%ebp)\n"                      // trampoline
@@ -125,7 +220,7 @@ __asm__(
     "camdata_call_with_frame_handler_leave:\n"
     "    movl  0(%esp), %ecx\n"
     "    movl  %ecx, %fs:0\n"
-    "    addl  $16, %esp\n"
+    "    addl  $24, %esp\n"
     "    popl  %edi\n"
     "    popl  %esi\n"
     "    popl  %ebx\n"

@@ -4,10 +4,10 @@
 // function's unwind data may name a handler, and the system's dispatch asks
 // the handler of every frame from the newest one outwards. The small
 // function camdata_call_with_handler_x64 below names
-// camdata_host_call_handler_x64 as its handler (.seh_handler, @except: asked
-// while the system searches, not while it unwinds), so it is asked after
-// the host's frames and before any frame of the library's or of the host's
-// caller.
+// camdata_host_call_handler_x64 as its handler (.seh_handler, @except and
+// @unwind: asked while the system searches and while it unwinds), so it is
+// asked after the host's frames and before any frame of the library's or of
+// the host's caller.
 //
 // A C++ exception of the Microsoft ABI is raised with RaiseException: code
 // 0xE06D7363, four parameters on x64 (a magic number of the compiler's, the
@@ -29,7 +29,18 @@
 //      false.
 // Nothing else is stopped: hardware faults, other structured exceptions,
 // and C++ exceptions of other runtimes go on to the handlers of the host's
-// caller, as if the library were not there.
+// caller, as if the library were not there. When one of the host's
+// handlers below the library takes such an exception, the system unwinds
+// through the frame: the handler then runs the call's UnwindCleanup (the
+// unwind of step 2 ends at the frame and is told apart by its flag).
+//
+// A rethrow (`throw;`) is raised without an object or a ThrowInfo; a record
+// that still reads so is left alone: the runtime whose catch block rethrew
+// it owns the object and destroys it when that block is unwound. Wine's
+// msvcrt.dll, vcruntime140.dll and ucrtbase.dll give the handler a record
+// that carries the original object and ThrowInfo, and do not destroy the
+// object themselves (measured: left alone it is never destroyed), so the
+// handler destroys it as a first throw's.
 #include "records/host_call_guard.h"
 
 #include <windows.h>
@@ -46,6 +57,10 @@ namespace {
 // destructor of the thrown object as an offset from the thrower's image
 // base (0: none).
 constexpr std::size_t kThrowInfoDestructorOffset = 4;
+
+// Where camdata_call_with_handler_x64 keeps its call: above the callee's
+// 32 bytes of home space, in the slot that keeps the stack aligned.
+constexpr std::size_t kFrameCallOffset = 32;
 
 }  // namespace
 
@@ -94,8 +109,16 @@ extern "C" EXCEPTION_DISPOSITION camdata_host_call_handler_x64(EXCEPTION_RECORD 
                                                                void *frame, CONTEXT *context,
                                                                void *dispatcher)
 {
-    if ((record->ExceptionFlags & EXCEPTION_UNWIND) != 0 ||
-        !camdata::IsMicrosoftCxxException(*record)) {
+    if ((record->ExceptionFlags & EXCEPTION_UNWIND) != 0) {
+        if ((record->ExceptionFlags & EXCEPTION_TARGET_UNWIND) == 0) {
+            // The call, saved in the body's frame by the assembly below.
+            camdata::GuardedCall *call = nullptr;
+            std::memcpy(&call, static_cast<unsigned char *>(frame) + kFrameCallOffset, sizeof call);
+            camdata::RunUnwindCleanup(*call);
+        }
+        return ExceptionContinueSearch;
+    }
+    if (!camdata::IsMicrosoftCxxException(*record)) {
         return ExceptionContinueSearch;
     }
     DestroyThrownObject(*record);
@@ -115,8 +138,10 @@ bool CallWithFrameHandler(void (*trampoline)(GuardedCall *), GuardedCall *call) 
 
 }  // namespace camdata
 
-// camdata_call_with_handler_x64(trampoline, call): calls trampoline(call)
-// and returns true; its unwind data names the handler. The unwind that the
+// camdata_call_with_handler_x64(trampoline, call): keeps the call at
+// kFrameCallOffset of its frame, calls trampoline(call) and returns true;
+// its unwind data names the handler (the frame is the stack pointer of the
+// body, which the system hands the handler). The unwind that the
 // handler starts resumes at camdata_call_stopped_x64 with the stack pointer
 // of the body and RAX 0, and the same epilogue returns false.
 __asm__(
@@ -129,7 +154,8 @@ __asm__(
     "    subq  $40, %rsp\n"                 // home space for the callee, and alignment
     "    .seh_stackalloc 40\n"
     "    .seh_endprologue\n"
-    "    .seh_handler camdata_host_call_handler_x64, @except\n"
+    "    .seh_handler camdata_host_call_handler_x64, @except, @unwind\n"
+    "    movq  %rdx, 32(%rsp)\n"           // kFrameCallOffset
     "    movq  %rcx, %rax\n"
     "    movq  %rdx, %rcx\n"
     "    callq *%rax\n"

@@ -16,7 +16,21 @@ struct GuardedCall {
     void *operation = nullptr;
     std::uint32_t result = 0;
     bool threw = false;  // an exception of the library's own runtime
+    // Run when the system unwinds the call's frame for an exception that
+    // the handler let pass; cleared once it ran.
+    const UnwindCleanup *cleanup = nullptr;
 };
+
+// Runs call->cleanup once, if there is one: both handlers call it when the
+// system unwinds their frame for an exception that they let pass.
+inline void RunUnwindCleanup(GuardedCall &call) noexcept
+{
+    const UnwindCleanup *cleanup = call.cleanup;
+    call.cleanup = nullptr;
+    if (cleanup != nullptr) {
+        cleanup->run(cleanup->context);
+    }
+}
 
 // Calls trampoline(call) with the handler around it.
 // Returns true when the call returned, false when the handler stopped a
@@ -25,11 +39,12 @@ struct GuardedCall {
 bool CallWithFrameHandler(void (*trampoline)(GuardedCall *), GuardedCall *call) noexcept;
 
 template <typename Operation>
-std::uint32_t CallHost(Operation &&operation)
+std::uint32_t CallHost(Operation &&operation, const UnwindCleanup &cleanup = UnwindCleanup{})
 {
     using Stored = typename std::remove_reference<Operation>::type;
     GuardedCall call;
     call.operation = const_cast<void *>(static_cast<const volatile void *>(&operation));
+    call.cleanup = cleanup.run != nullptr ? &cleanup : nullptr;
     // No object with a destructor lives in the trampoline: when the handler
     // stops an exception, the frames between it and the host are left
     // without running anything.

@@ -27,30 +27,65 @@ public:
         : bytes_(bytes), data_(static_cast<std::uint8_t *>(AllocateZeroed(bytes)))
     {
     }
-    ~Scratch() { Release(data_); }
+    ~Scratch() { Free(); }
     Scratch(const Scratch &) = delete;
     Scratch &operator=(const Scratch &) = delete;
 
     bool made() const { return data_ != nullptr; }
     std::uint8_t *data() { return data_; }
     std::size_t size() const { return bytes_; }
+    void Free()
+    {
+        Release(data_);
+        data_ = nullptr;
+    }
 
 private:
     std::size_t bytes_;
     std::uint8_t *data_;
 };
 
+// The scratch areas a query holds while it asks the camera. Its cleanup
+// frees them when the system unwinds the query past its destructors (a
+// structured exception that the host handles below the library); the
+// destructors then find nothing left to free.
+class HeldScratch {
+public:
+    explicit HeldScratch(Scratch *first = nullptr, Scratch *second = nullptr)
+        : areas_{first, second}
+    {
+    }
+    HeldScratch(const HeldScratch &) = delete;
+    HeldScratch &operator=(const HeldScratch &) = delete;
+
+    UnwindCleanup Cleanup() { return UnwindCleanup{&FreeAll, this}; }
+
+private:
+    static void FreeAll(void *held)
+    {
+        for (Scratch *area : static_cast<HeldScratch *>(held)->areas_) {
+            if (area != nullptr) {
+                area->Free();
+            }
+        }
+    }
+
+    Scratch *areas_[2];
+};
+
 // Command 27 or 28: the parameter is the table selector, 4 bytes.
 std::uint32_t AskTable(const CamData &record, std::uint32_t command, std::uint32_t replySize,
-                       void *reply)
+                       void *reply, const UnwindCleanup &cleanup = UnwindCleanup{})
 {
     std::uint8_t parameter[4];
     ByteWriter writer(parameter, sizeof parameter);
     writer.U32(kTableSelector);
-    return CallHost([&] {
-        return record.connection->Transact(record.deviceHandle, command, sizeof parameter,
-                                           parameter, replySize, reply);
-    });
+    return CallHost(
+        [&] {
+            return record.connection->Transact(record.deviceHandle, command, sizeof parameter,
+                                               parameter, replySize, reply);
+        },
+        cleanup);
 }
 
 // Command 27: the number of quality entries, from the table length L.
@@ -94,8 +129,10 @@ std::uint32_t QualityCount(const CamData &record, std::uint32_t *size, void *buf
     // The count is written once command 28 has returned, whatever it
     // returned, so an operation stopped by an exception leaves the buffer
     // as it was.
-    const std::uint32_t tableResult =
-        AskTable(record, kCommandTable, static_cast<std::uint32_t>(table.size()), table.data());
+    HeldScratch held(&table);
+    const std::uint32_t tableResult = AskTable(record, kCommandTable,
+                                               static_cast<std::uint32_t>(table.size()),
+                                               table.data(), held.Cleanup());
     ByteWriter out(buffer, kCountBytes);
     out.U32(count);
     return tableResult;
@@ -118,8 +155,10 @@ std::uint32_t QualityEntries(const CamData &record, std::uint32_t *size, void *b
     if (!table.made() || !entries.made()) {
         return RESULT_INVALID_PARAMETER;
     }
+    HeldScratch held(&table, &entries);
+    const UnwindCleanup cleanup = held.Cleanup();
     const std::uint32_t tableResult = AskTable(
-        record, kCommandTable, static_cast<std::uint32_t>(table.size()), table.data());
+        record, kCommandTable, static_cast<std::uint32_t>(table.size()), table.data(), cleanup);
     if (tableResult != RESULT_OK) {
         return tableResult;
     }
@@ -132,10 +171,13 @@ std::uint32_t QualityEntries(const CamData &record, std::uint32_t *size, void *b
         const std::uint8_t quality = tableBytes.U8(at + 2);
         const std::uint8_t parameter[3] = {sizeCode, kind, quality};
         std::uint8_t reply[4] = {};
-        const std::uint32_t result = CallHost([&] {
-            return record.connection->Transact(record.deviceHandle, kCommandByteCount,
-                                               sizeof parameter, parameter, sizeof reply, reply);
-        });
+        const std::uint32_t result = CallHost(
+            [&] {
+                return record.connection->Transact(record.deviceHandle, kCommandByteCount,
+                                                   sizeof parameter, parameter, sizeof reply,
+                                                   reply);
+            },
+            cleanup);
         if (result != RESULT_OK) {
             return result;
         }

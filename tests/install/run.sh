@@ -289,7 +289,7 @@ if [ "$windows" = 1 ]; then
         connected_items "$build/answers.txt" >"$foreign/expected_items"
         [ -s "$foreign/expected_items" ] || fail "answers.txt holds no sample camera's items"
         cp "$prefix/$bindir/camdata.dll" "$foreign/"
-        for host in msvc mingw; do
+        for host in msvc vcruntime140 ucrtbase mingw; do
             run_host "$foreign/$host.out" "$foreign/foreign_host_$host.exe"
             connected_items "$foreign/$host.out" >"$foreign/$host.items"
             cmp -s "$foreign/expected_items" "$foreign/$host.items" ||

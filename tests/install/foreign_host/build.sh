@@ -5,7 +5,12 @@
 #
 #   OUT-DIR/foreign_host_msvc.exe   clang for the Microsoft C++ ABI, linked by
 #                                   lld-link with its default options (/SAFESEH
-#                                   on x86) against the installed camdata.lib
+#                                   on x86) against the installed camdata.lib,
+#                                   its exceptions thrown and caught by
+#                                   msvcrt.dll
+#   OUT-DIR/foreign_host_vcruntime140.exe, foreign_host_ucrtbase.exe
+#                                   the same, with the exception functions of
+#                                   vcruntime140.dll or ucrtbase.dll
 #   OUT-DIR/foreign_host_mingw.exe  clang for mingw-w64, linked by lld against
 #                                   the installed libcamdata.dll.a
 #
@@ -52,21 +57,32 @@ for dll in kernel32 msvcrt; do
     sed "$def_edit" "$here/$dll.def" >"$dll.def"
     llvm-dlltool -m "$dlltool_machine" -k -d "$dll.def" -l "$dll.lib"
 done
+cxx_runtimes=(vcruntime140 ucrtbase)
+for dll in "${cxx_runtimes[@]}"; do
+    { echo "LIBRARY $dll.dll"; sed "$def_edit" "$here/cxx_runtime.def"; } >"$dll.def"
+    llvm-dlltool -m "$dlltool_machine" -k -d "$dll.def" -l "$dll.lib"
+done
 flags=(-std=c++17 -O2 -ffreestanding -fno-rtti -Wall -Wextra -Wpedantic -Werror
        -I "$prefix/$includedir")
 
 # The Microsoft ABI: its exceptions need the C runtime's frame handlers
-# (msvcrt.dll); __try is the compiler's extension.
+# (msvcrt.dll, or RUNTIME.lib's DLL where it is given: the first library
+# that defines a function gives it); __try is the compiler's extension.
+# msvc_host NAME [RUNTIME.lib] [CLANG-ARGUMENTS...]
 msvc_host() {
-    local name=$1
+    local name=$1 runtime=()
     shift
+    case "${1:-}" in *.lib) runtime=("$1"); shift ;; esac
     # The extra arguments come first, so that their -I wins.
     clang++ --target="$cpu-pc-windows-msvc" "$@" "${flags[@]}" -fexceptions -fcxx-exceptions \
         -Wno-language-extension-token -c "$here/foreign_host.cpp" -o "$name.obj"
     lld-link /entry:HostEntry /subsystem:console /nodefaultlib "/out:$name.exe" \
-        "$name.obj" "$prefix/$libdir/camdata.lib" kernel32.lib msvcrt.lib
+        "$name.obj" "$prefix/$libdir/camdata.lib" kernel32.lib "${runtime[@]}" msvcrt.lib
 }
 msvc_host foreign_host_msvc
+for dll in "${cxx_runtimes[@]}"; do
+    msvc_host "foreign_host_$dll" "$dll.lib" -DHOST_CXX_RUNTIME="\"$dll.dll\""
+done
 msvc_host foreign_host_extra_argument -DHOST_EXTRA_ARGUMENT
 mkdir -p skewed/camdata
 cp "$prefix/$includedir"/camdata/*.h skewed/camdata/

@@ -33,6 +33,9 @@
 
 #if defined(_MSC_VER)
 #define HOST_MSVC_ABI 1
+#if !defined(HOST_CXX_RUNTIME)
+#define HOST_CXX_RUNTIME "msvcrt.dll"  // the DLL of _CxxThrowException
+#endif
 #else
 #define HOST_MSVC_ABI 0
 #endif
@@ -45,6 +48,16 @@ __declspec(dllimport) int __stdcall WriteFile(void *file, const void *bytes, uin
 __declspec(dllimport) __declspec(noreturn) void __stdcall ExitProcess(uint32_t status);
 __declspec(dllimport) void *__stdcall LoadLibraryA(const char *name);
 __declspec(dllimport) void *__stdcall GetProcAddress(void *module, const char *name);
+__declspec(dllimport) void __stdcall RaiseException(uint32_t code, uint32_t flags, uint32_t count,
+                                                    const uintptr_t *arguments);
+__declspec(dllimport) void *__stdcall CreateThread(void *attributes, size_t stackSize,
+                                                   uint32_t(__stdcall *start)(void *),
+                                                   void *parameter, uint32_t flags,
+                                                   uint32_t *threadId);
+__declspec(dllimport) uint32_t __stdcall WaitForMultipleObjects(uint32_t count,
+                                                                void *const *handles,
+                                                                int waitAll, uint32_t timeout);
+__declspec(dllimport) int __stdcall CloseHandle(void *handle);
 
 // The compiler may emit calls to these for copies and clearing.
 void *memset(void *to, int byte, size_t count)
@@ -123,11 +136,17 @@ void EndLine()
     Flush();
 }
 
+// A count that several threads add to.
+void CountOne(uint32_t *counter)
+{
+    __atomic_fetch_add(counter, 1, __ATOMIC_RELAXED);
+}
+
 // Check(condition, what, value): a failed check prints its line.
 void Check(bool condition, const char *what, uint32_t value = 0)
 {
     if (!condition) {
-        ++g_failures;
+        CountOne(&g_failures);
         Put("FAIL: ");
         Put(what);
         Put(" (0x");
@@ -413,19 +432,32 @@ constexpr uint32_t kTableLength = 8 + 6 * kQualityCount;
 // throw and catch it inside the operation, then fail. Rethrow: throw, catch
 // and rethrow it (`throw;`) out of the operation. Nest: call the library
 // from inside the operation with a camera that throws, then answer. Fault:
-// write to the null page.
-enum class Misbehaviour { None, Fail, Throw, CatchOwn, Rethrow, Nest, Fault };
+// write to the null page. Raise: raise a structured exception of the
+// host's own.
+enum class Misbehaviour { None, Fail, Throw, CatchOwn, Rethrow, Nest, Fault, Raise };
+
+constexpr uint32_t kHostException = 0xE0C0FFEEu;
+
+// Set while several threads run the checks: the operations do not check
+// which object they were called on (one global cannot say).
+bool g_threaded = false;
 
 #if HOST_MSVC_ABI
-// What the host throws; each object's destruction is counted.
+uint32_t Counted(const uint32_t *counter)
+{
+    return __atomic_load_n(counter, __ATOMIC_RELAXED);
+}
+
+// What the host throws; each object's making and destruction is counted.
+uint32_t g_failuresMade = 0;
 uint32_t g_failuresDestroyed = 0;
 uint32_t g_cleanupsRun = 0;
 
 class CameraGone {
 public:
-    explicit CameraGone(uint32_t position) : position_(position) {}
-    CameraGone(const CameraGone &other) : position_(other.position_) {}
-    ~CameraGone() { ++g_failuresDestroyed; }
+    explicit CameraGone(uint32_t position) : position_(position) { CountOne(&g_failuresMade); }
+    CameraGone(const CameraGone &other) : position_(other.position_) { CountOne(&g_failuresMade); }
+    ~CameraGone() { CountOne(&g_failuresDestroyed); }
     uint32_t position() const { return position_; }
 
 private:
@@ -438,7 +470,7 @@ class Cleanup {
 public:
     Cleanup() {}
     Cleanup(const Cleanup &) = delete;
-    ~Cleanup() { ++g_cleanupsRun; }
+    ~Cleanup() { CountOne(&g_cleanupsRun); }
 };
 
 __declspec(noinline) void ThrowCameraGone(uint32_t position)
@@ -624,7 +656,7 @@ private:
     // this call is to fail (*result is then what to return).
     bool Begin(uint32_t handle, uint32_t *result)
     {
-        Check(this == g_expected, "an operation called on another object",
+        Check(g_threaded || this == g_expected, "an operation called on another object",
               static_cast<uint32_t>(Arg(reinterpret_cast<const void *>(this))));
         Check(handle == kHandle, "an operation called with another handle", handle);
         const uint32_t call = ++calls_;
@@ -638,6 +670,9 @@ private:
         case Misbehaviour::Fault:
             // A write to the null page: a hardware fault, not an exception.
             *static_cast<volatile uint32_t *>(nullptr) = call;
+            return false;
+        case Misbehaviour::Raise:
+            RaiseException(kHostException, 0, 0, nullptr);
             return false;
 #if HOST_MSVC_ABI
         case Misbehaviour::Throw:
@@ -866,21 +901,82 @@ constexpr uint32_t kPositionCount = sizeof kPositions / sizeof kPositions[0];
 static_assert(kPositionCount == 4 + 2 + 1 + 2 + kQualityCount, "every call the library makes");
 
 constexpr uint32_t kSentinel = 0xA5A5A5A5u;
+constexpr uint32_t kBufferSentinelBytes = 64;
+
+#if HOST_MSVC_ABI
+// What RunMisbehaving returns when the host's own __except took the
+// exception (a structured exception that the library let pass).
+constexpr uint32_t kReachedHost = 0xFFFFFFFFu;
+
+bool Structured(Misbehaviour how)
+{
+    return how == Misbehaviour::Fault || how == Misbehaviour::Raise;
+}
+
+// The library's call under the host's own handler, for a structured
+// exception that the library lets pass and the host handles below it.
+__declspec(noinline) uint32_t BuildUnderExcept(HostCamera *camera, CamData **out)
+{
+    __try {
+        return QsCamDataResetByConnection(camera, kHandle, out);
+    } __except (1) {
+        return kReachedHost;
+    }
+}
+
+__declspec(noinline) uint32_t ItemUnderExcept(CamData *record, uint32_t item, uint32_t *size,
+                                              void *buffer)
+{
+    __try {
+        return QsGetCamData(record, item, size, buffer);
+    } __except (1) {
+        return kReachedHost;
+    }
+}
+#endif
+
+uint32_t MisbehavingBuild(HostCamera *camera, CamData **out, Misbehaviour how)
+{
+#if HOST_MSVC_ABI
+    if (Structured(how)) {
+        return BuildUnderExcept(camera, out);
+    }
+#endif
+    (void)how;
+    return QsCamDataResetByConnection(camera, kHandle, out);
+}
+
+uint32_t MisbehavingItem(CamData *record, uint32_t item, uint32_t *size, void *buffer,
+                         Misbehaviour how)
+{
+#if HOST_MSVC_ABI
+    if (Structured(how)) {
+        return ItemUnderExcept(record, item, size, buffer);
+    }
+#endif
+    (void)how;
+    return QsGetCamData(record, item, size, buffer);
+}
 
 // Runs the stage of `position` with the camera misbehaving there; returns
-// what the library's call returned. Slots and buffers start as sentinels
-// and must keep them unless the call succeeded; *record is the record made
-// for the item stages (released by the caller).
+// what the library's call returned (kReachedHost for a structured
+// exception, which the host handles below the library). Slots and the
+// first kBufferSentinelBytes of `buffer` start as sentinels and must keep
+// them unless the call succeeded; *record is the record made for the item
+// stages (released by the caller).
 uint32_t RunMisbehaving(const Position &position, Misbehaviour how, uint32_t failResult,
-                        HostCamera &camera, CamData **record, bool *untouched)
+                        HostCamera &camera, CamData **record, bool *untouched,
+                        uint8_t *buffer = g_buffer)
 {
-    HostCamera::g_expected = &camera;
+    if (!g_threaded) {
+        HostCamera::g_expected = &camera;
+    }
     *untouched = true;
     CamData *sentinelRecord = reinterpret_cast<CamData *>(static_cast<uintptr_t>(kSentinel));
     if (position.stage == Stage::Build) {
         camera.Misbehave(position.call, how, failResult);
         CamData *out = sentinelRecord;
-        const uint32_t result = QsCamDataResetByConnection(&camera, kHandle, &out);
+        const uint32_t result = MisbehavingBuild(&camera, &out, how);
         if (result == RESULT_OK) {
             *record = out;
         } else {
@@ -899,11 +995,11 @@ uint32_t RunMisbehaving(const Position &position, Misbehaviour how, uint32_t fai
         QsGetCamData(*record, 19, &size, nullptr);
     }
     camera.Misbehave(camera.calls() + position.call, how, failResult);
-    memset(g_buffer, 0xA5, 64);
-    const uint32_t result = QsGetCamData(*record, item, &size,
-                                         position.stage == Stage::Item19Size ? nullptr : g_buffer);
+    memset(buffer, 0xA5, kBufferSentinelBytes);
+    const uint32_t result = MisbehavingItem(
+        *record, item, &size, position.stage == Stage::Item19Size ? nullptr : buffer, how);
     if (result != RESULT_OK) {
-        *untouched = AllBytes(g_buffer, 64, 0xA5);
+        *untouched = AllBytes(buffer, kBufferSentinelBytes, 0xA5);
     }
     return result;
 }
@@ -958,48 +1054,171 @@ uint32_t BlocksInUse()
     return used;
 }
 
-// Each operation throws at each call the library makes of it.
+// The exceptions a Microsoft-ABI host lets out of an operation: a first
+// throw, and a rethrow (`throw;`) of one it caught, whose object belongs
+// to the host's runtime until the rethrow is stopped.
+struct Thrown {
+    Misbehaviour how;
+    const char *what;
+};
+const Thrown kThrown[] = {
+    {Misbehaviour::Throw, "a thrown object was not made and destroyed exactly once"},
+    {Misbehaviour::Rethrow, "a rethrown object was not made and destroyed exactly once"},
+};
+
+uint32_t g_rethrowsStopped = 0;
+
+// The call after an exception works.
+void CheckNextCall(uint8_t *buffer, uint32_t i)
+{
+    HostCamera next("Model K40");
+    if (!g_threaded) {
+        HostCamera::g_expected = &next;
+    }
+    CamData *made = nullptr;
+    uint32_t size = 0;
+    Check(QsCamDataResetByConnection(&next, kHandle, &made) == RESULT_OK &&
+              QsGetCamData(made, 19, &size, nullptr) == RESULT_OK &&
+              QsGetCamData(made, 19, &size, buffer) == RESULT_OK && size == 7 * kQualityCount,
+          "the call after an exception", i);
+    QsCamDataRelease(made);
+}
+
+// One exception let out at one position: the library stops it, the host's
+// frame is unwound, and as many objects were destroyed as were made.
+void ThrowOnce(const Thrown &thrown, uint32_t i, uint8_t *buffer)
+{
+    const Position &position = kPositions[i];
+    const uint32_t made = Counted(&g_failuresMade);
+    const uint32_t destroyed = Counted(&g_failuresDestroyed);
+    const uint32_t cleanups = Counted(&g_cleanupsRun);
+    HostCamera camera("Model K40");
+    CamData *record = nullptr;
+    bool untouched = false;
+    const uint32_t result = RunMisbehaving(position, thrown.how, 0, camera, &record, &untouched, buffer);
+    Check(result == RESULT_INVALID_PARAMETER, position.what, result);
+    Check(untouched, "a call stopped by an exception wrote its out slot or buffer", i);
+    if (!g_threaded) {
+        const uint32_t madeNow = Counted(&g_failuresMade) - made;
+        const uint32_t destroyedNow = Counted(&g_failuresDestroyed) - destroyed;
+        Check(madeNow == 1 && destroyedNow == 1, thrown.what, madeNow << 16 | destroyedNow);
+        Check(Counted(&g_cleanupsRun) == cleanups + 1, "the host's frame was not unwound", i);
+    }
+    QsCamDataRelease(record);
+    CheckNextCall(buffer, i);
+}
+
+// Each operation throws and rethrows at each call the library makes of it.
 void CheckThrowingCamera()
 {
     constexpr uint32_t kRounds = 20;
-    for (uint32_t i = 0; i < kPositionCount; ++i) {
-        const Position &position = kPositions[i];
-        uint32_t blocksBefore = 0;
-        for (uint32_t round = 0; round <= kRounds; ++round) {
-            if (round == 1) {
-                blocksBefore = BlocksInUse();  // after a first round warmed up
+    for (const Thrown &thrown : kThrown) {
+        for (uint32_t i = 0; i < kPositionCount; ++i) {
+            uint32_t blocksBefore = 0;
+            for (uint32_t round = 0; round <= kRounds; ++round) {
+                if (round == 1) {
+                    blocksBefore = BlocksInUse();  // after a first round warmed up
+                }
+                ThrowOnce(thrown, i, g_buffer);
             }
-            const uint32_t destroyed = g_failuresDestroyed;
-            const uint32_t cleanups = g_cleanupsRun;
-            HostCamera camera("Model K40");
-            CamData *record = nullptr;
-            bool untouched = false;
-            const uint32_t result =
-                RunMisbehaving(position, Misbehaviour::Throw, 0, camera, &record, &untouched);
-            Check(result == RESULT_INVALID_PARAMETER, position.what, result);
-            Check(untouched, "a call stopped by an exception wrote its out slot or buffer", i);
-            Check(g_failuresDestroyed == destroyed + 1,
-                  "the thrown object was not destroyed exactly once", g_failuresDestroyed - destroyed);
-            Check(g_cleanupsRun == cleanups + 1, "the host's frame was not unwound", i);
-            QsCamDataRelease(record);
-
-            // The next call works.
-            HostCamera next("Model K40");
-            HostCamera::g_expected = &next;
-            CamData *made = nullptr;
-            uint32_t size = 0;
-            Check(QsCamDataResetByConnection(&next, kHandle, &made) == RESULT_OK &&
-                      QsGetCamData(made, 19, &size, nullptr) == RESULT_OK &&
-                      QsGetCamData(made, 19, &size, g_buffer) == RESULT_OK && size == 7 * kQualityCount,
-                  "the call after an exception", i);
-            QsCamDataRelease(made);
+            const uint32_t blocksAfter = BlocksInUse();
+            Check(blocksBefore > 0, "the heap walk sees no block in use");
+            Check(blocksAfter == blocksBefore, "blocks left in use after throwing cameras",
+                  blocksAfter - blocksBefore);
+            g_heapBlocks = blocksAfter;
+            g_exceptionsStopped += kRounds + 1;
+            g_rethrowsStopped += thrown.how == Misbehaviour::Rethrow ? kRounds + 1 : 0;
         }
-        const uint32_t blocksAfter = BlocksInUse();
-        Check(blocksBefore > 0, "the heap walk sees no block in use");
-        Check(blocksAfter == blocksBefore, "blocks left in use after throwing cameras",
-              blocksAfter - blocksBefore);
-        g_heapBlocks = blocksAfter;
-        g_exceptionsStopped += kRounds + 1;
+    }
+}
+
+// Threads that throw and rethrow at every position at once: each stop is
+// the thread's own, and the objects made and destroyed balance in the end.
+constexpr uint32_t kThreads = 8;
+constexpr uint32_t kThreadRounds = 25;
+
+uint32_t __stdcall ThrowingThread(void *)
+{
+    uint8_t buffer[kBufferSentinelBytes];
+    for (uint32_t round = 0; round < kThreadRounds; ++round) {
+        for (const Thrown &thrown : kThrown) {
+            for (uint32_t i = 0; i < kPositionCount; ++i) {
+                ThrowOnce(thrown, i, buffer);
+            }
+        }
+    }
+    return 0;
+}
+
+void CheckThreadedThrows()
+{
+    const uint32_t blocksBefore = BlocksInUse();
+    const uint32_t made = Counted(&g_failuresMade);
+    const uint32_t destroyed = Counted(&g_failuresDestroyed);
+    g_threaded = true;
+    void *threads[kThreads] = {};
+    for (void *&thread : threads) {
+        thread = CreateThread(nullptr, 0, &ThrowingThread, nullptr, 0, nullptr);
+        Check(thread != nullptr, "CreateThread");
+    }
+    Check(WaitForMultipleObjects(kThreads, threads, 1, 120000) < kThreads, "the threads did not end");
+    for (void *thread : threads) {
+        CloseHandle(thread);
+    }
+    g_threaded = false;
+    const uint32_t expected = kThreads * kThreadRounds * 2 * kPositionCount;
+    Check(Counted(&g_failuresMade) - made == expected, "objects made by the threads",
+          Counted(&g_failuresMade) - made);
+    Check(Counted(&g_failuresDestroyed) - destroyed == expected, "objects destroyed by the threads",
+          Counted(&g_failuresDestroyed) - destroyed);
+    // A thread that met an exception in the library leaves one block of
+    // the library's C++ runtime behind (its per-thread exception globals),
+    // however many it met; no exception leaves one of its own.
+    const uint32_t blocksAfter = BlocksInUse();
+    Check(blocksAfter - blocksBefore <= kThreads, "blocks left in use after the threads",
+          blocksAfter - blocksBefore);
+    g_exceptionsStopped += expected;
+    g_rethrowsStopped += expected / 2;
+}
+
+// A structured exception at each call the library makes: the library lets
+// it pass, the host's own __except below the library takes it, and the
+// unwind through the library leaves nothing allocated and the out slot or
+// buffer as they were.
+struct Structural {
+    Misbehaviour how;
+    const char *what;
+};
+const Structural kStructured[] = {
+    {Misbehaviour::Fault, "a write to the null page"},
+    {Misbehaviour::Raise, "a RaiseException of the host's own"},
+};
+uint32_t g_structuredUnwound = 0;
+
+void CheckStructuredUnwinds()
+{
+    constexpr uint32_t kRounds = 1000;
+    for (const Structural &raised : kStructured) {
+        for (uint32_t i = 0; i < kPositionCount; ++i) {
+            const Position &position = kPositions[i];
+            uint32_t blocksBefore = 0;
+            for (uint32_t round = 0; round <= kRounds; ++round) {
+                if (round == 1) {
+                    blocksBefore = BlocksInUse();
+                }
+                HostCamera camera("Model K40");
+                CamData *record = nullptr;
+                bool untouched = false;
+                const uint32_t result =
+                    RunMisbehaving(position, raised.how, 0, camera, &record, &untouched);
+                Check(result == kReachedHost, raised.what, result);
+                Check(untouched, "an unwound call wrote its out slot or buffer", i);
+                QsCamDataRelease(record);
+            }
+            const uint32_t blocksAfter = BlocksInUse();
+            Check(blocksAfter == blocksBefore, position.what, blocksAfter - blocksBefore);
+            g_structuredUnwound += kRounds + 1;
+        }
     }
 }
 
@@ -1035,22 +1254,6 @@ void CheckOtherExceptions()
               record != nullptr,
           "a build whose GetIdentity made a nested build that threw");
     QsCamDataRelease(record);
-
-#if defined(__x86_64__)
-    // On x64 a rethrow out of an operation is stopped as a first throw is,
-    // its object destroyed once. (Under Wine on 32-bit Windows it is
-    // destroyed twice; the README says so.)
-    const uint32_t destroyed = g_failuresDestroyed;
-    HostCamera rethrowing("Model K40");
-    record = nullptr;
-    Check(RunMisbehaving(build, Misbehaviour::Rethrow, 0, rethrowing, &record, &untouched) ==
-                  RESULT_INVALID_PARAMETER &&
-              untouched,
-          "a rethrow out of GetIdentity");
-    Check(g_failuresDestroyed == destroyed + 1, "the rethrown object was not destroyed exactly once",
-          g_failuresDestroyed - destroyed);
-    QsCamDataRelease(record);
-#endif
 }
 
 // A write to the null page in an operation is no C++ exception: the
@@ -1132,11 +1335,21 @@ extern "C" int HostEntry()
     CheckNonzeroResults();
 #if HOST_MSVC_ABI
     CheckThrowingCamera();
+    CheckThreadedThrows();
     CheckOtherExceptions();
     CheckFaultPasses();
-    Put("foreign host: Microsoft C++ ABI, ");
+    CheckStructuredUnwinds();
+    Put("foreign host: Microsoft C++ ABI (");
+    Put(HOST_CXX_RUNTIME);
+    Put("), ");
     PutDecimal(g_exceptionsStopped);
-    Put(" exceptions stopped (heap: ");
+    Put(" exceptions stopped (");
+    PutDecimal(g_rethrowsStopped);
+    Put(" rethrows, ");
+    PutDecimal(kThreads);
+    Put(" threads), ");
+    PutDecimal(g_structuredUnwound);
+    Put(" structured exceptions unwound (heap: ");
     PutDecimal(g_heapBlocks);
     Put(" blocks in use before and after), ");
 #else

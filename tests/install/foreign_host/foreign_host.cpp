@@ -15,13 +15,16 @@
 //     header states, and at no other position;
 //   - a camera's nonzero results passed back unchanged;
 //   - for a Microsoft-ABI host, an exception thrown by each operation at
-//     each call the library makes stops in the library: the call returns
-//     RESULT_INVALID_PARAMETER, the out slot and the buffer keep what they
-//     held, the host's own frames are unwound and the exception object is
-//     destroyed once, no block of the heap is left behind, and the next
-//     call works (on x64 also for an exception rethrown out of an
-//     operation). A hardware fault in an operation is not stopped: it
-//     reaches the host's own handler.
+//     each call the library makes (a first throw, a rethrow, a new throw
+//     from a catch block; on one thread and on eight at once) stops in the
+//     library: the call returns RESULT_INVALID_PARAMETER, the out slot and
+//     the buffer keep what they held, the host's own frames are unwound
+//     and every object thrown is destroyed once, no block of the heap is
+//     left behind, and the next call works. A hardware fault or a
+//     structured exception of the host's own in an operation is not
+//     stopped: it reaches the host's own handler, and the unwind through
+//     the library leaves no block behind and the out slot and buffer as
+//     they were.
 //
 // It prints every item of the records made from its camera, answering as
 // sim/samples/model_k40.camera and model_k10.camera describe, in the lines
@@ -430,11 +433,12 @@ constexpr uint32_t kTableLength = 8 + 6 * kQualityCount;
 
 // Fail: return a nonzero result. Throw: let an exception out. CatchOwn:
 // throw and catch it inside the operation, then fail. Rethrow: throw, catch
-// and rethrow it (`throw;`) out of the operation. Nest: call the library
+// and rethrow it (`throw;`) out of the operation. Replace: throw, catch it
+// and throw a new one from the catch block. Nest: call the library
 // from inside the operation with a camera that throws, then answer. Fault:
 // write to the null page. Raise: raise a structured exception of the
 // host's own.
-enum class Misbehaviour { None, Fail, Throw, CatchOwn, Rethrow, Nest, Fault, Raise };
+enum class Misbehaviour { None, Fail, Throw, CatchOwn, Rethrow, Replace, Nest, Fault, Raise };
 
 constexpr uint32_t kHostException = 0xE0C0FFEEu;
 
@@ -496,6 +500,16 @@ __declspec(noinline) void RethrowCameraGone(uint32_t position)
         ThrowCameraGone(position);
     } catch (...) {
         throw;
+    }
+}
+
+// The caught object is the runtime's to destroy, the new one the library's.
+__declspec(noinline) void ReplaceCameraGone(uint32_t position)
+{
+    try {
+        ThrowCameraGone(position);
+    } catch (const CameraGone &gone) {
+        throw CameraGone(gone.position() + 1);
     }
 }
 
@@ -685,6 +699,9 @@ private:
         case Misbehaviour::Rethrow:
             RethrowCameraGone(call);
             return false;
+        case Misbehaviour::Replace:
+            ReplaceCameraGone(call);
+            return false;
         case Misbehaviour::Nest:
             // The library's guard around this call stays in place while
             // the inner call registers its own.
@@ -695,6 +712,7 @@ private:
         case Misbehaviour::Throw:
         case Misbehaviour::CatchOwn:
         case Misbehaviour::Rethrow:
+        case Misbehaviour::Replace:
         case Misbehaviour::Nest:
             return false;
 #endif
@@ -1055,16 +1073,20 @@ uint32_t BlocksInUse()
 }
 
 // The exceptions a Microsoft-ABI host lets out of an operation: a first
-// throw, and a rethrow (`throw;`) of one it caught, whose object belongs
-// to the host's runtime until the rethrow is stopped.
+// throw, a rethrow (`throw;`) of one it caught, whose object belongs to the
+// host's runtime until the rethrow is stopped, and a new throw from a catch
+// block; each makes `objects` objects, and each must be destroyed once.
 struct Thrown {
     Misbehaviour how;
+    uint32_t objects;
     const char *what;
 };
 const Thrown kThrown[] = {
-    {Misbehaviour::Throw, "a thrown object was not made and destroyed exactly once"},
-    {Misbehaviour::Rethrow, "a rethrown object was not made and destroyed exactly once"},
+    {Misbehaviour::Throw, 1, "a thrown object was not made and destroyed exactly once"},
+    {Misbehaviour::Rethrow, 1, "a rethrown object was not made and destroyed exactly once"},
+    {Misbehaviour::Replace, 2, "a throw from a catch block: not made and destroyed exactly once"},
 };
+constexpr uint32_t kThrownKinds = sizeof kThrown / sizeof kThrown[0];
 
 uint32_t g_rethrowsStopped = 0;
 
@@ -1101,14 +1123,16 @@ void ThrowOnce(const Thrown &thrown, uint32_t i, uint8_t *buffer)
     if (!g_threaded) {
         const uint32_t madeNow = Counted(&g_failuresMade) - made;
         const uint32_t destroyedNow = Counted(&g_failuresDestroyed) - destroyed;
-        Check(madeNow == 1 && destroyedNow == 1, thrown.what, madeNow << 16 | destroyedNow);
+        Check(madeNow == thrown.objects && destroyedNow == thrown.objects, thrown.what,
+              madeNow << 16 | destroyedNow);
         Check(Counted(&g_cleanupsRun) == cleanups + 1, "the host's frame was not unwound", i);
     }
     QsCamDataRelease(record);
     CheckNextCall(buffer, i);
 }
 
-// Each operation throws and rethrows at each call the library makes of it.
+// Each operation lets each kind of exception out at each call the library
+// makes of it.
 void CheckThrowingCamera()
 {
     constexpr uint32_t kRounds = 20;
@@ -1132,8 +1156,9 @@ void CheckThrowingCamera()
     }
 }
 
-// Threads that throw and rethrow at every position at once: each stop is
-// the thread's own, and the objects made and destroyed balance in the end.
+// Threads that let every kind of exception out at every position at once:
+// each stop is the thread's own, and the objects made and destroyed
+// balance in the end.
 constexpr uint32_t kThreads = 8;
 constexpr uint32_t kThreadRounds = 25;
 
@@ -1166,19 +1191,25 @@ void CheckThreadedThrows()
         CloseHandle(thread);
     }
     g_threaded = false;
-    const uint32_t expected = kThreads * kThreadRounds * 2 * kPositionCount;
+    uint32_t objects = 0;
+    for (const Thrown &thrown : kThrown) {
+        objects += thrown.objects;
+    }
+    const uint32_t stopped = kThreads * kThreadRounds * kThrownKinds * kPositionCount;
+    const uint32_t expected = kThreads * kThreadRounds * objects * kPositionCount;
     Check(Counted(&g_failuresMade) - made == expected, "objects made by the threads",
           Counted(&g_failuresMade) - made);
     Check(Counted(&g_failuresDestroyed) - destroyed == expected, "objects destroyed by the threads",
           Counted(&g_failuresDestroyed) - destroyed);
-    // A thread that met an exception in the library leaves one block of
-    // the library's C++ runtime behind (its per-thread exception globals),
-    // however many it met; no exception leaves one of its own.
+    // A thread that met an exception in the library leaves one block
+    // behind when it ends, however many exceptions it met (per-thread
+    // state of a C++ runtime, not freed at the thread's end); no exception
+    // leaves one of its own.
     const uint32_t blocksAfter = BlocksInUse();
     Check(blocksAfter - blocksBefore <= kThreads, "blocks left in use after the threads",
           blocksAfter - blocksBefore);
-    g_exceptionsStopped += expected;
-    g_rethrowsStopped += expected / 2;
+    g_exceptionsStopped += stopped;
+    g_rethrowsStopped += stopped / kThrownKinds;
 }
 
 // A structured exception at each call the library makes: the library lets

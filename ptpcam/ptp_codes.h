@@ -139,6 +139,8 @@ enum AssociationType : std::uint16_t {
 enum EventCode : std::uint16_t {
     kEvObjectAdded = 0x4002,
     kEvObjectRemoved = 0x4003,
+    kEvStoreAdded = 0x4004,
+    kEvStoreRemoved = 0x4005,
     kEvDevicePropChanged = 0x4006,
     kEvStorageInfoChanged = 0x400C,
     kEvCaptureComplete = 0x400D,

@@ -5,6 +5,7 @@
 #   native build:   cmake ninja-build g++
 #                   pkg-config libjpeg62-turbo-dev libexif-dev (the test camera's images)
 #                   libasio-dev (standalone Asio, the test camera's transport)
+#                   nlohmann-json3-dev (the test camera's control channel)
 #   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
 #                   libclang-rt-14-dev (clang's sanitizer and libFuzzer runtimes)
 #                   gphoto2 (a real PTP/IP client for camdata serve)
@@ -29,7 +30,8 @@
 # prints nothing and takes a moment.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev libasio-dev)
+build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev libasio-dev
+                nlohmann-json3-dev)
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
                libclang-rt-14-dev gphoto2 python3-pytest libstb-dev
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386

@@ -11,6 +11,8 @@
 
 #include "ptpcam/camera.h"
 #include "ptpcam/camera_identity.h"
+#include "ptpcam/control/camera_control.h"
+#include "ptpcam/control/control_channel.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
 #include "ptpcam/library_property_source.h"
@@ -137,13 +139,42 @@ int RunServe(int argc, char **argv)
         Say(error);
         return 1;
     }
+
+    // The control channel shares the server's thread, and so the camera's
+    // state, with the sessions.
+    ptpcam::ServerHost host(server);
+    ptpcam::CameraControl control(state, host);
+    std::unique_ptr<ptpcam::ControlChannel> channel;
+    ptpcam::ControlAddress control_address;
+    std::string control_text;
+    if (!options.control.empty()) {
+        ptpcam::ParseControlAddress(options.control, &control_address);
+        channel = std::make_unique<ptpcam::ControlChannel>(server.context(), control,
+                                                           options.verbose ? Say : ptpcam::LogSink());
+        if (!channel->Listen(control_address, &error)) {
+            Say(error);
+            return 1;
+        }
+        control_text = control_address.unix_socket
+                           ? control_address.path
+                           : Address(control_address.host, channel->port());
+        channel->Start();
+        Say("control channel on " + control_text);
+    }
     Say("serving \"" + options.model + "\" (" + std::to_string(camera.property_codes().size()) +
         " properties, serial " + camera.serial() + ") on " + Address(options.host, server.port()));
     if (options.json) {
-        std::printf("{\"model\": %s, \"host\": %s, \"port\": %u}\n",
+        std::string control_fields;
+        if (channel != nullptr) {
+            control_fields = ", \"control\": " + camdata_tool::JsonQuote(control_text);
+            if (!control_address.unix_socket) {
+                control_fields += ", \"control_port\": " + std::to_string(channel->port());
+            }
+        }
+        std::printf("{\"model\": %s, \"host\": %s, \"port\": %u%s}\n",
                     camdata_tool::JsonQuote(options.model).c_str(),
                     camdata_tool::JsonQuote(options.host).c_str(),
-                    static_cast<unsigned>(server.port()));
+                    static_cast<unsigned>(server.port()), control_fields.c_str());
         std::fflush(stdout);
     }
 

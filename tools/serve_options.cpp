@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ptpcam/camera_identity.h"
+#include "ptpcam/control/control_channel.h"
 #include "tools/text_quote.h"
 
 namespace camdata {
@@ -14,7 +15,7 @@ const char kServeUsage[] =
     "usage: camdata serve --model NAME [--listen HOST:PORT] [--context N]\n"
     "                     [--images N | --files DIR] [--storages N] [--fault RULE]...\n"
     "                     [--serial TEXT] [--name TEXT] [--any-event-number]\n"
-    "                     [--once] [--verbose] [--json]\n"
+    "                     [--control HOST:PORT|PATH] [--once] [--verbose] [--json]\n"
     "\n"
     "Serves one model as a PTP/IP camera on the network: its emulated device\n"
     "properties (settable where the library says get/set), a memory card of\n"
@@ -44,10 +45,14 @@ const char kServeUsage[] =
     "                      the address of the one client waiting for its events;\n"
     "                      another program on that address can then take the\n"
     "                      client's events\n"
+    "  --control WHERE     take control commands, one JSON object per line, on\n"
+    "                      HOST:PORT (loopback unless told otherwise; port 0 picks\n"
+    "                      a free port) or on a new Unix socket at PATH\n"
     "  --once              serve one client session, then exit\n"
     "  --verbose           log one line per request on standard error\n"
     "  --json              once listening, write one JSON line on standard output:\n"
-    "                      {\"model\": ..., \"host\": ..., \"port\": ...}\n"
+    "                      {\"model\": ..., \"host\": ..., \"port\": ...} (and\n"
+    "                      \"control\": ... with --control)\n"
     "  --help              show this help\n";
 
 namespace {
@@ -113,7 +118,8 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
         const bool takes_value = word == "--model" || word == "--listen" || word == "--context" ||
                                  word == "--images" || word == "--files" ||
                                  word == "--storages" || word == "--fault" ||
-                                 word == "--serial" || word == "--name";
+                                 word == "--serial" || word == "--name" ||
+                                 word == "--control";
         const bool flag = word == "--once" || word == "--verbose" || word == "--json" ||
                           word == "--help" || word == "-h" || word == "--any-event-number";
         if (!takes_value && !flag) {
@@ -197,6 +203,14 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             parsed.name = value;
         } else if (word == "--any-event-number") {
             parsed.any_event_number = true;
+        } else if (word == "--control") {
+            ptpcam::ControlAddress address;
+            if (!ptpcam::ParseControlAddress(value, &address)) {
+                *error = "--control wants HOST:PORT or a socket path (with a '/'), not '" +
+                         value + "'";
+                return false;
+            }
+            parsed.control = value;
         } else if (word == "--once") {
             parsed.once = true;
         } else if (word == "--verbose") {

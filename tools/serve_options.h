@@ -34,6 +34,7 @@ struct ServeOptions {
     // client from the address of the one client still waiting for its
     // event connection.
     bool any_event_number = false;
+    std::string control;  // empty: no control channel
     bool once = false;
     bool verbose = false;
     bool json = false;

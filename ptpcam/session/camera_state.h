@@ -11,6 +11,9 @@
 #define CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
 
 #include "ptpcam/camera.h"
 #include "ptpcam/images/model_sizes.h"
@@ -49,17 +52,43 @@ public:
     const EmulatedCamera &camera() const { return camera_; }
     const CameraSetup &setup() const { return setup_; }
     const FaultRules &faults() const { return setup_.faults; }
+    // The rules at run time (the control channel adds and clears them).
+    FaultRules &faults() { return setup_.faults; }
     Settings &settings() { return settings_; }
     const Settings &settings() const { return settings_; }
     EventQueues &events() { return events_; }
-    ObjectStore *store() { return setup_.store; }
+    // The storage, or null while the card is out (every storage and object
+    // operation then answers as for an unknown storage or handle).
+    ObjectStore *store() { return card_present_ ? setup_.store : nullptr; }
+    ObjectStore *card() { return setup_.store; }
     const ImageMaker *images() const { return setup_.images; }
+
+    // The battery's charge, 0 to 100 percent (BatteryLevel).
+    std::uint8_t battery_level() const { return battery_level_; }
+    void set_battery_level(std::uint8_t percent) { battery_level_ = percent; }
+
+    // Whether the memory card is in the camera.
+    bool card_present() const { return card_present_; }
+    void set_card_present(bool present) { card_present_ = present; }
+
+    // Counts an operation a host performed (any session) and tells the
+    // watcher, if one is set.
+    void NotePerformed(std::uint16_t code, std::uint16_t response);
+    // How many times a host has performed `code` in this run.
+    std::uint64_t Performed(std::uint16_t code) const;
+    // Called after every operation a host performed (null: none).
+    using PerformedWatcher = std::function<void(std::uint16_t code, std::uint16_t response)>;
+    void set_performed_watcher(PerformedWatcher watcher) { watcher_ = std::move(watcher); }
 
 private:
     const EmulatedCamera &camera_;
     CameraSetup setup_;
     Settings settings_;
     EventQueues events_;
+    std::uint8_t battery_level_ = 100;
+    bool card_present_ = true;
+    std::map<std::uint16_t, std::uint64_t> performed_;
+    PerformedWatcher watcher_;
 };
 
 }  // namespace ptpcam

@@ -13,6 +13,7 @@
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/wire_reader.h"
@@ -64,11 +65,47 @@ Size CaptureSize(const CameraState &state)
 
 }  // namespace
 
+std::uint16_t CaptureImage(CameraState &state, std::uint32_t storage, std::uint32_t transaction_id)
+{
+    const ImageMaker *maker = state.images();
+    if (state.card() != nullptr && !state.card_present()) {
+        return kRcStoreNotAvailable;
+    }
+    ObjectStore *store = state.store();
+    if (store == nullptr || maker == nullptr) {
+        return kRcOperationNotSupported;
+    }
+    const Size size = CaptureSize(state);
+    ImageRequest wanted;
+    wanted.model_name = state.camera().model();
+    wanted.width = size.width;
+    wanted.height = size.height;
+    wanted.image_number = store->NextImageNumber();
+    wanted.thumb_width = state.setup().sizes.thumb_width;
+    wanted.thumb_height = state.setup().sizes.thumb_height;
+    wanted.capture_time = CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)));
+    MadeImage image;
+    try {
+        image = maker->Make(wanted);
+    } catch (const std::exception &) {
+        return kRcGeneralError;
+    }
+    AddedObjects added;
+    const std::uint16_t result = store->Add(storage, std::move(image), &added);
+    if (result != kRcOk) {
+        return result;
+    }
+    for (ObjectHandle folder : added.new_folders) {
+        state.events().Post(CameraEvent{kEvObjectAdded, transaction_id, {folder}});
+    }
+    state.events().Post(CameraEvent{kEvObjectAdded, transaction_id, {added.image}});
+    state.events().Post(CameraEvent{kEvCaptureComplete, transaction_id, {}});
+    return kRcOk;
+}
+
 Reply InitiateCapture(OperationCall &call)
 {
-    ObjectStore *store = call.state.store();
-    const ImageMaker *maker = call.state.images();
-    if (store == nullptr || maker == nullptr) {
+    if (call.state.store() == nullptr && call.state.card() == nullptr) {
         return Respond(kRcOperationNotSupported);
     }
     // StorageID (0: the camera's choice) and ObjectFormatCode (0: the
@@ -77,33 +114,7 @@ Reply InitiateCapture(OperationCall &call)
     if (format != 0 && format != kFormatExifJpeg) {
         return Respond(kRcInvalidObjectFormatCode);
     }
-    const Size size = CaptureSize(call.state);
-    ImageRequest wanted;
-    wanted.model_name = call.state.camera().model();
-    wanted.width = size.width;
-    wanted.height = size.height;
-    wanted.image_number = store->NextImageNumber();
-    wanted.thumb_width = call.state.setup().sizes.thumb_width;
-    wanted.thumb_height = call.state.setup().sizes.thumb_height;
-    wanted.capture_time = CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)));
-    MadeImage image;
-    try {
-        image = maker->Make(wanted);
-    } catch (const std::exception &) {
-        return Respond(kRcGeneralError);
-    }
-    AddedObjects added;
-    const std::uint16_t result = store->Add(call.request.Param(0), std::move(image), &added);
-    if (result != kRcOk) {
-        return Respond(result);
-    }
-    const std::uint32_t tid = call.request.transaction_id;
-    for (ObjectHandle folder : added.new_folders) {
-        call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {folder}});
-    }
-    call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {added.image}});
-    call.state.events().Post(CameraEvent{kEvCaptureComplete, tid, {}});
-    return Respond(kRcOk);
+    return Respond(CaptureImage(call.state, call.request.Param(0), call.request.transaction_id));
 }
 
 }  // namespace ptpcam

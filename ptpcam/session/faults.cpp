@@ -139,7 +139,14 @@ bool FaultRules::Add(const std::string &text, std::string *error)
         }
     }
     rules_.push_back(rule);
+    texts_.push_back(text);
     return true;
+}
+
+void FaultRules::Clear()
+{
+    rules_.clear();
+    texts_.clear();
 }
 
 FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,

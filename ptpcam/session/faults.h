@@ -56,7 +56,12 @@ public:
     // reason in *error (and the rules as they were) when it is not a rule.
     bool Add(const std::string &text, std::string *error);
 
+    // Drops every rule.
+    void Clear();
+
     const std::vector<FaultRule> &rules() const { return rules_; }
+    // Each rule's text as it was added, in the same order.
+    const std::vector<std::string> &texts() const { return texts_; }
     bool empty() const { return rules_.empty(); }
 
     // The decision for an operation with code `code` that is the `nth`
@@ -67,6 +72,7 @@ public:
 
 private:
     std::vector<FaultRule> rules_;
+    std::vector<std::string> texts_;
 };
 
 }  // namespace ptpcam

@@ -101,6 +101,9 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
             reply = Response(kRcGeneralError);
         }
     }
+    if (operation != nullptr) {
+        state_.NotePerformed(request.code, reply.response);
+    }
     reply.fault.delay = decision.fault.delay;
     // A data-phase fault needs a data phase to spoil.
     if (reply.has_data && (!reply.data.empty() || reply.shared.length != 0)) {

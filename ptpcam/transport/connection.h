@@ -83,6 +83,8 @@ public:
     // The client's connection number (command and event connections).
     std::uint32_t number() const { return number_; }
     bool open() const { return open_; }
+    // The address the connection comes from.
+    const std::string &address() const { return peer_; }
     // Whole packets handled so far: what counts as the peer's activity.
     std::uint64_t packets() const { return packets_; }
     // Whether a data-in phase is going out (the peer's Cancel is awaited).

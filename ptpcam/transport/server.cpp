@@ -98,6 +98,8 @@ struct Server::Impl {
     std::list<PeerPtr> peers;  // in the order they came
     std::uint64_t next_tag = 1;
     std::uint16_t bound_port = 0;
+    bool powered = true;
+    std::deque<SentEvent> sent;
 };
 
 bool Server::Impl::Listen(std::string *error)
@@ -165,6 +167,12 @@ void Server::Impl::Admit(tcp::socket socket)
     asio::error_code ec;
     const tcp::endpoint remote = socket.remote_endpoint(ec);
     if (ec) {
+        return;
+    }
+    if (!powered) {
+        // A camera switched off answers no one.
+        socket.shutdown(tcp::socket::shutdown_both, ec);
+        socket.close(ec);
         return;
     }
     socket.set_option(tcp::no_delay(true), ec);
@@ -401,6 +409,12 @@ void Server::Impl::DrainEvents()
         if (!event->sending && event->events.empty()) {
             event->event_progress = Clock::now();
         }
+        for (const CameraEvent &e : events) {
+            if (sent.size() == kSentEventsKept) {
+                sent.pop_front();
+            }
+            sent.push_back(SentEvent{command->connection.number(), e});
+        }
         event->events.insert(event->events.end(), std::make_move_iterator(events.begin()),
                              std::make_move_iterator(events.end()));
         Pump(event);
@@ -525,6 +539,60 @@ void Server::Run()
 void Server::Stop()
 {
     impl_->io.stop();
+}
+
+asio::io_context &Server::context()
+{
+    return impl_->io;
+}
+
+void Server::DeliverEvents()
+{
+    impl_->DrainEvents();
+}
+
+void Server::SetPowered(bool on)
+{
+    impl_->powered = on;
+    if (on) {
+        return;
+    }
+    // Command connections first, so that `once` sees its client end.
+    const std::vector<Impl::PeerPtr> snapshot(impl_->peers.begin(), impl_->peers.end());
+    for (const Impl::PeerPtr &peer : snapshot) {
+        impl_->Close(peer, "");
+    }
+    impl_->Log("switched off: every connection closed");
+}
+
+bool Server::powered() const
+{
+    return impl_->powered;
+}
+
+std::vector<ClientInfo> Server::Clients() const
+{
+    std::vector<ClientInfo> clients;
+    for (const Impl::PeerPtr &peer : impl_->peers) {
+        if (!peer->closed && peer->connection.role() == Connection::Role::kCommand) {
+            ClientInfo info;
+            info.number = peer->connection.number();
+            info.address = peer->connection.address();
+            for (const Impl::PeerPtr &other : impl_->peers) {
+                if (!other->closed && other->connection.role() == Connection::Role::kEvent &&
+                    other->connection.number() == info.number) {
+                    info.has_event_connection = true;
+                }
+            }
+            clients.push_back(std::move(info));
+        }
+    }
+    return clients;
+}
+
+std::vector<SentEvent> Server::SentEvents() const
+{
+    return std::vector<SentEvent>(impl_->sent.begin(), impl_->sent.end());
 }
 
 }  // namespace ptpcam

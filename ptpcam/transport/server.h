@@ -23,12 +23,33 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ptpcam/transport/client_session.h"
 #include "ptpcam/transport/connection.h"
 
+namespace asio {
+class io_context;
+}
+
 namespace camdata {
 namespace ptpcam {
+
+// A client past its handshake.
+struct ClientInfo {
+    std::uint32_t number = 0;  // its connection number
+    std::string address;       // its command connection's peer address
+    bool has_event_connection = false;
+};
+
+// An event the server queued for a client's event connection.
+struct SentEvent {
+    std::uint32_t client = 0;  // the client's connection number
+    CameraEvent event;
+};
+
+// The most sent events the server remembers (the oldest go first).
+constexpr std::size_t kSentEventsKept = 1024;
 
 struct ServerConfig {
     std::string host = "127.0.0.1";
@@ -65,6 +86,22 @@ public:
     void Run();
     // Makes Run return soon. Safe from another thread.
     void Stop();
+
+    // The rest is for the server's own thread (a handler run by context()).
+    // The context Run runs: other services of the camera (its control
+    // channel) share its thread, and so the camera's state.
+    asio::io_context &context();
+    // Sends the events the camera raised outside any client's operation.
+    void DeliverEvents();
+    // Switched off, the camera closes every connection at once and closes
+    // each new one as soon as it is accepted, until it is switched on.
+    void SetPowered(bool on);
+    bool powered() const;
+    // The clients past their handshake, in the order they came.
+    std::vector<ClientInfo> Clients() const;
+    // The events queued for event connections, oldest first (at most
+    // kSentEventsKept).
+    std::vector<SentEvent> SentEvents() const;
 
 private:
     struct Impl;

@@ -1,0 +1,98 @@
+// What the control channel's requests do to the camera: the body's
+// shutter, a dial turned, the battery, the card, the power switch, the
+// fault rules, and what a test reads back (the state, the events sent, a
+// wait for the host's next operation).
+//
+// Socket-free: a request in, a JSON reply out (through `done`, at once for
+// every request but wait). A refused request changes nothing and gets
+// {"ok": false, "error": "..."}; every other gets {"ok": true, ...}. A
+// change is announced to the clients as the camera's own events
+// (transaction id 0) and sent at once.
+//
+// Runs in the server's thread, like the sessions, over the same state.
+#ifndef CAMDATA_PTPCAM_CONTROL_CAMERA_CONTROL_H
+#define CAMDATA_PTPCAM_CONTROL_CAMERA_CONTROL_H
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ptpcam/control/control_request.h"
+#include "ptpcam/session/camera_state.h"
+#include "ptpcam/transport/server.h"
+
+namespace camdata {
+namespace ptpcam {
+
+// BatteryLevel's property code, announced by `battery`.
+constexpr std::uint16_t kBatteryLevelProperty = 0x5001;
+
+// What the control asks of the server around the camera (Server, or a
+// test's own).
+class CameraHost {
+public:
+    virtual ~CameraHost() = default;
+    virtual void DeliverEvents() = 0;
+    virtual void SetPowered(bool on) = 0;
+    virtual bool powered() const = 0;
+    virtual std::vector<ClientInfo> Clients() const = 0;
+    virtual std::vector<SentEvent> SentEvents() const = 0;
+};
+
+// A CameraHost over a Server.
+class ServerHost : public CameraHost {
+public:
+    explicit ServerHost(Server &server) : server_(server) {}
+    void DeliverEvents() override { server_.DeliverEvents(); }
+    void SetPowered(bool on) override { server_.SetPowered(on); }
+    bool powered() const override { return server_.powered(); }
+    std::vector<ClientInfo> Clients() const override { return server_.Clients(); }
+    std::vector<SentEvent> SentEvents() const override { return server_.SentEvents(); }
+
+private:
+    Server &server_;
+};
+
+class CameraControl {
+public:
+    using Done = std::function<void(const nlohmann::json &reply)>;
+
+    // `state` and `host` must outlive the control.
+    CameraControl(CameraState &state, CameraHost &host);
+    ~CameraControl();
+    CameraControl(const CameraControl &) = delete;
+    CameraControl &operator=(const CameraControl &) = delete;
+
+    // Carries out `request`. A wait's `done` is called once the host has
+    // performed the operation (or by TimeOut, or never after CancelWait);
+    // one wait at a time.
+    void Execute(const ControlRequest &request, Done done);
+    // Whether a wait is pending.
+    bool waiting() const { return static_cast<bool>(wait_done_); }
+    // Ends the pending wait with a refusal that says it timed out.
+    void TimeOut();
+    // Forgets the pending wait (its client has gone).
+    void CancelWait();
+
+private:
+    nlohmann::json Perform(const ControlRequest &request);
+    void Performed(std::uint16_t code, std::uint16_t response);
+
+    CameraState &state_;
+    CameraHost &host_;
+    Done wait_done_;
+    nlohmann::json wait_id_;
+    std::uint16_t wait_operation_ = 0;
+    std::uint64_t wait_target_ = 0;
+    std::uint32_t wait_timeout_ms_ = 0;
+};
+
+// A reply's text: one line, invalid UTF-8 replaced.
+std::string ReplyLine(const nlohmann::json &reply);
+
+}  // namespace ptpcam
+}  // namespace camdata
+
+#endif  // CAMDATA_PTPCAM_CONTROL_CAMERA_CONTROL_H

@@ -1,0 +1,72 @@
+// The control channel's socket: a TCP address (loopback unless told
+// otherwise) or a Unix socket path, one client at a time, one JSON object
+// per line each way, request and reply.
+//
+// A second client gets one refusal line and is closed; the first keeps its
+// place. A line longer than kMaxControlLine closes the client after a
+// refusal. The next line is read only once the last reply has gone out, so
+// a client that never reads its replies is no longer read from and costs
+// its own buffers only. A wait holds its reply until the host has performed
+// the operation or the wait's time is up.
+//
+// Runs on the server's context, in its thread (camera_control.h).
+#ifndef CAMDATA_PTPCAM_CONTROL_CONTROL_CHANNEL_H
+#define CAMDATA_PTPCAM_CONTROL_CONTROL_CHANNEL_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "ptpcam/control/camera_control.h"
+#include "ptpcam/transport/connection.h"
+
+namespace asio {
+class io_context;
+}
+
+namespace camdata {
+namespace ptpcam {
+
+constexpr std::size_t kMaxControlLine = 64 * 1024;
+
+// Where the channel listens: "HOST:PORT" ("[V6ADDR]:PORT"), or a path of a
+// Unix socket (anything with a '/').
+struct ControlAddress {
+    bool unix_socket = false;
+    std::string host;
+    std::uint16_t port = 0;
+    std::string path;
+};
+
+// Reads `text` as a ControlAddress; false when it is neither form.
+bool ParseControlAddress(const std::string &text, ControlAddress *address);
+
+class ControlChannel {
+public:
+    // `io` and `control` must outlive the channel.
+    ControlChannel(asio::io_context &io, CameraControl &control, LogSink log);
+    ~ControlChannel();
+    ControlChannel(const ControlChannel &) = delete;
+    ControlChannel &operator=(const ControlChannel &) = delete;
+
+    // Binds and listens; false with a one-line reason in *error. A Unix
+    // socket's path must not exist yet (nothing is removed to make room);
+    // the socket is made readable and writable by its owner only and
+    // removed when the channel goes.
+    bool Listen(const ControlAddress &address, std::string *error);
+    // The TCP port listened on (0 for a Unix socket).
+    std::uint16_t port() const;
+    // Starts accepting clients (on the context's thread, once it runs).
+    void Start();
+
+private:
+    struct Impl;
+    // Shared with the handlers still queued on the context when the channel
+    // goes.
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace ptpcam
+}  // namespace camdata
+
+#endif  // CAMDATA_PTPCAM_CONTROL_CONTROL_CHANNEL_H

@@ -1,0 +1,247 @@
+#include "ptpcam/control/control_request.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "ptpcam/session/operation_table.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+using nlohmann::json;
+
+// The fields each command takes besides "command" and "id".
+struct CommandFields {
+    const char *command;
+    std::initializer_list<const char *> fields;
+};
+
+const CommandFields kCommands[] = {
+    {"press-shutter", {}},
+    {"set",           {"property", "value"}},
+    {"battery",       {"level"}},
+    {"card",          {"action"}},
+    {"power",         {"action"}},
+    {"fault",         {"action", "rule"}},
+    {"state",         {}},
+    {"events",        {}},
+    {"wait",          {"operation", "timeout_ms", "count"}},
+};
+
+std::string CommandList()
+{
+    std::string list;
+    for (const CommandFields &row : kCommands) {
+        list += list.empty() ? "" : ", ";
+        list += row.command;
+    }
+    return list;
+}
+
+// A whole number from 0 to `maximum`, as a JSON number or (when
+// `hex_text`) a decimal or "0x" string.
+bool Unsigned(const json &value, std::uint64_t maximum, bool hex_text, std::uint64_t *out)
+{
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (number > maximum) {
+            return false;
+        }
+        *out = number;
+        return true;
+    }
+    if (!hex_text || !value.is_string()) {
+        return false;
+    }
+    const std::string text = value.get<std::string>();
+    if (text.empty() || text.find_first_not_of("0123456789abcdefABCDEFxX") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    char *end = nullptr;
+    const unsigned long long number = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || number > maximum) {
+        return false;
+    }
+    *out = number;
+    return true;
+}
+
+bool Refuse(const std::string &why, std::string *error)
+{
+    *error = why;
+    return false;
+}
+
+bool Action(const json &object, const char *command, const char *first, const char *second,
+            std::string *action, std::string *error)
+{
+    const auto found = object.find("action");
+    if (found == object.end() || !found->is_string() ||
+        (*found != first && *found != second)) {
+        return Refuse(std::string("\"") + command + "\" wants \"action\": \"" + first +
+                          "\" or \"" + second + "\"",
+                      error);
+    }
+    *action = found->get<std::string>();
+    return true;
+}
+
+bool ParseOperation(const json &value, std::uint16_t *code)
+{
+    if (value.is_string()) {
+        const Operation *named = FindOperationByName(value.get<std::string>().c_str());
+        if (named != nullptr) {
+            *code = named->code;
+            return true;
+        }
+    }
+    std::uint64_t number = 0;
+    if (!Unsigned(value, 0xFFFF, true, &number) || FindOperation(static_cast<std::uint16_t>(number)) == nullptr) {
+        return false;
+    }
+    *code = static_cast<std::uint16_t>(number);
+    return true;
+}
+
+}  // namespace
+
+std::string HexCode(std::uint32_t code, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(code));
+    return text;
+}
+
+bool ParseControlRequest(const json &object, ControlRequest *request, std::string *error)
+{
+    if (!object.is_object()) {
+        return Refuse("a request is a JSON object, such as {\"command\": \"state\"}", error);
+    }
+    const auto name = object.find("command");
+    if (name == object.end() || !name->is_string()) {
+        return Refuse("a request needs \"command\", one of " + CommandList(), error);
+    }
+    const std::string command = name->get<std::string>();
+    const CommandFields *row = nullptr;
+    for (const CommandFields &candidate : kCommands) {
+        if (command == candidate.command) {
+            row = &candidate;
+        }
+    }
+    if (row == nullptr) {
+        return Refuse("unknown command \"" + command + "\": the commands are " + CommandList(),
+                      error);
+    }
+    for (const auto &field : object.items()) {
+        bool known = field.key() == "command" || field.key() == "id";
+        for (const char *taken : row->fields) {
+            known = known || field.key() == taken;
+        }
+        if (!known) {
+            return Refuse("\"" + command + "\" takes no field \"" + field.key() + "\"", error);
+        }
+    }
+
+    ControlRequest parsed;
+    if (object.contains("id")) {
+        parsed.id = object.at("id");
+    }
+    std::uint64_t number = 0;
+    std::string action;
+    if (command == "press-shutter") {
+        parsed.kind = ControlRequest::Kind::kPressShutter;
+    } else if (command == "set") {
+        if (!object.contains("property") || !Unsigned(object.at("property"), 0xFFFF, true, &number)) {
+            return Refuse("\"set\" wants \"property\": a property code from 0 to 0xFFFF", error);
+        }
+        const auto value = object.find("value");
+        if (value == object.end() ||
+            !(value->is_number_integer() || value->is_string() || value->is_array())) {
+            return Refuse("\"set\" wants \"value\": an integer, a string or an array of integers",
+                          error);
+        }
+        parsed.kind = ControlRequest::Kind::kSet;
+        parsed.property = static_cast<std::uint16_t>(number);
+        parsed.value = *value;
+    } else if (command == "battery") {
+        if (!object.contains("level") || !Unsigned(object.at("level"), 100, false, &number)) {
+            return Refuse("\"battery\" wants \"level\": a number from 0 to 100", error);
+        }
+        parsed.kind = ControlRequest::Kind::kBattery;
+        parsed.level = static_cast<std::uint8_t>(number);
+    } else if (command == "card") {
+        if (!Action(object, "card", "remove", "insert", &action, error)) {
+            return false;
+        }
+        parsed.kind = action == "remove" ? ControlRequest::Kind::kCardRemove
+                                         : ControlRequest::Kind::kCardInsert;
+    } else if (command == "power") {
+        if (!Action(object, "power", "off", "on", &action, error)) {
+            return false;
+        }
+        parsed.kind =
+            action == "off" ? ControlRequest::Kind::kPowerOff : ControlRequest::Kind::kPowerOn;
+    } else if (command == "fault") {
+        if (!Action(object, "fault", "add", "clear", &action, error)) {
+            return false;
+        }
+        const auto rule = object.find("rule");
+        if (action == "add") {
+            if (rule == object.end() || !rule->is_string()) {
+                return Refuse("\"fault\" \"add\" wants \"rule\", such as \"busy:GetObject:2\"",
+                              error);
+            }
+            parsed.kind = ControlRequest::Kind::kFaultAdd;
+            parsed.rule = rule->get<std::string>();
+        } else {
+            if (rule != object.end()) {
+                return Refuse("\"fault\" \"clear\" takes no \"rule\": it clears them all", error);
+            }
+            parsed.kind = ControlRequest::Kind::kFaultClear;
+        }
+    } else if (command == "state") {
+        parsed.kind = ControlRequest::Kind::kState;
+    } else if (command == "events") {
+        parsed.kind = ControlRequest::Kind::kEvents;
+    } else {
+        if (!object.contains("operation") ||
+            !ParseOperation(object.at("operation"), &parsed.operation)) {
+            return Refuse("\"wait\" wants \"operation\": an operation the camera answers, by "
+                          "name (GetObject) or code",
+                          error);
+        }
+        if (object.contains("timeout_ms")) {
+            if (!Unsigned(object.at("timeout_ms"), kMaxWaitMs, false, &number)) {
+                return Refuse("\"timeout_ms\" is a number of milliseconds from 0 to " +
+                                  std::to_string(kMaxWaitMs),
+                              error);
+            }
+            parsed.timeout_ms = static_cast<std::uint32_t>(number);
+        }
+        if (object.contains("count")) {
+            if (!Unsigned(object.at("count"), UINT64_MAX, false, &number) || number == 0) {
+                return Refuse("\"count\" is how many times in all, from 1", error);
+            }
+            parsed.count = number;
+        }
+        parsed.kind = ControlRequest::Kind::kWait;
+    }
+    *request = std::move(parsed);
+    return true;
+}
+
+bool ParseControlLine(const std::string &line, ControlRequest *request, std::string *error)
+{
+    const json object = json::parse(line, nullptr, false);
+    if (object.is_discarded()) {
+        return Refuse("not JSON: a request is one JSON object on one line", error);
+    }
+    return ParseControlRequest(object, request, error);
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

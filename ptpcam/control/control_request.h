@@ -1,0 +1,73 @@
+// One request of the control channel, read from one JSON object:
+//
+//   {"command": "press-shutter"}
+//   {"command": "set", "property": "0xD010", "value": 3}
+//   {"command": "battery", "level": 20}
+//   {"command": "card", "action": "remove"}        (or "insert")
+//   {"command": "power", "action": "off"}          (or "on")
+//   {"command": "fault", "action": "add", "rule": "busy:GetObject:2"}
+//   {"command": "fault", "action": "clear"}
+//   {"command": "state"}
+//   {"command": "events"}
+//   {"command": "wait", "operation": "GetObject", "timeout_ms": 5000, "count": 2}
+//
+// Any request may carry an "id", which its reply repeats. A property is a
+// code, as a number or a "0x" string; a set value is an integer, a string
+// or an array of integers, as the property's DataType takes it. An
+// operation is a name of the operation table or its code. A field the
+// command does not take, a missing one, or one of the wrong type or out of
+// range refuses the whole request.
+#ifndef CAMDATA_PTPCAM_CONTROL_CONTROL_REQUEST_H
+#define CAMDATA_PTPCAM_CONTROL_CONTROL_REQUEST_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace camdata {
+namespace ptpcam {
+
+// The longest wait a request may ask for, and the wait of one that names none.
+constexpr std::uint32_t kMaxWaitMs = 600000;
+constexpr std::uint32_t kDefaultWaitMs = 10000;
+
+struct ControlRequest {
+    enum class Kind {
+        kPressShutter,
+        kSet,
+        kBattery,
+        kCardRemove,
+        kCardInsert,
+        kPowerOff,
+        kPowerOn,
+        kFaultAdd,
+        kFaultClear,
+        kState,
+        kEvents,
+        kWait,
+    };
+    Kind kind = Kind::kState;
+    nlohmann::json id;            // null: none given
+    std::uint16_t property = 0;   // set
+    nlohmann::json value;         // set
+    std::uint8_t level = 0;       // battery, percent
+    std::string rule;             // fault add
+    std::uint16_t operation = 0;  // wait
+    std::uint32_t timeout_ms = kDefaultWaitMs;
+    std::uint64_t count = 0;      // wait: the total to reach (0: the next one)
+};
+
+// Reads one request from `object`; false with a one-line reason in *error.
+bool ParseControlRequest(const nlohmann::json &object, ControlRequest *request, std::string *error);
+// The same from one line of text, which must be one JSON object.
+bool ParseControlLine(const std::string &line, ControlRequest *request, std::string *error);
+
+// "0x1009" for 0x1009.
+std::string HexCode(std::uint32_t code, int digits = 4);
+
+}  // namespace ptpcam
+}  // namespace camdata
+
+#endif  // CAMDATA_PTPCAM_CONTROL_CONTROL_REQUEST_H

@@ -47,22 +47,23 @@ const IntegerType *FindInteger(std::uint16_t code)
 // One integer of `type`, little-endian, into `writer`.
 bool PutInteger(const IntegerType &type, const json &value, WireWriter &writer, std::string *error)
 {
-    std::uint64_t bits = 0;
-    bool fits = false;
-    if (value.is_number_unsigned()) {
-        const std::uint64_t number = value.get<std::uint64_t>();
-        const unsigned value_bits = type.bytes * 8 - (type.is_signed ? 1 : 0);
-        fits = value_bits >= 64 || number < (std::uint64_t{1} << value_bits);
-        bits = number;
-    } else if (value.is_number_integer()) {
-        const std::int64_t number = value.get<std::int64_t>();
-        const unsigned value_bits = type.bytes * 8 - 1;
-        fits = type.is_signed &&
-               (value_bits >= 63 || number >= -(std::int64_t{1} << value_bits));
-        bits = static_cast<std::uint64_t>(number);
-    } else {
+    if (!value.is_number_integer()) {
         *error = std::string("a ") + type.name + " value is an integer";
         return false;
+    }
+    std::uint64_t bits = 0;
+    bool fits = false;
+    if (!value.is_number_unsigned() && value.get<std::int64_t>() < 0) {
+        const std::int64_t number = value.get<std::int64_t>();
+        const unsigned magnitude_bits = type.bytes * 8 - 1;
+        fits = type.is_signed &&
+               (magnitude_bits >= 63 || number >= -(std::int64_t{1} << magnitude_bits));
+        bits = static_cast<std::uint64_t>(number);
+    } else {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        const unsigned magnitude_bits = type.bytes * 8 - (type.is_signed ? 1 : 0);
+        fits = magnitude_bits >= 64 || number < (std::uint64_t{1} << magnitude_bits);
+        bits = number;
     }
     if (!fits) {
         *error = "the value " + value.dump() + " does not fit a " + type.name;

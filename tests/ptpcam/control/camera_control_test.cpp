@@ -1,0 +1,261 @@
+// The control channel's commands carried out on a camera with a real store
+// and image maker, a session beside them as the host: each command's
+// effect as the host sees it, its events, and every refusal changing
+// nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../fake_property_source.h"
+#include "../session/requests.h"
+#include "ptpcam/control/camera_control.h"
+#include "ptpcam/images/image_maker.h"
+#include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/session.h"
+#include "ptpcam/storage/object_store.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+using nlohmann::json;
+using testing::FakePropertySource;
+using testing::Request;
+
+class FakeHost : public CameraHost {
+public:
+    void DeliverEvents() override { ++deliveries; }
+    void SetPowered(bool on) override { is_on = on; }
+    bool powered() const override { return is_on; }
+    std::vector<ClientInfo> Clients() const override { return {ClientInfo{7, "127.0.0.1", true}}; }
+    std::vector<SentEvent> SentEvents() const override
+    {
+        return {SentEvent{7, CameraEvent{kEvObjectAdded, 3, {5}}}};
+    }
+    int deliveries = 0;
+    bool is_on = true;
+};
+
+class Control : public ::testing::Test {
+protected:
+    FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    EmulatedCamera camera{source, "Model F1"};
+    ImageMaker maker;
+    ObjectStore store;
+    std::unique_ptr<CameraState> state;
+    std::unique_ptr<Session> session;
+    FakeHost host;
+    std::unique_ptr<CameraControl> control;
+
+    void SetUp() override
+    {
+        CameraSetup setup;
+        setup.store = &store;
+        setup.images = &maker;
+        setup.sizes.sizes = {ImageSize{"Small", 64, 48}};
+        setup.sizes.thumb_width = 16;
+        setup.sizes.thumb_height = 12;
+        state = std::make_unique<CameraState>(camera, std::move(setup));
+        control = std::make_unique<CameraControl>(*state, host);
+        session = std::make_unique<Session>(*state);
+        ASSERT_EQ(Do(kOpOpenSession, {1}).response, kRcOk);
+    }
+
+    Reply Do(std::uint16_t code, std::initializer_list<std::uint32_t> params = {})
+    {
+        return session->Handle(Request(code, params), {});
+    }
+
+    // The reply to one request line (the test's requests are well formed).
+    json Run(const std::string &line)
+    {
+        ControlRequest request;
+        std::string error;
+        EXPECT_TRUE(ParseControlLine(line, &request, &error)) << line << ": " << error;
+        json reply;
+        control->Execute(request, [&reply](const json &r) { reply = r; });
+        return reply;
+    }
+
+    std::vector<ObjectHandle> Handles()
+    {
+        std::vector<ObjectHandle> handles;
+        EXPECT_EQ(store.Handles(kAllStorages, kAllFormats, kAnyParent, &handles), kRcOk);
+        return handles;
+    }
+
+    std::vector<std::uint8_t> Value(std::uint16_t code)
+    {
+        std::vector<std::uint8_t> value;
+        EXPECT_TRUE(state->settings().Value(code, &value));
+        return value;
+    }
+};
+
+TEST_F(Control, PressShutterCapturesAndAnnouncesItAsTheCamerasOwn)
+{
+    const json reply = Run(R"({"command": "press-shutter", "id": "s1"})");
+    EXPECT_EQ(reply, (json{{"ok", true}, {"id", "s1"}}));
+    EXPECT_EQ(Handles(), (std::vector<ObjectHandle>{1, 2, 3}));  // DCIM, 100CAMDT, the image
+    EXPECT_EQ(session->TakeEvents(),
+              (std::vector<CameraEvent>{{kEvObjectAdded, 0, {1}}, {kEvObjectAdded, 0, {2}},
+                                        {kEvObjectAdded, 0, {3}}, {kEvCaptureComplete, 0, {}}}));
+    EXPECT_EQ(host.deliveries, 1);
+
+    host.is_on = false;
+    EXPECT_EQ(Run(R"({"command": "press-shutter"})")["ok"], false);
+    EXPECT_EQ(Handles().size(), 3u);
+    EXPECT_TRUE(session->TakeEvents().empty());
+}
+
+TEST_F(Control, SetIsCheckedAsTheHostsSetIsAndAnnounced)
+{
+    struct Case {
+        const char *line;
+        const char *refusal;  // null: set
+    };
+    const Case cases[] = {
+        {R"({"command":"set","property":"0xD010","value":3})",     nullptr},
+        {R"({"command":"set","property":"0xD010","value":2})",     "InvalidDevicePropValue"},
+        {R"({"command":"set","property":"0xD010","value":256})",   "does not fit a UINT8"},
+        {R"({"command":"set","property":"0xD010","value":"3"})",   "is an integer"},
+        {R"({"command":"set","property":"0xD00D","value":1})",     "AccessDenied"},
+        {R"({"command":"set","property":"0x1234","value":1})",     "DevicePropNotSupported"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::uint8_t> before = Value(0xD010);
+        const json reply = Run(c.line);
+        const std::vector<CameraEvent> events = session->TakeEvents();
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(reply["ok"], true) << c.line << ": " << reply;
+            EXPECT_EQ(Value(0xD010), std::vector<std::uint8_t>{3});
+            EXPECT_EQ(events, (std::vector<CameraEvent>{{kEvDevicePropChanged, 0, {0xD010}}}));
+            continue;
+        }
+        EXPECT_EQ(reply["ok"], false) << c.line;
+        EXPECT_NE(reply["error"].get<std::string>().find(c.refusal), std::string::npos)
+            << c.line << ": " << reply;
+        EXPECT_EQ(Value(0xD010), before) << c.line;
+        EXPECT_TRUE(events.empty()) << c.line;
+    }
+}
+
+TEST_F(Control, BatteryIsHeldAndAnnounced)
+{
+    EXPECT_EQ(Run(R"({"command":"battery","level":15})")["ok"], true);
+    EXPECT_EQ(state->battery_level(), 15);
+    EXPECT_EQ(session->TakeEvents(),
+              (std::vector<CameraEvent>{{kEvDevicePropChanged, 0, {kBatteryLevelProperty}}}));
+}
+
+TEST_F(Control, APulledCardTakesItsStorageAwayUntilItIsBack)
+{
+    ASSERT_EQ(Run(R"({"command":"press-shutter"})")["ok"], true);
+    session->TakeEvents();
+
+    EXPECT_EQ(Run(R"({"command":"card","action":"remove"})")["ok"], true);
+    EXPECT_EQ(session->TakeEvents(),
+              (std::vector<CameraEvent>{{kEvStoreRemoved, 0, {0x00010001}}}));
+    // The host finds no storage and no object; a capture has nowhere to go.
+    const Reply ids = Do(kOpGetStorageIDs);
+    EXPECT_EQ(ids.data, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Do(kOpGetObject, {3}).response, kRcInvalidObjectHandle);
+    EXPECT_EQ(Do(kOpGetStorageInfo, {0x00010001}).response, kRcInvalidStorageId);
+    EXPECT_EQ(Do(kOpInitiateCapture, {0, 0}).response, kRcStoreNotAvailable);
+    EXPECT_EQ(Run(R"({"command":"press-shutter"})")["ok"], false);
+    const json again = Run(R"({"command":"card","action":"remove"})");
+    EXPECT_EQ(again["error"], "the card is already out");
+    EXPECT_TRUE(session->TakeEvents().empty());
+
+    // What the card holds comes back with it.
+    EXPECT_EQ(Run(R"({"command":"card","action":"insert"})")["ok"], true);
+    EXPECT_EQ(session->TakeEvents(), (std::vector<CameraEvent>{{kEvStoreAdded, 0, {0x00010001}}}));
+    EXPECT_EQ(Do(kOpGetObject, {3}).response, kRcOk);
+    EXPECT_EQ(Handles().size(), 3u);
+}
+
+TEST_F(Control, PowerGoesToTheHostAndASecondSwitchIsRefused)
+{
+    EXPECT_EQ(Run(R"({"command":"power","action":"off"})")["ok"], true);
+    EXPECT_FALSE(host.is_on);
+    EXPECT_EQ(Run(R"({"command":"power","action":"off"})")["error"], "the camera is already off");
+    EXPECT_EQ(Run(R"({"command":"power","action":"on"})")["ok"], true);
+    EXPECT_TRUE(host.is_on);
+}
+
+TEST_F(Control, FaultRulesChangeAtRunTime)
+{
+    EXPECT_EQ(Run(R"({"command":"fault","action":"add","rule":"busy:GetDeviceInfo"})")["ok"], true);
+    EXPECT_EQ(Do(kOpGetDeviceInfo).response, kRcDeviceBusy);
+    const json bad = Run(R"({"command":"fault","action":"add","rule":"busy:NoSuchOp"})");
+    EXPECT_EQ(bad["ok"], false);
+    EXPECT_EQ(state->faults().texts(), std::vector<std::string>{"busy:GetDeviceInfo"});
+    EXPECT_EQ(Run(R"({"command":"fault","action":"clear"})")["ok"], true);
+    EXPECT_EQ(Do(kOpGetDeviceInfo).response, kRcOk);
+    EXPECT_TRUE(state->faults().empty());
+}
+
+TEST_F(Control, WaitReturnsOnceTheHostHasPerformedTheOperation)
+{
+    json reply;
+    int replies = 0;
+    ControlRequest wait;
+    std::string error;
+    ASSERT_TRUE(ParseControlLine(R"({"command":"wait","operation":"GetObjectHandles","id":1})",
+                                 &wait, &error));
+    control->Execute(wait, [&](const json &r) { reply = r, ++replies; });
+    EXPECT_TRUE(control->waiting());
+    Do(kOpGetStorageIDs);
+    EXPECT_EQ(replies, 0);
+    Do(kOpGetObjectHandles, {kAllStorages, 0, 0});
+    EXPECT_EQ(replies, 1);
+    EXPECT_EQ(reply, (json{{"ok", true}, {"operation", "GetObjectHandles"}, {"count", 1},
+                           {"response", "0x2001 OK"}, {"id", 1}}));
+    EXPECT_FALSE(control->waiting());
+
+    // A total already reached answers at once.
+    EXPECT_EQ(Run(R"({"command":"wait","operation":"GetObjectHandles","count":1})")["count"], 1);
+
+    // Time up: the wait is refused and ends.
+    ASSERT_TRUE(ParseControlLine(R"({"command":"wait","operation":"GetObject","timeout_ms":5})",
+                                 &wait, &error));
+    control->Execute(wait, [&](const json &r) { reply = r, ++replies; });
+    EXPECT_EQ(Run(R"({"command":"wait","operation":"GetObject"})")["error"],
+              "a wait is already pending");
+    control->TimeOut();
+    EXPECT_EQ(replies, 2);
+    EXPECT_EQ(reply["error"], "timed out after 5 ms waiting for GetObject (performed 0 times)");
+    EXPECT_FALSE(control->waiting());
+}
+
+TEST_F(Control, StateAndEventsReportWhatTheCameraHoldsAndSent)
+{
+    Run(R"({"command":"press-shutter"})");
+    Run(R"({"command":"battery","level":40})");
+    Run(R"({"command":"fault","action":"add","rule":"delay:1"})");
+    Do(kOpGetStorageIDs);
+    const json state_report = Run(R"({"command":"state"})");
+    EXPECT_EQ(state_report["battery"], 40);
+    EXPECT_EQ(state_report["card"], "in");
+    EXPECT_EQ(state_report["powered"], true);
+    EXPECT_EQ(state_report["storages"], json::parse(R"([{"id":"0x00010001","objects":3}])"));
+    ASSERT_EQ(state_report["objects"].size(), 3u);
+    EXPECT_EQ(state_report["objects"][0]["name"], "DCIM");
+    EXPECT_EQ(state_report["objects"][2]["name"], "IMG_0001.JPG");
+    EXPECT_EQ(state_report["objects"][2]["parent"], 2);
+    EXPECT_EQ(state_report["objects"][2]["format"], "0x3801");
+    EXPECT_EQ(state_report["settings"]["0xD010"], "00");  // the description's CurrentValue
+    EXPECT_EQ(state_report["faults"], json::array({"delay:1"}));
+    EXPECT_EQ(state_report["clients"][0]["number"], 7);
+    EXPECT_EQ(state_report["performed"], (json{{"OpenSession", 1}, {"GetStorageIDs", 1}}));
+
+    const json events = Run(R"({"command":"events"})");
+    EXPECT_EQ(events["events"],
+              json::parse(R"([{"client":7,"code":"0x4002","transaction":3,"params":[5]}])"));
+}
+
+}  // namespace
+}  // namespace ptpcam
+}  // namespace camdata

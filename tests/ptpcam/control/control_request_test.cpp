@@ -1,0 +1,115 @@
+// The control channel's requests as a test writes them: each command read
+// with its fields, and every malformed line refused with a reason that
+// names what is wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ptpcam/control/control_request.h"
+#include "ptpcam/ptp_codes.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+using Kind = ControlRequest::Kind;
+
+TEST(ControlRequest, ReadsEachCommandWithItsFields)
+{
+    struct Case {
+        const char *line;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {R"({"command": "press-shutter"})",                        Kind::kPressShutter},
+        {R"({"command": "set", "property": 53264, "value": 3})",   Kind::kSet},
+        {R"({"command": "battery", "level": 0})",                  Kind::kBattery},
+        {R"({"command": "card", "action": "remove"})",             Kind::kCardRemove},
+        {R"({"command": "card", "action": "insert"})",             Kind::kCardInsert},
+        {R"({"command": "power", "action": "off"})",               Kind::kPowerOff},
+        {R"({"command": "power", "action": "on"})",                Kind::kPowerOn},
+        {R"({"command": "fault", "action": "add", "rule": "x"})",  Kind::kFaultAdd},
+        {R"({"command": "fault", "action": "clear"})",             Kind::kFaultClear},
+        {R"({"command": "state", "id": "a"})",                     Kind::kState},
+        {R"({"command": "events"})",                               Kind::kEvents},
+        {R"({"command": "wait", "operation": "GetObject"})",       Kind::kWait},
+    };
+    for (const Case &c : cases) {
+        ControlRequest request;
+        std::string error;
+        EXPECT_TRUE(ParseControlLine(c.line, &request, &error)) << c.line << ": " << error;
+        EXPECT_EQ(request.kind, c.kind) << c.line;
+    }
+
+    ControlRequest set;
+    std::string error;
+    ASSERT_TRUE(ParseControlLine(R"({"command":"set","property":"0xD010","value":[1,2],"id":9})",
+                                 &set, &error));
+    EXPECT_EQ(set.property, 0xD010);
+    EXPECT_EQ(set.value, nlohmann::json::array({1, 2}));
+    EXPECT_EQ(set.id, 9);
+
+    ControlRequest wait;
+    ASSERT_TRUE(ParseControlLine(
+        R"({"command":"wait","operation":"0x1009","timeout_ms":250,"count":3})", &wait, &error));
+    EXPECT_EQ(wait.operation, kOpGetObject);
+    EXPECT_EQ(wait.timeout_ms, 250u);
+    EXPECT_EQ(wait.count, 3u);
+
+    ControlRequest plain;
+    ASSERT_TRUE(ParseControlLine(R"({"command":"wait","operation":"InitiateCapture"})", &plain,
+                                 &error));
+    EXPECT_EQ(plain.operation, kOpInitiateCapture);
+    EXPECT_EQ(plain.timeout_ms, kDefaultWaitMs);
+    EXPECT_EQ(plain.count, 0u);
+    EXPECT_TRUE(plain.id.is_null());
+}
+
+TEST(ControlRequest, RefusesWhatIsNotARequestAndSaysWhy)
+{
+    struct Case {
+        const char *line;
+        const char *reason;  // a part of the refusal
+    };
+    const Case cases[] = {
+        {"",                                                         "not JSON"},
+        {"battery 20",                                               "not JSON"},
+        {R"({"command": "state"} {"command": "state"})",            "not JSON"},
+        {R"(["state"])",                                             "a JSON object"},
+        {R"({"level": 3})",                                          "needs \"command\""},
+        {R"({"command": 7})",                                        "needs \"command\""},
+        {R"({"command": "shoot"})",                                  "unknown command \"shoot\""},
+        {R"({"command": "state", "verbose": true})",                 "takes no field \"verbose\""},
+        {R"({"command": "battery"})",                                "from 0 to 100"},
+        {R"({"command": "battery", "level": 101})",                  "from 0 to 100"},
+        {R"({"command": "battery", "level": -1})",                   "from 0 to 100"},
+        {R"({"command": "battery", "level": 50.5})",                 "from 0 to 100"},
+        {R"({"command": "battery", "level": "50"})",                 "from 0 to 100"},
+        {R"({"command": "card", "action": "eject"})",                "\"remove\" or \"insert\""},
+        {R"({"command": "power"})",                                  "\"off\" or \"on\""},
+        {R"({"command": "fault", "action": "add"})",                 "wants \"rule\""},
+        {R"({"command": "fault", "action": "clear", "rule": "x"})",  "takes no \"rule\""},
+        {R"({"command": "set", "value": 1})",                        "\"property\""},
+        {R"({"command": "set", "property": 65536, "value": 1})",     "\"property\""},
+        {R"({"command": "set", "property": "0xZZ", "value": 1})",    "\"property\""},
+        {R"({"command": "set", "property": 1, "value": true})",      "\"value\""},
+        {R"({"command": "set", "property": 1})",                     "\"value\""},
+        {R"({"command": "wait"})",                                   "\"operation\""},
+        {R"({"command": "wait", "operation": "TakePicture"})",       "\"operation\""},
+        {R"({"command": "wait", "operation": "0x9999"})",            "\"operation\""},
+        {R"({"command": "wait", "operation": 4105, "timeout_ms": 600001})", "timeout_ms"},
+        {R"({"command": "wait", "operation": 4105, "count": 0})",    "\"count\""},
+    };
+    for (const Case &c : cases) {
+        ControlRequest request;
+        request.level = 42;
+        std::string error;
+        EXPECT_FALSE(ParseControlLine(c.line, &request, &error)) << c.line;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << ": " << error;
+        EXPECT_EQ(request.level, 42) << "a refused line changed the request: " << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace ptpcam
+}  // namespace camdata

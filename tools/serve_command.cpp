@@ -159,10 +159,12 @@ int RunServe(int argc, char **argv)
                            ? control_address.path
                            : Address(control_address.host, channel->port());
         channel->Start();
-        Say("control channel on " + control_text);
     }
     Say("serving \"" + options.model + "\" (" + std::to_string(camera.property_codes().size()) +
         " properties, serial " + camera.serial() + ") on " + Address(options.host, server.port()));
+    if (channel != nullptr) {
+        Say("control channel on " + control_text);
+    }
     if (options.json) {
         std::string control_fields;
         if (channel != nullptr) {

@@ -1,0 +1,207 @@
+// The control channel of `camdata serve` as a peer: where it listens and
+// who may connect, a second client turned away while the first keeps its
+// place, a line too long, a client that never reads, and start-up
+// refusals.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "control_client.h"
+#include "ptpip_frames.h"
+#include "raw_client.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using std::chrono::seconds;
+using testing::Child;
+using testing::Clock;
+using testing::ControlClient;
+using testing::Environment;
+using testing::ReadUntil;
+using testing::Reap;
+using testing::Spawn;
+using testing::StartServer;
+
+class ControlProgram : public ::testing::Test {
+protected:
+    fs::path folder;
+    std::string socket;
+    Child server;
+    std::string port;
+    std::string log;
+
+    void SetUp() override
+    {
+        char name[] = "/tmp/camdata-control-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder = name;
+        socket = (folder / "control").string();
+    }
+    void TearDown() override
+    {
+        if (server.pid > 0) {
+            ::kill(server.pid, SIGTERM);
+            EXPECT_EQ(Reap(server.pid, seconds(10)), 0);
+            ::close(server.out);
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    void Serve()
+    {
+        ASSERT_TRUE(StartServer({"--model", "Model K10", "--images", "0", "--control", socket},
+                                &server, &port, &log))
+            << log;
+    }
+    // `camdata serve` with `args` run to its end: its exit status and
+    // standard error.
+    static std::pair<int, std::string> RunServe(const std::vector<std::string> &args)
+    {
+        std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Child child = Spawn(argv, Environment(), true);
+        const std::string text =
+            ReadUntil(child.out, Clock::now() + seconds(20), [](const std::string &) { return false; });
+        const int status = Reap(child.pid, seconds(10));
+        ::close(child.out);
+        return {status, text};
+    }
+};
+
+TEST_F(ControlProgram, TheSocketIsItsOwnersAndGoesWithTheCamera)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    struct stat info {};
+    ASSERT_EQ(::stat(socket.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // A reply means the camera runs, and so handles SIGTERM.
+    ControlClient client;
+    ASSERT_TRUE(client.Connect(socket));
+    ASSERT_EQ(client.Ask({{"command", "state"}})["ok"], true);
+    ::kill(server.pid, SIGTERM);
+    EXPECT_EQ(Reap(server.pid, seconds(10)), 0);
+    ::close(server.out);
+    server.pid = -1;
+    EXPECT_FALSE(fs::exists(socket));
+}
+
+TEST_F(ControlProgram, ASecondClientIsTurnedAwayAndTheFirstKeepsItsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    ControlClient first;
+    ASSERT_TRUE(first.Connect(socket));
+    EXPECT_EQ(first.Ask({{"command", "battery"}, {"level", 30}})["ok"], true);
+
+    ControlClient second;
+    ASSERT_TRUE(second.Connect(socket));
+    const json refusal = json::parse(second.ReadLine(), nullptr, false);
+    EXPECT_EQ(refusal["ok"], false);
+    EXPECT_NE(refusal["error"].get<std::string>().find("another control client"),
+              std::string::npos);
+    EXPECT_EQ(second.ReadLine(seconds(5)), "");  // then closed
+
+    EXPECT_EQ(first.Ask({{"command", "state"}})["battery"], 30);
+    // Once the first has gone, the next one is served.
+    ::shutdown(first.fd(), SHUT_RDWR);
+    ControlClient third;
+    json state;
+    for (int attempt = 0; attempt < 50 && state.is_null(); ++attempt) {
+        ControlClient candidate;
+        ASSERT_TRUE(candidate.Connect(socket));
+        state = candidate.Ask({{"command", "state"}});
+        if (!state.is_null() && state["ok"] == false) {
+            state = json();  // the first's end not yet seen
+        }
+    }
+    EXPECT_EQ(state["battery"], 30);
+}
+
+TEST_F(ControlProgram, MalformedLinesAreAnsweredAndALineTooLongEndsTheClient)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    ControlClient client;
+    ASSERT_TRUE(client.Connect(socket));
+    EXPECT_EQ(client.Ask("battery 20")["ok"], false);  // a JSON string, not an object
+    ASSERT_TRUE(client.Send("{\"command\": \n"));
+    EXPECT_NE(client.ReadLine().find("not JSON"), std::string::npos);
+    ASSERT_TRUE(client.Send("\n  \n{\"command\": \"battery\", \"level\": 101}\r\n"));
+    EXPECT_NE(client.ReadLine().find("from 0 to 100"), std::string::npos);
+    EXPECT_EQ(client.Ask({{"command", "state"}})["battery"], 100);  // nothing changed
+
+    client.Send(std::string(70 * 1024, 'x'));
+    EXPECT_NE(client.ReadLine().find("longer than"), std::string::npos);
+    EXPECT_EQ(client.ReadLine(seconds(5)), "");
+}
+
+TEST_F(ControlProgram, AClientThatNeverReadsIsNoLongerReadAndTheCameraGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    ControlClient flooding;
+    ASSERT_TRUE(flooding.Connect(socket));
+    std::string requests;
+    for (int i = 0; i < 2000; ++i) {
+        requests += "{\"command\": \"state\"}\n";
+    }
+    // Sent without a read, in the background of the socket's buffers: the
+    // camera stops reading once its reply cannot go out.
+    ::fcntl(flooding.fd(), F_SETFL, O_NONBLOCK);
+    ::send(flooding.fd(), requests.data(), requests.size(), MSG_NOSIGNAL);
+
+    // The PTP side is still answered, at once.
+    testing::RawClient host(static_cast<std::uint16_t>(std::stoul(port)));
+    ASSERT_TRUE(host.Send(testing::InitCommandRequestFrame()));
+    testing::Received ack;
+    ASSERT_TRUE(host.Read(&ack, seconds(2)));
+    EXPECT_EQ(ack.type, kInitCommandAck);
+}
+
+TEST_F(ControlProgram, RefusesAtStartWhatItCannotListenOn)
+{
+    {
+        std::ofstream existing(socket);
+    }
+    const auto [exists_status, exists_text] =
+        RunServe({"--model", "Model K10", "--listen", "127.0.0.1:0", "--control", socket});
+    EXPECT_EQ(exists_status, 1) << exists_text;
+    EXPECT_NE(exists_text.find("the path exists"), std::string::npos) << exists_text;
+    EXPECT_TRUE(fs::is_regular_file(socket));  // left as it was
+
+    const auto [usage_status, usage_text] = RunServe({"--model", "Model K10", "--control", "nowhere"});
+    EXPECT_EQ(usage_status, 2) << usage_text;
+    EXPECT_NE(usage_text.find("--control wants HOST:PORT"), std::string::npos) << usage_text;
+}
+
+TEST(ControlProgramJson, SaysWhereItsControlChannelListens)
+{
+    Child child = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--listen",
+                         "127.0.0.1:0", "--control", "127.0.0.1:0", "--json"},
+                        Environment(), false);
+    const std::string line = ReadUntil(child.out, Clock::now() + seconds(20), [](const std::string &t) {
+        return t.find('\n') != std::string::npos;
+    });
+    const json said = json::parse(line, nullptr, false);
+    ASSERT_TRUE(said.is_object()) << line;
+    ASSERT_TRUE(said["control_port"].is_number_unsigned()) << line;
+    EXPECT_EQ(said["control"], "127.0.0.1:" + std::to_string(said["control_port"].get<unsigned>()));
+    ::kill(child.pid, SIGTERM);
+    EXPECT_EQ(Reap(child.pid, seconds(10)), 0);
+    ::close(child.out);
+}
+
+}  // namespace
+}  // namespace ptpcam
+}  // namespace camdata

@@ -1,0 +1,191 @@
+// The control channel with the real gphoto2 as the host under test: each
+// command acts on the camera while gphoto2 uses it, and gphoto2 sees what
+// a camera doing the same would show it (the body's capture as events, a
+// pulled card, a camera switched off, a dial turned, a fault switched on).
+// The test synchronises on the channel's own wait, never on a sleep.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "control_client.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using std::chrono::seconds;
+using testing::Child;
+using testing::Clock;
+using testing::ControlClient;
+using testing::Environment;
+using testing::ReadUntil;
+using testing::Reap;
+using testing::Spawn;
+using testing::StartServer;
+
+const char kModel[] = "Model K10";
+const char kFolder[] = "/store_00010001/DCIM/100CAMDT";
+
+struct Gphoto2Run {
+    int exit = -1;
+    std::string output;
+};
+
+class Gphoto2Control : public ::testing::Test {
+protected:
+    fs::path folder;  // HOME, downloads and the control socket
+    Child server;
+    std::string port;
+    std::string log;
+    ControlClient control;
+
+    void SetUp() override
+    {
+        char name[] = "/tmp/camdata-control-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override
+    {
+        if (server.pid > 0) {
+            ::kill(server.pid, SIGTERM);
+            EXPECT_EQ(Reap(server.pid, seconds(10)), 0);
+            ::close(server.out);
+        }
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    void Serve(std::vector<std::string> options)
+    {
+        const std::string socket = (folder / "control").string();
+        options.insert(options.end(), {"--model", kModel, "--control", socket});
+        ASSERT_TRUE(StartServer(options, &server, &port, &log)) << log;
+        ASSERT_TRUE(control.Connect(socket)) << log;
+    }
+
+    json Ask(const json &request) { return control.Ask(request); }
+    void Expect(const json &request)
+    {
+        const json reply = Ask(request);
+        ASSERT_EQ(reply["ok"], true) << request << " -> " << reply;
+    }
+    // Returns once the host has performed `operation` `count` times in all.
+    void WaitFor(const char *operation, int count)
+    {
+        Expect({{"command", "wait"}, {"operation", operation}, {"count", count}});
+    }
+
+    Child Start(const std::vector<std::string> &args) const
+    {
+        std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
+                                         "ptpip:127.0.0.1:" + port + ":" + port};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> env = Environment();
+        env.push_back("HOME=" + folder.string());
+        return Spawn(argv, env, false, folder.string(), true);
+    }
+    static Gphoto2Run Finish(Child client)
+    {
+        Gphoto2Run run;
+        run.output = ReadUntil(client.out, Clock::now() + seconds(60),
+                               [](const std::string &) { return false; });
+        run.exit = Reap(client.pid, seconds(10));
+        ::close(client.out);
+        return run;
+    }
+    Gphoto2Run Run(const std::vector<std::string> &args) const { return Finish(Start(args)); }
+};
+
+TEST_F(Gphoto2Control, WaitEventSeesTheShutterPressedOnTheBody)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--images", "1"}));
+    Child waiting = Start({"--wait-event=CAPTURECOMPLETE"});
+    ASSERT_NO_FATAL_FAILURE(WaitFor("OpenSession", 1));
+    Expect({{"command", "press-shutter"}});
+    const Gphoto2Run waited = Finish(waiting);
+    EXPECT_NE(waited.output.find("FILEADDED IMG_0002.JPG " + std::string(kFolder)),
+              std::string::npos)
+        << waited.output;
+    EXPECT_NE(waited.output.find("CAPTURECOMPLETE"), std::string::npos) << waited.output;
+
+    // The events went to that client, as the camera's own (no transaction).
+    const json events = Ask({{"command", "events"}});
+    ASSERT_FALSE(events["events"].empty()) << events;
+    EXPECT_EQ(events["events"].back()["code"], "0x400D");
+    EXPECT_EQ(events["events"].back()["transaction"], 0);
+}
+
+TEST_F(Gphoto2Control, APulledCardFailsTheDownloadUntilItIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--images", "2"}));
+    Expect({{"command", "card"}, {"action", "remove"}});
+    const Gphoto2Run without = Run({"--get-file", "1", "--folder", kFolder});
+    EXPECT_NE(without.exit, 0) << without.output;
+    EXPECT_FALSE(fs::exists(folder / "IMG_0001.JPG"));
+    const Gphoto2Run listed = Run({"--list-files"});
+    EXPECT_EQ(listed.output.find("IMG_0001.JPG"), std::string::npos) << listed.output;
+
+    Expect({{"command", "card"}, {"action", "insert"}});
+    const Gphoto2Run with = Run({"--get-file", "1", "--folder", kFolder});
+    EXPECT_EQ(with.exit, 0) << with.output;
+    EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG")) << with.output;
+}
+
+TEST_F(Gphoto2Control, ACameraSwitchedOffCannotBeReachedUntilItIsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--images", "1"}));
+    // Switched off under a connected host: its connection ends at once.
+    Child waiting = Start({"--wait-event=60s"});
+    ASSERT_NO_FATAL_FAILURE(WaitFor("OpenSession", 1));
+    Expect({{"command", "power"}, {"action", "off"}});
+    const auto cut = Clock::now();
+    const Gphoto2Run cut_off = Finish(waiting);
+    EXPECT_LT(Clock::now() - cut, seconds(30)) << cut_off.output;
+    EXPECT_EQ(Ask({{"command", "state"}})["clients"], json::array());
+
+    const Gphoto2Run refused = Run({"--list-files"});
+    EXPECT_NE(refused.exit, 0) << refused.output;
+
+    Expect({{"command", "power"}, {"action", "on"}});
+    const Gphoto2Run listed = Run({"--list-files"});
+    EXPECT_EQ(listed.exit, 0) << listed.output;
+    EXPECT_NE(listed.output.find("IMG_0001.JPG"), std::string::npos) << listed.output;
+}
+
+TEST_F(Gphoto2Control, ADialTurnedOnTheBodyIsWhatTheHostReads)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--images", "0"}));
+    Expect({{"command", "set"}, {"property", "0xD010"}, {"value", 3}});
+    const Gphoto2Run read = Run({"--get-config", "/main/other/d010"});
+    EXPECT_EQ(read.exit, 0) << read.output;
+    EXPECT_NE(read.output.find("Current: 3"), std::string::npos) << read.output;
+}
+
+TEST_F(Gphoto2Control, AFaultSwitchedOnFailsTheHostAndClearedLetsItThrough)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--images", "1"}));
+    Expect({{"command", "fault"}, {"action", "add"}, {"rule", "busy:GetObject"}});
+    const Gphoto2Run busy = Run({"--get-file", "1", "--folder", kFolder});
+    EXPECT_NE(busy.exit, 0) << busy.output;
+    EXPECT_FALSE(fs::exists(folder / "IMG_0001.JPG"));
+    EXPECT_GE(Ask({{"command", "state"}})["performed"]["GetObject"], 1) << log;
+
+    Expect({{"command", "fault"}, {"action", "clear"}});
+    const Gphoto2Run got = Run({"--get-file", "1", "--folder", kFolder});
+    EXPECT_EQ(got.exit, 0) << got.output;
+    EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG"));
+}
+
+}  // namespace
+}  // namespace ptpcam
+}  // namespace camdata

@@ -13,6 +13,9 @@ from pathlib import Path
 
 import pytest
 
+# The test camera's fixture, test_camera.
+pytest_plugins = ["camdata.testing"]
+
 REPOSITORY = Path(__file__).resolve().parents[2]
 
 

@@ -1,0 +1,107 @@
+"""camdata.testing.TestCamera with the real gphoto2 as the host under test:
+each control command acts on the camera while gphoto2 uses it, the camera
+ends cleanly and says so, and a refused command raises with the camera's
+reason."""
+
+from __future__ import annotations
+
+import os
+import shutil
+import subprocess
+
+import pytest
+
+from camdata.testing import CameraExitError, ControlError, TestCamera
+
+GPHOTO2 = shutil.which("gphoto2")
+FOLDER = "/store_00010001/DCIM/100CAMDT"
+
+pytestmark = [
+    pytest.mark.skipif(not os.environ.get("CAMDATA_SERVE"),
+                       reason="CAMDATA_SERVE is not set (a build without the test camera)"),
+    pytest.mark.skipif(GPHOTO2 is None, reason="gphoto2 is not installed"),
+]
+
+
+def gphoto2(camera: TestCamera, home, *arguments: str) -> subprocess.CompletedProcess:
+    port = f"ptpip:{camera.host}:{camera.port}:{camera.port}"
+    return subprocess.run([GPHOTO2, "--camera", "PTP/IP Camera", "--port", port, *arguments],
+                          capture_output=True, text=True, cwd=home, timeout=60,
+                          env={**os.environ, "HOME": str(home)}, check=False)
+
+
+def test_is_not_collected_as_a_test() -> None:
+    assert TestCamera.__test__ is False
+
+
+@pytest.mark.camera("Model K10", images=1)
+def test_the_fixture_serves_the_marked_camera(test_camera: TestCamera, tmp_path) -> None:
+    listed = gphoto2(test_camera, tmp_path, "--list-files")
+    assert listed.returncode == 0, listed.stdout + listed.stderr
+    assert "There is 1 file in folder" in listed.stdout or "IMG_0001.JPG" in listed.stdout
+    assert test_camera.state()["performed"]["OpenSession"] >= 1
+
+
+def test_the_body_capture_reaches_a_waiting_host(tmp_path) -> None:
+    with TestCamera("Model K10", images=1) as camera:
+        port = f"ptpip:{camera.host}:{camera.port}:{camera.port}"
+        waiting = subprocess.Popen(
+            [GPHOTO2, "--camera", "PTP/IP Camera", "--port", port,
+             "--wait-event=CAPTURECOMPLETE"],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, cwd=tmp_path,
+            env={**os.environ, "HOME": str(tmp_path)})
+        camera.wait("OpenSession", count=1)
+        camera.press_shutter()
+        output, _ = waiting.communicate(timeout=60)
+        assert f"FILEADDED IMG_0002.JPG {FOLDER}" in output
+        assert [e["code"] for e in camera.events()][-1] == "0x400D"
+        assert len(camera.state()["objects"]) == 4  # DCIM, 100CAMDT, two images
+    assert camera.returncode == 0
+
+
+def test_power_card_and_faults_as_the_host_sees_them(tmp_path) -> None:
+    with TestCamera("Model K10", images=1, faults=["busy:GetObject:1"]) as camera:
+        busy = gphoto2(camera, tmp_path, "--get-file", "1", "--folder", FOLDER)
+        assert busy.returncode != 0
+        camera.fault_clear()
+        assert camera.state()["faults"] == []
+
+        camera.card_remove()
+        assert gphoto2(camera, tmp_path, "--get-file", "1", "--folder", FOLDER).returncode != 0
+        camera.card_insert()
+
+        camera.power_off()
+        assert gphoto2(camera, tmp_path, "--list-files").returncode != 0
+        camera.power_on()
+        got = gphoto2(camera, tmp_path, "--get-file", "1", "--folder", FOLDER)
+        assert got.returncode == 0, got.stdout + got.stderr
+        assert (tmp_path / "IMG_0001.JPG").stat().st_size > 0
+
+        camera.battery(5)
+        camera.set(0xD010, 3)
+        assert camera.state()["battery"] == 5
+        assert camera.state()["settings"]["0xD010"] == "03"
+
+
+def test_a_refused_command_raises_with_the_cameras_reason() -> None:
+    with TestCamera("Model K10", images=0) as camera:
+        with pytest.raises(ControlError, match="from 0 to 100"):
+            camera.battery(101)
+        with pytest.raises(ControlError, match="InvalidDevicePropValue"):
+            camera.set(0xD010, 200)
+        with pytest.raises(ControlError, match="timed out after 10 ms waiting for GetObject"):
+            camera.wait("GetObject", timeout_ms=10)
+        assert camera.state()["battery"] == 100
+
+
+def test_a_camera_that_cannot_start_says_why() -> None:
+    with pytest.raises(CameraExitError, match="answers no property code"):
+        with TestCamera("Model That Is Not"):
+            pass
+
+
+def test_two_cameras_run_at_once_on_ports_of_their_own() -> None:
+    with TestCamera("Model K10", images=0) as first, TestCamera("Model K10", images=0) as second:
+        assert first.port != second.port
+        first.battery(10)
+        assert second.state()["battery"] == 100

@@ -13,6 +13,8 @@
 #include "ptpcam/camera_identity.h"
 #include "ptpcam/control/camera_control.h"
 #include "ptpcam/control/control_channel.h"
+#include "ptpcam/control/scenario.h"
+#include "ptpcam/control/scenario_runner.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
 #include "ptpcam/library_property_source.h"
@@ -81,6 +83,12 @@ int RunServe(int argc, char **argv)
         return 1;
     }
 
+    ptpcam::Scenario scenario;
+    if (!options.scenario.empty() && !ptpcam::LoadScenario(options.scenario, &scenario, &error)) {
+        Say(error);
+        return 1;
+    }
+
     // The storage: a folder as it is, or memory cards with images made at
     // the model's catalogue sizes (largest first), taken a second apart
     // up to now.
@@ -144,6 +152,12 @@ int RunServe(int argc, char **argv)
     // state, with the sessions.
     ptpcam::ServerHost host(server);
     ptpcam::CameraControl control(state, host);
+    std::unique_ptr<ptpcam::ScenarioRunner> runner;
+    if (!options.scenario.empty()) {
+        runner = std::make_unique<ptpcam::ScenarioRunner>(
+            server.context(), control, std::move(scenario),
+            options.verbose ? Say : ptpcam::LogSink());
+    }
     std::unique_ptr<ptpcam::ControlChannel> channel;
     ptpcam::ControlAddress control_address;
     std::string control_text;

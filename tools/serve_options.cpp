@@ -15,7 +15,8 @@ const char kServeUsage[] =
     "usage: camdata serve --model NAME [--listen HOST:PORT] [--context N]\n"
     "                     [--images N | --files DIR] [--storages N] [--fault RULE]...\n"
     "                     [--serial TEXT] [--name TEXT] [--any-event-number]\n"
-    "                     [--control HOST:PORT|PATH] [--once] [--verbose] [--json]\n"
+    "                     [--control HOST:PORT|PATH] [--scenario FILE]\n"
+    "                     [--once] [--verbose] [--json]\n"
     "\n"
     "Serves one model as a PTP/IP camera on the network: its emulated device\n"
     "properties (settable where the library says get/set), a memory card of\n"
@@ -48,6 +49,8 @@ const char kServeUsage[] =
     "  --control WHERE     take control commands, one JSON object per line, on\n"
     "                      HOST:PORT (loopback unless told otherwise; port 0 picks\n"
     "                      a free port) or on a new Unix socket at PATH\n"
+    "  --scenario FILE     carry out the timeline of control commands in FILE (one\n"
+    "                      JSON step per line, by time, operation or step)\n"
     "  --once              serve one client session, then exit\n"
     "  --verbose           log one line per request on standard error\n"
     "  --json              once listening, write one JSON line on standard output:\n"
@@ -119,7 +122,7 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
                                  word == "--images" || word == "--files" ||
                                  word == "--storages" || word == "--fault" ||
                                  word == "--serial" || word == "--name" ||
-                                 word == "--control";
+                                 word == "--control" || word == "--scenario";
         const bool flag = word == "--once" || word == "--verbose" || word == "--json" ||
                           word == "--help" || word == "-h" || word == "--any-event-number";
         if (!takes_value && !flag) {
@@ -211,6 +214,12 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
                 return false;
             }
             parsed.control = value;
+        } else if (word == "--scenario") {
+            if (value.empty()) {
+                *error = "--scenario needs a file";
+                return false;
+            }
+            parsed.scenario = value;
         } else if (word == "--once") {
             parsed.once = true;
         } else if (word == "--verbose") {

@@ -34,7 +34,8 @@ struct ServeOptions {
     // client from the address of the one client still waiting for its
     // event connection.
     bool any_event_number = false;
-    std::string control;  // empty: no control channel
+    std::string control;   // empty: no control channel
+    std::string scenario;  // empty: none
     bool once = false;
     bool verbose = false;
     bool json = false;

@@ -51,8 +51,12 @@ std::string ReplyLine(const json &reply)
 
 CameraControl::CameraControl(CameraState &state, CameraHost &host) : state_(state), host_(host)
 {
-    state_.set_performed_watcher(
-        [this](std::uint16_t code, std::uint16_t response) { Performed(code, response); });
+    state_.set_performed_watcher([this](std::uint16_t code, std::uint16_t response) {
+        Performed(code, response);
+        if (listener_) {
+            listener_(code);
+        }
+    });
 }
 
 CameraControl::~CameraControl()

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,12 @@ public:
     // Forgets the pending wait (its client has gone).
     void CancelWait();
 
+    // Called after every operation a host performed, after the wait has
+    // looked at it (the scenario's triggers); null: none.
+    using PerformedListener = std::function<void(std::uint16_t code)>;
+    void set_performed_listener(PerformedListener listener) { listener_ = std::move(listener); }
+    CameraState &state() { return state_; }
+
 private:
     nlohmann::json Perform(const ControlRequest &request);
     void Performed(std::uint16_t code, std::uint16_t response);
@@ -87,6 +94,7 @@ private:
     std::uint16_t wait_operation_ = 0;
     std::uint64_t wait_target_ = 0;
     std::uint32_t wait_timeout_ms_ = 0;
+    PerformedListener listener_;
 };
 
 // A reply's text: one line, invalid UTF-8 replaced.

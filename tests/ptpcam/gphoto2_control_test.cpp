@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,83 @@ TEST_F(Gphoto2Control, AFaultSwitchedOnFailsTheHostAndClearedLetsItThrough)
     const Gphoto2Run got = Run({"--get-file", "1", "--folder", kFolder});
     EXPECT_EQ(got.exit, 0) << got.output;
     EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG"));
+}
+
+// The scenarios that ptpcam/README.md gives, each run against gphoto2.
+std::string ScenarioFile(const char *name)
+{
+    return std::string(CAMDATA_SCENARIOS) + "/" + name;
+}
+
+TEST_F(Gphoto2Control, ScenarioTheCardIsPulledDuringADownload)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Serve({"--images", "2", "--scenario", ScenarioFile("card-pulled-during-download.jsonl")}));
+    const Gphoto2Run get = Run({"--get-all-files"});
+    EXPECT_NE(get.exit, 0) << get.output;
+    EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG")) << get.output;
+    EXPECT_FALSE(fs::exists(folder / "IMG_0002.JPG")) << get.output;
+    EXPECT_EQ(Ask({{"command", "state"}})["card"], "out");
+}
+
+TEST_F(Gphoto2Control, ScenarioTheBatteryDiesDuringADownload)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Serve({"--images", "2", "--scenario", ScenarioFile("battery-dies-during-download.jsonl")}));
+    const Gphoto2Run get = Run({"--get-all-files"});
+    EXPECT_NE(get.exit, 0) << get.output;
+    EXPECT_FALSE(fs::exists(folder / "IMG_0002.JPG")) << get.output;
+    const json state = Ask({{"command", "state"}});
+    EXPECT_EQ(state["battery"], 0);
+    EXPECT_EQ(state["powered"], false);
+    EXPECT_NE(Run({"--list-files"}).exit, 0);
+}
+
+TEST_F(Gphoto2Control, ScenarioTheShutterIsPressedDuringADownload)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Serve({"--images", "2", "--scenario", ScenarioFile("shutter-during-download.jsonl")}));
+    const Gphoto2Run get = Run({"--get-all-files"});
+    EXPECT_EQ(get.exit, 0) << get.output;
+    EXPECT_TRUE(fs::exists(folder / "IMG_0002.JPG")) << get.output;
+    // The body's image arrived, announced to the downloading host.
+    const json state = Ask({{"command", "state"}});
+    EXPECT_EQ(state["objects"].back()["name"], "IMG_0003.JPG") << state;
+    const json sent = Ask({{"command", "events"}});
+    bool announced = false;
+    for (const json &event : sent["events"]) {
+        announced = announced || event["code"] == "0x400D";
+    }
+    EXPECT_TRUE(announced) << sent;
+}
+
+TEST_F(Gphoto2Control, ScenarioTheBodyCapturesAfterTheSessionOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Serve({"--images", "1", "--scenario", ScenarioFile("body-capture-after-start.jsonl")}));
+    const auto start = Clock::now();
+    const Gphoto2Run waited = Run({"--wait-event=CAPTURECOMPLETE"});
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_NE(waited.output.find("FILEADDED IMG_0002.JPG " + std::string(kFolder)),
+              std::string::npos)
+        << waited.output;
+}
+
+TEST(ScenarioFiles, StandInTheReadmeAsTheyAre)
+{
+    std::ifstream readme_file(std::string(CAMDATA_SCENARIOS) + "/../README.md");
+    const std::string readme((std::istreambuf_iterator<char>(readme_file)),
+                             std::istreambuf_iterator<char>());
+    int found = 0;
+    for (const auto &entry : fs::directory_iterator(CAMDATA_SCENARIOS)) {
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(readme.find(text), std::string::npos) << entry.path();
+        EXPECT_NE(readme.find(entry.path().filename().string()), std::string::npos);
+        ++found;
+    }
+    EXPECT_EQ(found, 4);
 }
 
 }  // namespace

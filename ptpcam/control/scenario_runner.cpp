@@ -1,0 +1,117 @@
+#include "ptpcam/control/scenario_runner.h"
+
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "ptpcam/ptp_codes.h"
+
+namespace camdata {
+namespace ptpcam {
+
+struct ScenarioRunner::Impl : std::enable_shared_from_this<ScenarioRunner::Impl> {
+    Impl(asio::io_context &io_context, CameraControl &c, Scenario s, LogSink l)
+        : io(io_context), control(c), scenario(std::move(s)), log(std::move(l)),
+          fired(scenario.steps.size(), false)
+    {
+    }
+
+    void Performed(std::uint16_t code);
+    void After(std::size_t step, std::uint64_t ms);
+    void Fire(std::size_t step);
+
+    asio::io_context &io;
+    CameraControl &control;
+    Scenario scenario;
+    LogSink log;
+    std::vector<bool> fired;
+    std::vector<std::unique_ptr<asio::steady_timer>> timers;
+    bool started = false;  // the first OpenSession has come
+    bool stopped = false;
+};
+
+void ScenarioRunner::Impl::Performed(std::uint16_t code)
+{
+    if (code == kOpOpenSession && !started) {
+        started = true;
+        for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+            if (scenario.steps[i].trigger == ScenarioStep::Trigger::kAtTime) {
+                After(i, scenario.steps[i].ms);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+        const ScenarioStep &step = scenario.steps[i];
+        if (!fired[i] && step.trigger == ScenarioStep::Trigger::kAfterOperation &&
+            step.operation == code && control.state().Performed(code) >= step.count) {
+            fired[i] = true;
+            After(i, 0);
+        }
+    }
+}
+
+void ScenarioRunner::Impl::After(std::size_t step, std::uint64_t ms)
+{
+    fired[step] = true;
+    auto self = shared_from_this();
+    if (ms == 0) {
+        // Never inside the handler of the operation that triggered it.
+        asio::post(io, [self, step] {
+            if (!self->stopped) {
+                self->Fire(step);
+            }
+        });
+        return;
+    }
+    timers.push_back(std::make_unique<asio::steady_timer>(io));
+    asio::steady_timer &timer = *timers.back();
+    timer.expires_after(std::chrono::milliseconds(ms));
+    timer.async_wait([self, step](const asio::error_code &ec) {
+        if (!ec && !self->stopped) {
+            self->Fire(step);
+        }
+    });
+}
+
+void ScenarioRunner::Impl::Fire(std::size_t step)
+{
+    const ScenarioStep &done = scenario.steps[step];
+    control.Execute(done.request, [this, &done](const nlohmann::json &reply) {
+        if (log) {
+            log("scenario line " + std::to_string(done.line) + ": " + reply.dump(-1, ' ', false,
+                nlohmann::json::error_handler_t::replace));
+        }
+    });
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+        const ScenarioStep &next = scenario.steps[i];
+        if (!fired[i] && next.trigger == ScenarioStep::Trigger::kAfterStep && next.after == step) {
+            After(i, next.ms);
+        }
+    }
+}
+
+ScenarioRunner::ScenarioRunner(asio::io_context &io, CameraControl &control, Scenario scenario,
+                               LogSink log)
+    : impl_(std::make_shared<Impl>(io, control, std::move(scenario), std::move(log)))
+{
+    std::weak_ptr<Impl> weak = impl_;
+    control.set_performed_listener([weak](std::uint16_t code) {
+        if (const auto impl = weak.lock()) {
+            impl->Performed(code);
+        }
+    });
+}
+
+ScenarioRunner::~ScenarioRunner()
+{
+    impl_->stopped = true;
+    impl_->control.set_performed_listener(nullptr);
+    for (const auto &timer : impl_->timers) {
+        timer->cancel();
+    }
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

@@ -185,6 +185,26 @@ TEST_F(ControlProgram, RefusesAtStartWhatItCannotListenOn)
     EXPECT_NE(usage_text.find("--control wants HOST:PORT"), std::string::npos) << usage_text;
 }
 
+TEST_F(ControlProgram, RefusesAMalformedScenarioAtStartWithItsLine)
+{
+    const std::string path = (folder / "bad.jsonl").string();
+    {
+        std::ofstream file(path);
+        file << "# two steps\n"
+             << R"({"name": "a", "at_ms": 10, "do": {"command": "press-shutter"}})" << "\n"
+             << R"({"after_step": "b", "do": {"command": "press-shutter"}})" << "\n";
+    }
+    const auto [status, text] = RunServe({"--model", "Model K10", "--scenario", path});
+    EXPECT_EQ(status, 1) << text;
+    EXPECT_NE(text.find("scenario " + path + ", line 3: \"after_step\": no step is named \"b\""),
+              std::string::npos)
+        << text;
+    const auto [missing_status, missing_text] =
+        RunServe({"--model", "Model K10", "--scenario", (folder / "none.jsonl").string()});
+    EXPECT_EQ(missing_status, 1) << missing_text;
+    EXPECT_NE(missing_text.find("cannot read the scenario"), std::string::npos) << missing_text;
+}
+
 TEST(ControlProgramJson, SaysWhereItsControlChannelListens)
 {
     Child child = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--listen",

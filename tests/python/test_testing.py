@@ -6,12 +6,14 @@ reason."""
 from __future__ import annotations
 
 import os
+import re
 import shutil
 import subprocess
 
 import pytest
 
 from camdata.testing import CameraExitError, ControlError, TestCamera
+from conftest import REPOSITORY
 
 GPHOTO2 = shutil.which("gphoto2")
 FOLDER = "/store_00010001/DCIM/100CAMDT"
@@ -28,6 +30,15 @@ def gphoto2(camera: TestCamera, home, *arguments: str) -> subprocess.CompletedPr
     return subprocess.run([GPHOTO2, "--camera", "PTP/IP Camera", "--port", port, *arguments],
                           capture_output=True, text=True, cwd=home, timeout=60,
                           env={**os.environ, "HOME": str(home)}, check=False)
+
+
+def test_the_readme_example_runs(capsys) -> None:
+    text = (REPOSITORY / "ptpcam/README.md").read_text()
+    section = text.split("\n### From Python\n", 1)[1]
+    example = re.findall(r"^```python\n(.*?)^```$", section, re.MULTILINE | re.DOTALL)[0]
+    exec(compile(example, "ptpcam/README.md", "exec"), {})
+    out = capsys.readouterr().out
+    assert "Model K10 127.0.0.1" in out and "\n0\n" in out
 
 
 def test_is_not_collected_as_a_test() -> None:
@@ -105,3 +116,13 @@ def test_two_cameras_run_at_once_on_ports_of_their_own() -> None:
         assert first.port != second.port
         first.battery(10)
         assert second.state()["battery"] == 100
+
+
+def test_a_scenario_acts_when_the_host_does(tmp_path) -> None:
+    scenario = tmp_path / "low.jsonl"
+    scenario.write_text('{"after_operation": "OpenSession", '
+                        '"do": {"command": "battery", "level": 7}}\n')
+    with TestCamera("Model K10", images=0, scenario=scenario) as camera:
+        assert camera.state()["battery"] == 100
+        assert gphoto2(camera, tmp_path, "--list-files").returncode == 0
+        assert camera.state()["battery"] == 7

@@ -133,6 +133,11 @@ bool Server::Impl::Listen(std::string *error)
         }
         acceptor = std::move(candidate);
         bound_port = acceptor.local_endpoint(ec).port();
+        if (config.stop_on_signals && signals == nullptr) {
+            // Caught from now on: a signal that comes once the caller has
+            // said where it listens, before Run, still ends Run.
+            signals = std::make_unique<asio::signal_set>(io, SIGINT, SIGTERM);
+        }
         return true;
     }
     *error = "cannot listen on " + where + ": " +
@@ -524,8 +529,10 @@ void Server::Run()
     if (!impl_->acceptor.is_open()) {
         return;
     }
-    if (impl_->config.stop_on_signals && impl_->signals == nullptr) {
-        impl_->signals = std::make_unique<asio::signal_set>(impl_->io, SIGINT, SIGTERM);
+    if (impl_->config.stop_on_signals) {
+        if (impl_->signals == nullptr) {
+            impl_->signals = std::make_unique<asio::signal_set>(impl_->io, SIGINT, SIGTERM);
+        }
         impl_->signals->async_wait([this](const asio::error_code &ec, int) {
             if (!ec) {
                 impl_->io.stop();

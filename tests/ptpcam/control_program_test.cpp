@@ -88,7 +88,7 @@ TEST_F(ControlProgram, TheSocketIsItsOwnersAndGoesWithTheCamera)
     ASSERT_EQ(::stat(socket.c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    // A reply means the camera runs, and so handles SIGTERM.
+    // The socket answers, then goes with the camera.
     ControlClient client;
     ASSERT_TRUE(client.Connect(socket));
     ASSERT_EQ(client.Ask({{"command", "state"}})["ok"], true);

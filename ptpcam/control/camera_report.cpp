@@ -96,6 +96,7 @@ json StateReport(CameraState &state, const CameraHost &host)
 {
     json report;
     report["ok"] = true;
+    report["serial"] = state.camera().serial();
     report["powered"] = host.powered();
     report["battery"] = state.battery_level();
     report["card"] = state.card_present() ? "in" : "out";

@@ -1,5 +1,5 @@
 // What a test reads back over the control channel: the camera's state
-// (power, battery, card, storages and their objects, the settings, the
+// (its serial number, power, battery, card, storages and their objects, the settings, the
 // clients, the fault rules, the operations performed) and the events sent
 // to each client.
 #ifndef CAMDATA_PTPCAM_CONTROL_CAMERA_REPORT_H

@@ -61,12 +61,13 @@ class TestCamera:
 
     def __init__(self, model: str, images: int = 3, files: str | os.PathLike | None = None,
                  faults: Iterable[str] = (), scenario: str | os.PathLike | None = None,
-                 program: str | None = None) -> None:
+                 serial: str | None = None, program: str | None = None) -> None:
         self.model = model
         self.images = images
         self.files = files
         self.faults = tuple(faults)
         self.scenario = scenario
+        self.serial = serial
         self.program = program or os.environ.get(PROGRAM_VARIABLE) or shutil.which("camdata")
         self.host = ""
         self.port = 0
@@ -100,6 +101,8 @@ class TestCamera:
             arguments += ["--fault", rule]
         if self.scenario is not None:
             arguments += ["--scenario", os.fspath(self.scenario)]
+        if self.serial is not None:
+            arguments += ["--serial", self.serial]
         return arguments
 
     def start(self) -> None:
@@ -117,6 +120,8 @@ class TestCamera:
         self._control = socket.create_connection((said["host"], said["control_port"]),
                                                  timeout=START_SECONDS)
         self._replies = iter(self._control.makefile("rb"))
+        # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.
+        self.serial = self.state()["serial"]
 
     def stop(self, check: bool = True) -> int | None:
         """Stops the camera and returns its exit status (0: ended cleanly);

@@ -95,7 +95,8 @@ def test_power_card_and_faults_as_the_host_sees_them(tmp_path) -> None:
 
 
 def test_a_refused_command_raises_with_the_cameras_reason() -> None:
-    with TestCamera("Model K10", images=0) as camera:
+    with TestCamera("Model K10", images=0, serial="CAM-1") as camera:
+        assert camera.serial == "CAM-1"
         with pytest.raises(ControlError, match="from 0 to 100"):
             camera.battery(101)
         with pytest.raises(ControlError, match="InvalidDevicePropValue"):
@@ -111,9 +112,12 @@ def test_a_camera_that_cannot_start_says_why() -> None:
             pass
 
 
-def test_two_cameras_run_at_once_on_ports_of_their_own() -> None:
+def test_two_cameras_run_at_once_on_ports_of_their_own(tmp_path) -> None:
     with TestCamera("Model K10", images=0) as first, TestCamera("Model K10", images=0) as second:
         assert first.port != second.port
+        assert first.serial != second.serial
+        summary = gphoto2(second, tmp_path, "--summary")
+        assert f"Serial Number: {second.serial}" in summary.stdout, summary.stdout
         first.battery(10)
         assert second.state()["battery"] == 100
 

@@ -54,11 +54,17 @@ enum OperationCode : std::uint16_t {
     kOpGetObject = 0x1009,
     kOpGetThumb = 0x100A,
     kOpDeleteObject = 0x100B,
+    kOpSendObjectInfo = 0x100C,
+    kOpSendObject = 0x100D,
     kOpInitiateCapture = 0x100E,
+    kOpFormatStore = 0x100F,
+    kOpSetObjectProtection = 0x1012,
     kOpGetDevicePropDesc = 0x1014,
     kOpGetDevicePropValue = 0x1015,
     kOpSetDevicePropValue = 0x1016,
     kOpResetDevicePropValue = 0x1017,
+    kOpMoveObject = 0x1019,
+    kOpCopyObject = 0x101A,
     kOpGetPartialObject = 0x101B,
 };
 
@@ -140,6 +146,7 @@ enum EventCode : std::uint16_t {
     kEvObjectAdded = 0x4002,
     kEvObjectRemoved = 0x4003,
     kEvDevicePropChanged = 0x4006,
+    kEvObjectInfoChanged = 0x4007,
     kEvStorageInfoChanged = 0x400C,
     kEvCaptureComplete = 0x400D,
 };

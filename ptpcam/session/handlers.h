@@ -43,6 +43,22 @@ Reply GetObject(OperationCall &call);
 Reply GetPartialObject(OperationCall &call);
 Reply GetThumb(OperationCall &call);
 Reply DeleteObject(OperationCall &call);
+// ObjectRemoved for each of `removed`, then StorageInfoChanged for each of
+// `storages` (none when nothing was removed).
+void AnnounceRemoval(OperationCall &call, const std::vector<ObjectHandle> &removed,
+                     const std::vector<StorageId> &storages);
+
+// upload_operations.cpp
+Reply SendObjectInfo(OperationCall &call);
+Reply SendObject(OperationCall &call);
+// The most bytes the data-out phase of SendObjectInfo or SendObject takes.
+std::size_t UploadDataLimit(const SessionStatus &session, std::uint16_t operation);
+
+// card_operations.cpp
+Reply FormatStore(OperationCall &call);
+Reply SetObjectProtection(OperationCall &call);
+Reply MoveObject(OperationCall &call);
+Reply CopyObject(OperationCall &call);
 
 // capture_operation.cpp
 Reply InitiateCapture(OperationCall &call);

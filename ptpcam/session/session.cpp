@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/handlers.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -41,8 +42,10 @@ std::size_t Session::DataOutLimit(const OperationRequest &request)
     if (operation == nullptr || operation->phase != Phase::kOut) {
         return 0;
     }
-    // SetDevicePropValue is the one operation that takes data: the most a
-    // value of its property can be set from.
+    if (request.code == kOpSendObjectInfo || request.code == kOpSendObject) {
+        return UploadDataLimit(status_, request.code);
+    }
+    // SetDevicePropValue: the most a value of its property can be set from.
     const std::uint32_t property = request.Param(0);
     return property > 0xFFFF
                ? 0

@@ -1,6 +1,6 @@
 // Debian's gphoto2 against the whole test camera, as a user runs it: list
 // and download the files and their thumbnails, capture, change settings,
-// delete, and wait for events. What the camera holds is read beside it
+// delete, upload, and wait for events. What the camera holds is read beside it
 // over raw PTP/IP (GetObjectInfo, GetObject, GetThumb), and every JPEG is
 // decoded by stb_image, a decoder independent of the encoder that wrote it.
 #include <gtest/gtest.h>
@@ -337,6 +337,38 @@ TEST_F(Gphoto2Camera, DeletesAFileForTheRun)
     EXPECT_EQ(held.count("IMG_0001.JPG"), 0u);
     const Gphoto2Run list = Run({"--list-files"});
     EXPECT_NE(list.output.find("There is 1 file in folder"), std::string::npos) << list.output;
+}
+
+TEST_F(Gphoto2Camera, UploadsAFileThatIsListedAndDownloadsByteForByte)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "1"}));
+    // Bytes no image maker wrote, under a JPEG name (gphoto2 downloads no
+    // file of the Undefined format).
+    TempFolder sent;
+    Bytes bytes(300000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    }
+    {
+        std::ofstream out(sent.path / "UP.JPG", std::ios::binary);
+        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const Gphoto2Run upload =
+        Run({"--folder", kFolder, "--upload-file", (sent.path / "UP.JPG").string()});
+    EXPECT_EQ(upload.exit, 0) << upload.output;
+    const Gphoto2Run list = Run({"--list-files"});
+    EXPECT_NE(list.output.find("There are 2 files in folder '" + std::string(kFolder) + "'"),
+              std::string::npos)
+        << list.output;
+    // In name order: IMG_0001.JPG, then UP.JPG.
+    const Gphoto2Run get = Run({"--folder", kFolder, "--get-file", "2"});
+    EXPECT_EQ(get.exit, 0) << get.output;
+    EXPECT_EQ(ReadFile(downloads.path / "UP.JPG"), bytes);
+
+    const Gphoto2Run mkdir = Run({"--mkdir", "/store_00010001/NEW"});
+    EXPECT_EQ(mkdir.exit, 0) << mkdir.output;
+    EXPECT_NE(Run({"--list-folders"}).output.find("There are 0 folders in folder '/store_00010001/NEW'"),
+              std::string::npos);
 }
 
 // No catalogue model describes a property by a range (the library writes

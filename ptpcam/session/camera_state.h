@@ -55,6 +55,11 @@ public:
     ObjectStore *store() { return setup_.store; }
     const ImageMaker *images() const { return setup_.images; }
 
+    // The battery's level, 0 to 100 (BatteryLevel, 0x5001), as the camera
+    // changes it, announced with DevicePropChanged. DevicePropNotSupported
+    // when the camera has no such property; InvalidDevicePropValue above 100.
+    std::uint16_t SetBatteryLevel(std::uint8_t level);
+
 private:
     const EmulatedCamera &camera_;
     CameraSetup setup_;

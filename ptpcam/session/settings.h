@@ -60,6 +60,8 @@ public:
     // AccessDenied.
     std::uint16_t Reset(std::uint16_t code);
 
+    // Whether `code` was set or changed in this run (reset or not).
+    bool Changed(std::uint16_t code) const { return changed_.count(code) != 0; }
     // The codes that can be set, ascending.
     std::vector<std::uint16_t> SettableCodes() const;
 

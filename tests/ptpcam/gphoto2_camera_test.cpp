@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <libexif/exif-data.h>
 #include <stb_image.h>
 
 #include "child_process.h"
@@ -337,6 +338,51 @@ TEST_F(Gphoto2Camera, DeletesAFileForTheRun)
     EXPECT_EQ(held.count("IMG_0001.JPG"), 0u);
     const Gphoto2Run list = Run({"--list-files"});
     EXPECT_NE(list.output.find("There is 1 file in folder"), std::string::npos) << list.output;
+}
+
+TEST_F(Gphoto2Camera, ShowsTheStandardPropertiesByNameAndCapturesWithTheirValues)
+{
+    // Model K90 makes 3072 by 2048, 2048 by 1360 and 1536 by 1024.
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K90", "--images", "0"}));
+    const struct {
+        const char *name;
+        const char *current;
+    } shown[] = {
+        {"datetime", "Type: DATE"},        {"batterylevel", "Current: 100%"},
+        {"imagesize", "Current: 3072x2048"}, {"f-number", "Current: f/5.6"},
+        {"iso", "Current: 200"},           {"shutterspeed", "Current: 0.0080s"},
+    };
+    for (const auto &p : shown) {
+        const Gphoto2Run get = Run({"--get-config", p.name});
+        EXPECT_EQ(get.exit, 0) << p.name << ": " << get.output;
+        EXPECT_NE(get.output.find(p.current), std::string::npos) << p.name << ": " << get.output;
+    }
+
+    const Gphoto2Run set = Run({"--set-config", "imagesize=2048x1360", "--set-config", "f-number=f/8",
+                                "--set-config", "iso=1600", "--set-config", "shutterspeed=1/60"});
+    EXPECT_EQ(set.exit, 0) << set.output;
+    const Gphoto2Run capture = Run({"--capture-image-and-download"});
+    EXPECT_EQ(capture.exit, 0) << capture.output;
+    const Bytes file = ReadFile(downloads.path / "IMG_0001.JPG");
+    const Decoded d = DecodeJpeg(file);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.width, 2048);
+    EXPECT_EQ(d.height, 1360);
+
+    ExifData *exif = exif_data_new_from_data(file.data(), static_cast<unsigned int>(file.size()));
+    ASSERT_NE(exif, nullptr);
+    const ExifByteOrder order = exif_data_get_byte_order(exif);
+    auto entry = [&](ExifTag tag) { return exif_content_get_entry(exif->ifd[EXIF_IFD_EXIF], tag); };
+    ASSERT_NE(entry(EXIF_TAG_FNUMBER), nullptr);
+    ASSERT_NE(entry(EXIF_TAG_EXPOSURE_TIME), nullptr);
+    ASSERT_NE(entry(EXIF_TAG_ISO_SPEED_RATINGS), nullptr);
+    const ExifRational f = exif_get_rational(entry(EXIF_TAG_FNUMBER)->data, order);
+    const ExifRational t = exif_get_rational(entry(EXIF_TAG_EXPOSURE_TIME)->data, order);
+    EXPECT_EQ(f.numerator * 10 / f.denominator, 80u);  // f/8
+    EXPECT_EQ(t.numerator, 167u);                       // 1/60 s in 0.1 ms
+    EXPECT_EQ(t.denominator, 10000u);
+    EXPECT_EQ(exif_get_short(entry(EXIF_TAG_ISO_SPEED_RATINGS)->data, order), 1600);
+    exif_data_unref(exif);
 }
 
 TEST_F(Gphoto2Camera, UploadsAFileThatIsListedAndDownloadsByteForByte)

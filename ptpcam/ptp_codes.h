@@ -59,6 +59,7 @@ enum OperationCode : std::uint16_t {
     kOpInitiateCapture = 0x100E,
     kOpFormatStore = 0x100F,
     kOpSetObjectProtection = 0x1012,
+    kOpTerminateOpenCapture = 0x1018,
     kOpGetDevicePropDesc = 0x1014,
     kOpGetDevicePropValue = 0x1015,
     kOpSetDevicePropValue = 0x1016,
@@ -66,6 +67,7 @@ enum OperationCode : std::uint16_t {
     kOpMoveObject = 0x1019,
     kOpCopyObject = 0x101A,
     kOpGetPartialObject = 0x101B,
+    kOpInitiateOpenCapture = 0x101C,
 };
 
 // Response codes: every standard one.
@@ -147,6 +149,7 @@ enum EventCode : std::uint16_t {
     kEvObjectRemoved = 0x4003,
     kEvDevicePropChanged = 0x4006,
     kEvObjectInfoChanged = 0x4007,
+    kEvStoreFull = 0x400A,
     kEvStorageInfoChanged = 0x400C,
     kEvCaptureComplete = 0x400D,
 };

@@ -1,6 +1,7 @@
 #include "tools/serve_command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -130,6 +131,7 @@ int RunServe(int argc, char **argv)
     setup.store = store.get();
     setup.images = &maker;
     setup.sizes = sizes;
+    setup.capture_time = std::chrono::milliseconds(options.capture_ms);
     // The camera's state lasts the run: what one client sets, the next sees.
     CameraState state(camera, std::move(setup));
 

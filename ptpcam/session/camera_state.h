@@ -10,7 +10,9 @@
 #ifndef CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H
 #define CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "ptpcam/camera.h"
 #include "ptpcam/images/model_sizes.h"
@@ -37,6 +39,17 @@ struct CameraSetup {
     // largest when no image-size setting names one, with its thumbnail
     // size; none: kDefaultImageSize and the default thumbnail.
     ModelSizes sizes;
+    // The time one picture takes: a capture's answer and events go out
+    // that long after its request, for each image (0: at once).
+    std::chrono::milliseconds capture_time{0};
+};
+
+// An InitiateOpenCapture not yet terminated: the session's event queue
+// and the transaction that opened it.
+struct OpenCapture {
+    std::uint32_t owner = 0;
+    std::uint32_t transaction_id = 0;
+    std::uint32_t storage = 0;
 };
 
 class CameraState {
@@ -60,11 +73,15 @@ public:
     // when the camera has no such property; InvalidDevicePropValue above 100.
     std::uint16_t SetBatteryLevel(std::uint8_t level);
 
+    // The open capture, if one is open (InitiateOpenCapture).
+    std::optional<OpenCapture> &open_capture() { return open_capture_; }
+
 private:
     const EmulatedCamera &camera_;
     CameraSetup setup_;
     Settings settings_;
     EventQueues events_;
+    std::optional<OpenCapture> open_capture_;
 };
 
 }  // namespace ptpcam

@@ -1,6 +1,11 @@
-// InitiateCapture: a new image on the store, made at the current image
-// size, then ObjectAdded (for each folder made for it, then the image) and
-// CaptureComplete, all with the capture's transaction id.
+// InitiateCapture: BurstNumber new images on the store (one where the
+// camera has no such setting), made at the current image size, each
+// announced with ObjectAdded (for each folder made for it, then the
+// image), then CaptureComplete, all with the capture's transaction id. A
+// card that fills in the middle of a burst keeps the images made so far
+// and announces StoreFull before CaptureComplete; one full before the
+// first answers StoreFull. The answer goes out after the camera's capture
+// time for each image made.
 //
 // The image size: property 0xD02C lists a model's image types as (height,
 // width, kind) and its CurrentValue is the one chosen; the library's is
@@ -12,6 +17,7 @@
 // The EXIF carries the exposure settings (ExposureTime, FNumber,
 // ExposureIndex as ISO, WhiteBalance, ExposureProgramMode) and the date
 // and time a host set in DateTime (else the time now).
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -155,11 +161,69 @@ CaptureTime CaptureClock(const CameraState &state)
 
 }  // namespace
 
-Reply InitiateCapture(OperationCall &call)
+std::uint32_t BurstSetting(const CameraState &state)
+{
+    return std::max<std::uint32_t>(IntegerSetting(state, kPropBurstNumber, 2, 1), 1);
+}
+
+bool BurstMode(const CameraState &state)
+{
+    constexpr std::uint32_t kBurst = 2;
+    return IntegerSetting(state, kPropStillCaptureMode, 2, 1) == kBurst;
+}
+
+Reply CaptureImages(OperationCall &call, StorageId storage, std::uint32_t count,
+                    std::uint32_t tid)
 {
     ObjectStore *store = call.state.store();
     const ImageMaker *maker = call.state.images();
-    if (store == nullptr || maker == nullptr) {
+    const Size size = CaptureSize(call.state);
+    std::uint32_t made = 0;
+    std::uint16_t refusal = kRcOk;
+    for (; made < count; ++made) {
+        ImageRequest wanted;
+        wanted.model_name = call.state.camera().model();
+        wanted.width = size.width;
+        wanted.height = size.height;
+        wanted.image_number = store->NextImageNumber();
+        wanted.thumb_width = call.state.setup().sizes.thumb_width;
+        wanted.thumb_height = call.state.setup().sizes.thumb_height;
+        wanted.capture_time = CaptureClock(call.state);
+        wanted.exposure = CaptureExposure(call.state);
+        MadeImage image;
+        try {
+            image = maker->Make(wanted);
+        } catch (const std::exception &) {
+            refusal = kRcGeneralError;
+            break;
+        }
+        AddedObjects added;
+        refusal = store->Add(storage, std::move(image), &added);
+        if (refusal != kRcOk) {
+            break;
+        }
+        for (ObjectHandle folder : added.new_folders) {
+            call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {folder}});
+        }
+        call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {added.image}});
+        storage = added.storage;
+    }
+    if (made == 0) {
+        return Respond(refusal);
+    }
+    // A card that filled in the middle of a burst keeps what was made.
+    if (refusal == kRcStoreFull) {
+        call.state.events().Post(CameraEvent{kEvStoreFull, tid, {storage}});
+    }
+    call.state.events().Post(CameraEvent{kEvCaptureComplete, tid, {}});
+    Reply reply = Respond(kRcOk);
+    reply.fault.delay = call.state.setup().capture_time * made;
+    return reply;
+}
+
+Reply InitiateCapture(OperationCall &call)
+{
+    if (call.state.store() == nullptr || call.state.images() == nullptr) {
         return Respond(kRcOperationNotSupported);
     }
     // StorageID (0: the camera's choice) and ObjectFormatCode (0: the
@@ -168,34 +232,9 @@ Reply InitiateCapture(OperationCall &call)
     if (format != 0 && format != kFormatExifJpeg) {
         return Respond(kRcInvalidObjectFormatCode);
     }
-    const Size size = CaptureSize(call.state);
-    ImageRequest wanted;
-    wanted.model_name = call.state.camera().model();
-    wanted.width = size.width;
-    wanted.height = size.height;
-    wanted.image_number = store->NextImageNumber();
-    wanted.thumb_width = call.state.setup().sizes.thumb_width;
-    wanted.thumb_height = call.state.setup().sizes.thumb_height;
-    wanted.capture_time = CaptureClock(call.state);
-    wanted.exposure = CaptureExposure(call.state);
-    MadeImage image;
-    try {
-        image = maker->Make(wanted);
-    } catch (const std::exception &) {
-        return Respond(kRcGeneralError);
-    }
-    AddedObjects added;
-    const std::uint16_t result = store->Add(call.request.Param(0), std::move(image), &added);
-    if (result != kRcOk) {
-        return Respond(result);
-    }
-    const std::uint32_t tid = call.request.transaction_id;
-    for (ObjectHandle folder : added.new_folders) {
-        call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {folder}});
-    }
-    call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {added.image}});
-    call.state.events().Post(CameraEvent{kEvCaptureComplete, tid, {}});
-    return Respond(kRcOk);
+    // BurstNumber images, where the camera has that setting.
+    return CaptureImages(call, call.request.Param(0), BurstSetting(call.state),
+                         call.request.transaction_id);
 }
 
 }  // namespace ptpcam

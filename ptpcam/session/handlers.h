@@ -62,6 +62,19 @@ Reply CopyObject(OperationCall &call);
 
 // capture_operation.cpp
 Reply InitiateCapture(OperationCall &call);
+// Makes `count` images on `storage` (0: the first) at the current
+// settings and announces them with transaction id `tid`, as
+// InitiateCapture does.
+Reply CaptureImages(OperationCall &call, StorageId storage, std::uint32_t count,
+                    std::uint32_t tid);
+// BurstNumber (1 where the camera has no such setting), and whether
+// StillCaptureMode says burst.
+std::uint32_t BurstSetting(const CameraState &state);
+bool BurstMode(const CameraState &state);
+
+// open_capture_operations.cpp
+Reply InitiateOpenCapture(OperationCall &call);
+Reply TerminateOpenCapture(OperationCall &call);
 
 // An AUINT32 dataset: the count, then the values (storage ids, handles).
 inline std::vector<std::uint8_t> U32Array(const std::vector<std::uint32_t> &values)

@@ -28,6 +28,7 @@ const std::vector<Operation> &Operations()
         {kOpInitiateCapture,      "InitiateCapture",      Phase::kNone, true,  InitiateCapture},
         {kOpFormatStore,          "FormatStore",          Phase::kNone, true,  FormatStore},
         {kOpSetObjectProtection,  "SetObjectProtection",  Phase::kNone, true,  SetObjectProtection},
+        {kOpTerminateOpenCapture, "TerminateOpenCapture", Phase::kNone, true,  TerminateOpenCapture},
         {kOpGetDevicePropDesc,    "GetDevicePropDesc",    Phase::kIn,   true,  GetDevicePropDesc},
         {kOpGetDevicePropValue,   "GetDevicePropValue",   Phase::kIn,   true,  GetDevicePropValue},
         {kOpSetDevicePropValue,   "SetDevicePropValue",   Phase::kOut,  true,  SetDevicePropValue},
@@ -35,6 +36,7 @@ const std::vector<Operation> &Operations()
         {kOpMoveObject,           "MoveObject",           Phase::kNone, true,  MoveObject},
         {kOpCopyObject,           "CopyObject",           Phase::kNone, true,  CopyObject},
         {kOpGetPartialObject,     "GetPartialObject",     Phase::kIn,   true,  GetPartialObject},
+        {kOpInitiateOpenCapture,  "InitiateOpenCapture",  Phase::kNone, true,  InitiateOpenCapture},
     };
     return kTable;
 }

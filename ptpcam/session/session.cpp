@@ -33,6 +33,11 @@ CameraIdentity IdentityOf(const EmulatedCamera &camera)
 
 Session::~Session()
 {
+    // A capture this session opened ends with it, and makes nothing.
+    std::optional<OpenCapture> &open = state_.open_capture();
+    if (open && open->owner == status_.event_queue) {
+        open.reset();
+    }
     state_.events().Detach(status_.event_queue);
 }
 
@@ -104,7 +109,8 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
             reply = Response(kRcGeneralError);
         }
     }
-    reply.fault.delay = decision.fault.delay;
+    // A fault's delay comes on top of the camera's own (a capture's time).
+    reply.fault.delay += decision.fault.delay;
     // A data-phase fault needs a data phase to spoil.
     if (reply.has_data && (!reply.data.empty() || reply.shared.length != 0)) {
         reply.fault.kind = decision.fault.kind;

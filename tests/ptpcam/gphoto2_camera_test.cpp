@@ -294,6 +294,17 @@ TEST_F(Gphoto2Camera, CapturesAnImageAndDownloadsIt)
     EXPECT_TRUE(Contains(ExifSegment(file), kModel));
 }
 
+TEST_F(Gphoto2Camera, CaptureImageAndDownloadWaitsTheCaptureTime)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "0", "--capture-ms", "800"}));
+    const auto start = Clock::now();
+    const Gphoto2Run capture = Run({"--capture-image-and-download"});
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(capture.exit, 0) << capture.output;
+    EXPECT_NE(capture.output.find("IMG_0001.JPG"), std::string::npos) << capture.output;
+    EXPECT_GE(took, milliseconds(800));
+}
+
 TEST_F(Gphoto2Camera, WaitEventSeesTheObjectAddedByAnotherClientsCapture)
 {
     // The log says when the waiting client has opened its session: events

@@ -172,24 +172,27 @@ bool BurstMode(const CameraState &state)
     return IntegerSetting(state, kPropStillCaptureMode, 2, 1) == kBurst;
 }
 
-Reply CaptureImages(OperationCall &call, StorageId storage, std::uint32_t count,
+Reply CaptureImages(CameraState &state, StorageId storage, std::uint32_t count,
                     std::uint32_t tid)
 {
-    ObjectStore *store = call.state.store();
-    const ImageMaker *maker = call.state.images();
-    const Size size = CaptureSize(call.state);
+    ObjectStore *store = state.store();
+    const ImageMaker *maker = state.images();
+    if (store == nullptr || maker == nullptr) {
+        return Respond(kRcOperationNotSupported);
+    }
+    const Size size = CaptureSize(state);
     std::uint32_t made = 0;
     std::uint16_t refusal = kRcOk;
     for (; made < count; ++made) {
         ImageRequest wanted;
-        wanted.model_name = call.state.camera().model();
+        wanted.model_name = state.camera().model();
         wanted.width = size.width;
         wanted.height = size.height;
         wanted.image_number = store->NextImageNumber();
-        wanted.thumb_width = call.state.setup().sizes.thumb_width;
-        wanted.thumb_height = call.state.setup().sizes.thumb_height;
-        wanted.capture_time = CaptureClock(call.state);
-        wanted.exposure = CaptureExposure(call.state);
+        wanted.thumb_width = state.setup().sizes.thumb_width;
+        wanted.thumb_height = state.setup().sizes.thumb_height;
+        wanted.capture_time = CaptureClock(state);
+        wanted.exposure = CaptureExposure(state);
         MadeImage image;
         try {
             image = maker->Make(wanted);
@@ -203,9 +206,9 @@ Reply CaptureImages(OperationCall &call, StorageId storage, std::uint32_t count,
             break;
         }
         for (ObjectHandle folder : added.new_folders) {
-            call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {folder}});
+            state.events().Post(CameraEvent{kEvObjectAdded, tid, {folder}});
         }
-        call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {added.image}});
+        state.events().Post(CameraEvent{kEvObjectAdded, tid, {added.image}});
         storage = added.storage;
     }
     if (made == 0) {
@@ -213,11 +216,11 @@ Reply CaptureImages(OperationCall &call, StorageId storage, std::uint32_t count,
     }
     // A card that filled in the middle of a burst keeps what was made.
     if (refusal == kRcStoreFull) {
-        call.state.events().Post(CameraEvent{kEvStoreFull, tid, {storage}});
+        state.events().Post(CameraEvent{kEvStoreFull, tid, {storage}});
     }
-    call.state.events().Post(CameraEvent{kEvCaptureComplete, tid, {}});
+    state.events().Post(CameraEvent{kEvCaptureComplete, tid, {}});
     Reply reply = Respond(kRcOk);
-    reply.fault.delay = call.state.setup().capture_time * made;
+    reply.fault.delay = state.setup().capture_time * made;
     return reply;
 }
 
@@ -233,7 +236,7 @@ Reply InitiateCapture(OperationCall &call)
         return Respond(kRcInvalidObjectFormatCode);
     }
     // BurstNumber images, where the camera has that setting.
-    return CaptureImages(call, call.request.Param(0), BurstSetting(call.state),
+    return CaptureImages(call.state, call.request.Param(0), BurstSetting(call.state),
                          call.request.transaction_id);
 }
 

@@ -60,7 +60,7 @@ Reply TerminateOpenCapture(OperationCall &call)
     open.reset();
     const std::uint32_t count = BurstMode(call.state) ? BurstSetting(call.state) : 1;
     // The capture is over either way; a card that was full made nothing.
-    return CaptureImages(call, closed.storage, count, closed.transaction_id);
+    return CaptureImages(call.state, closed.storage, count, closed.transaction_id);
 }
 
 }  // namespace ptpcam

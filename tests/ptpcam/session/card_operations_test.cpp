@@ -134,6 +134,12 @@ protected:
         return bytes ? *bytes : Bytes();
     }
 
+    bool Listed(ObjectHandle handle)
+    {
+        Bytes info;
+        return store.Info(handle, &info) == kRcOk;
+    }
+
     std::uint16_t ProtectionOf(ObjectHandle handle)
     {
         Bytes info;
@@ -164,7 +170,7 @@ TEST_F(CardOperations, AnUploadedObjectIsListedWithItsInfoAndBytesAsSent)
     EXPECT_EQ(planned.params, (std::vector<std::uint32_t>{kCard1, notes, file}));
     EXPECT_GT(file, notes);
     // Not listed until its bytes come; SendObject takes exactly the size announced.
-    EXPECT_EQ(store.Info(file, nullptr), kRcInvalidObjectHandle);
+    EXPECT_FALSE(Listed(file));
     EXPECT_EQ(session->DataOutLimit(Request(kOpSendObject)), 1000u);
 
     const Bytes bytes = Payload(1000);
@@ -378,12 +384,17 @@ TEST_F(CardOperations, MoveAndCopyWithinTheCamera)
     EXPECT_EQ(Handles(), before);
     EXPECT_TRUE(session->TakeEvents().empty());
 
-    // An object moved into a folder made after it goes when the folder goes.
+    // An object moved below folders made after it goes when they go: the
+    // image (the smallest handle) into INNER, INNER into LATE.
     const Reply late = SendInfo(kCard1, 0, FolderInfo("LATE"));
+    const Reply inner = SendInfo(kCard1, 0, FolderInfo("INNER"));
     ASSERT_EQ(late.response, kRcOk);
-    ASSERT_EQ(Do(kOpMoveObject, {images[0], 0, late.params.at(2)}).response, kRcOk);
+    ASSERT_EQ(inner.response, kRcOk);
+    ASSERT_EQ(Do(kOpMoveObject, {images[0], 0, inner.params.at(2)}).response, kRcOk);
+    ASSERT_EQ(Do(kOpMoveObject, {inner.params[2], 0, late.params.at(2)}).response, kRcOk);
     ASSERT_EQ(Do(kOpDeleteObject, {late.params[2]}).response, kRcOk);
-    EXPECT_EQ(store.Info(images[0], nullptr), kRcInvalidObjectHandle);
+    EXPECT_FALSE(Listed(inner.params[2]));
+    EXPECT_FALSE(Listed(images[0]));
     EXPECT_EQ(FreeBytes(kCard1), kCapacity);
 }
 

@@ -96,7 +96,7 @@ void RatioTable::Finalize()
             const bool holds = ratio <= row.goal;
             met += holds ? 1 : 0;
             missed_ += holds ? 0 : 1;
-            std::snprintf(verdict, sizeof verdict, "<= %.0fx %s", row.goal,
+            std::snprintf(verdict, sizeof verdict, "<= %gx %s", row.goal,
                           holds ? "met" : "MISSED");
         }
         std::fprintf(out, "%-*s %6.0f %10.1f %10.1f %7.2f %15s  %s\n", nameWidth, name.c_str(),

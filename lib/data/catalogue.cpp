@@ -146,6 +146,9 @@ constexpr const CamData *const kModelCatalogue[] = {
     nullptr,
 };
 
+// Every model id with the first row that has it.
+constexpr ModelIdIndex kModelIdIndex = IndexCatalogueIds<ModelIdIndex::kSlots>(kModelCatalogue);
+
 // Every name that a row answers to, with the first row that answers to it.
 constexpr CatalogueNameIndex kCatalogueNameIndex = IndexCatalogue(kModelCatalogue);
 

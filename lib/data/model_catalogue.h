@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/catalogue_id_index.h"
 #include "records/record.h"
 
 namespace camdata {
@@ -16,6 +17,10 @@ constexpr std::size_t kCatalogueRows = 41;
 
 // The rows, ended by a null reference.
 extern const CamData *const kModelCatalogue[];
+
+// Every model id with the first row that has it.
+using ModelIdIndex = CatalogueIdIndex<IdIndexSlotsFor(kCatalogueRows)>;
+extern const ModelIdIndex kModelIdIndex;
 
 // The layout of a copy of each row, in row order.
 extern const std::array<CopyLayout, kCatalogueRows> kCatalogueCopyLayouts;

@@ -14,12 +14,7 @@ constexpr std::size_t kNoRow = kCatalogueRows;
 
 std::size_t RowNumberById(std::uint32_t modelId)
 {
-    for (std::size_t row = 0; row < kCatalogueRows; ++row) {
-        if (kModelCatalogue[row]->modelId == modelId) {
-            return row;
-        }
-    }
-    return kNoRow;
+    return FindIdRow(kModelIdIndex, modelId, kNoRow);
 }
 
 const CamData *RowOrNull(std::size_t row)

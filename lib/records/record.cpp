@@ -52,6 +52,8 @@ CamData *CopyCatalogueRow(const CamData &row, const CopyLayout &layout)
         }
     }
     copy->aliasList = place(row.aliasList);
+    copy->modelNameBytes = static_cast<std::uint32_t>(layout.textBytes[1]);
+    copy->aliasListBytes = static_cast<std::uint32_t>(layout.textBytes[kCopiedTexts - 1]);
     copy->connection = nullptr;
     copy->deviceHandle = 0;
     return copy;

@@ -65,6 +65,11 @@ struct CamData {
     std::uint8_t item20Flag;
     DeviceConnection *connection;  // borrowed
     std::uint32_t deviceHandle;
+    // The bytes of the model name and of the alias list with their NULs,
+    // set in a copy of a catalogue row so that items 2 and 3 are one copy
+    // each; 0 where the record was built otherwise (the text is measured).
+    std::uint32_t modelNameBytes = 0;
+    std::uint32_t aliasListBytes = 0;
 };
 
 namespace camdata {

@@ -27,12 +27,19 @@ void WriteImageSizeRecord(ByteWriter &out, const ImageSizeEntry &entry)
     out.U32(entry.height);
 }
 
+// Quality, kind and size code, then the byte count, little-endian: seven
+// bytes put at once.
 void WriteQualityEntry(ByteWriter &out, const QualitySizeEntry &entry)
 {
-    out.U8(entry.quality);
-    out.U8(entry.kind);
-    out.U8(entry.sizeCode);
-    out.U32(entry.byteCount);
+    const std::uint8_t bytes[kQualityEntryBytes] = {
+        entry.quality,
+        entry.kind,
+        entry.sizeCode,
+        static_cast<std::uint8_t>(entry.byteCount),
+        static_cast<std::uint8_t>(entry.byteCount >> 8),
+        static_cast<std::uint8_t>(entry.byteCount >> 16),
+        static_cast<std::uint8_t>(entry.byteCount >> 24)};
+    out.Bytes(bytes, sizeof bytes);
 }
 
 // Answers with the bytes that `write(out)` writes: counted for the size
@@ -86,9 +93,9 @@ std::uint32_t AnswerText(std::uint32_t *size, void *buffer, const char *text, st
     return RESULT_OK;
 }
 
-// The items that are more than a number or a text of known size: lists of
-// records, the thumbnail area that a fill settles, what a connected camera
-// answers, and the texts of a record that does not know their sizes.
+// The items that are more than a few fixed bytes or a text of known size:
+// lists of records, what a connected camera answers, and the texts of a
+// record that does not know their sizes.
 // Out of the common path, so that a read of a number or a text saves no
 // registers for them.
 __attribute__((noinline)) std::uint32_t AnswerComposite(CamData &record, std::uint32_t item,
@@ -106,24 +113,6 @@ __attribute__((noinline)) std::uint32_t AnswerComposite(CamData &record, std::ui
             out.Records<kImageSizeRecordBytes>(count, [&r](std::size_t i, ByteWriter &entry) {
                 WriteImageSizeRecord(entry, r.imageSizes[i]);
             });
-        });
-    case 11:
-        // A fill settles the record's own area first; the size does not
-        // depend on it.
-        if (buffer != nullptr) {
-            NormaliseThumbnailArea(record.thumbnailArea);
-        }
-        return Answer(size, buffer, [&r](ByteWriter &out) {
-            out.U32(r.thumbnailArea.left);
-            out.U32(r.thumbnailArea.right);
-            out.U32(r.thumbnailArea.top);
-            out.U32(r.thumbnailArea.bottom);
-        });
-    case 16:
-        return Answer(size, buffer, [&r](ByteWriter &out) {
-            const bool wide = r.modelId == kWideThumbnailModelId;
-            out.U32(wide ? kWideThumbnailWidth : kThumbnailWidth);
-            out.U32(wide ? kWideThumbnailHeight : kThumbnailHeight);
         });
     case 18: return QueryLiveQualityCount(record, size, buffer);
     case 19:
@@ -189,9 +178,29 @@ std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *siz
         }
         return AnswerU32(size, buffer, r.qualityEntryCount);
     case 20: return AnswerU16(size, buffer, r.item20Flag);
-    case 8:
     case 11:
+        // A fill settles the record's own area first; the size does not
+        // depend on it.
+        *size = 16;
+        if (buffer != nullptr) {
+            NormaliseThumbnailArea(record->thumbnailArea);
+            ByteWriter out(buffer, 16);
+            out.U32(r.thumbnailArea.left);
+            out.U32(r.thumbnailArea.right);
+            out.U32(r.thumbnailArea.top);
+            out.U32(r.thumbnailArea.bottom);
+        }
+        return RESULT_OK;
     case 16:
+        *size = 8;
+        if (buffer != nullptr) {
+            const bool wide = r.modelId == kWideThumbnailModelId;
+            ByteWriter out(buffer, 8);
+            out.U32(wide ? kWideThumbnailWidth : kThumbnailWidth);
+            out.U32(wide ? kWideThumbnailHeight : kThumbnailHeight);
+        }
+        return RESULT_OK;
+    case 8:
     case 19: return AnswerComposite(*record, item, size, buffer);
     default: return RESULT_INVALID_PARAMETER;
     }

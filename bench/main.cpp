@@ -39,6 +39,7 @@ int main(int argc, char **argv)
     camdata_bench::RegisterRecordBenchmarks();
     camdata_bench::RegisterConnectionBenchmarks();
     camdata_bench::RegisterScaleBenchmarks();
+    camdata_bench::RegisterCatalogueScaleBenchmarks();
 #if defined(CAMDATA_BENCH_PTPCAM)
     camdata_bench::RegisterPtpcamBenchmarks();
     camdata_bench::RegisterImageMakerBenchmarks();

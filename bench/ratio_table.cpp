@@ -107,6 +107,10 @@ void RatioTable::Finalize()
                  "\nratio: the library's time over its limit's for the same work, the median of "
                  "%zu repetitions.\n",
                  order_.empty() ? std::size_t{0} : rows_[order_.front()].ratios.size());
+    std::fprintf(out,
+                 "\"vs floor\": against the interface's floor instead (its ns in the limit "
+                 "column); \"catalogue N vs M rows\": the library over a generated catalogue "
+                 "against the shipped one.\n");
     std::fprintf(out, "goals: %d of %d met.\n", met, goals);
     std::fflush(out);
 }

@@ -65,6 +65,7 @@ constexpr unsigned CatalogueSlotBits()
 struct CatalogueName {
     const char *text;      // in the row's own text; not ended by a NUL where an item ends
     std::uint8_t length;   // 0: an empty slot
+    std::uint8_t check;    // CatalogueCheck of the name: most entries a probe passes differ in it
     std::uint16_t row;     // from 0, in catalogue order
 };
 
@@ -81,6 +82,14 @@ extern const CatalogueNameIndex kCatalogueNameIndex;
 constexpr std::size_t CatalogueSlot(const char *name, std::size_t length)
 {
     return static_cast<std::size_t>(NameHash(name, length) >> (64 - CatalogueSlotBits()));
+}
+
+// Eight bits of the name's hash below those that pick its slot, which a
+// lookup compares before it compares the names: in a large catalogue many
+// names have the same length.
+constexpr std::uint8_t CatalogueCheck(const char *name, std::size_t length)
+{
+    return static_cast<std::uint8_t>(NameHash(name, length) >> (56 - CatalogueSlotBits()));
 }
 
 constexpr std::size_t NextCatalogueSlot(std::size_t slot)
@@ -151,6 +160,7 @@ constexpr void Add(CatalogueNameIndex &index, std::size_t &names, const char *te
         throw std::length_error("the catalogue outgrew its name index");
     }
     index.slots[slot] = CatalogueName{text, static_cast<std::uint8_t>(length),
+                                      CatalogueCheck(text, length),
                                       static_cast<std::uint16_t>(row)};
     ++names;
     if (length > index.longest) {

@@ -12,8 +12,14 @@
 
 namespace camdata {
 
-// The number of rows (the compiler holds the list to it).
+// The number of rows (the compiler holds the list to it). A build of the
+// library over a catalogue of its own (the benchmarks' generated one) gives
+// its count as CAMDATA_CATALOGUE_ROWS.
+#if defined(CAMDATA_CATALOGUE_ROWS)
+constexpr std::size_t kCatalogueRows = CAMDATA_CATALOGUE_ROWS;
+#else
 constexpr std::size_t kCatalogueRows = 41;
+#endif
 
 // The rows, ended by a null reference.
 extern const CamData *const kModelCatalogue[];

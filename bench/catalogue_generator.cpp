@@ -100,7 +100,8 @@ int main(int argc, char **argv)
         std::fprintf(out,
                      "constexpr CamData kRow%lu = {\"G%lu\", \"Model G%lu\", 0x%lX, 0, 2, 1, 0, 1, "
                      "kDummy, kDummy, 0x1F00, 0x3, 0, 110, 0, 9, kQuality, 3, "
-                     "{kLarge, kMiddle, kSmall, kNoSize}, {0, 0, 0, 0}, \"%s\", 0, 1, nullptr, 0};\n",
+                     "{kLarge, kMiddle, kSmall, kNoSize}, {0, 0, 0, 0}, \"%s\", 0, 1, nullptr, "
+                     "0};\n",
                      i, i, i, 0x10000ul + i, aliases.c_str());
     }
     std::fputs("\n}  // namespace\n\nconstexpr const CamData *const kModelCatalogue[] = {\n", out);

@@ -34,7 +34,21 @@ struct DescRequest {
     mutable const void *searchedTable = nullptr;
     mutable const ModelKey *searchedKey = nullptr;
     mutable const void *foundRow = nullptr;
+    // The key that a code's own rule selected, for the same reason.
+    mutable const ModelKey *selectedKey = nullptr;
+    mutable bool keySelected = false;
 };
+
+// `select()`, once per call.
+template <typename Select>
+const ModelKey *SelectKey(const DescRequest &request, Select select)
+{
+    if (!request.keySelected) {
+        request.selectedKey = select();
+        request.keySelected = true;
+    }
+    return request.selectedKey;
+}
 
 // FindModelRow, once per table and key in a call.
 template <typename Row>
@@ -135,20 +149,25 @@ bool FixedArrayByName(const DescRequest &request, ByteWriter &out)
 
 bool DescD00A(const DescRequest &request, ByteWriter &out)
 {
-    const ModelKey *key = SelectKeyD00A(request.key, request.context.value);
+    const ModelKey *key = SelectKey(
+        request, [&request] { return SelectKeyD00A(request.key, request.context.value); });
     return ByteListFrom(FindRow(request, kTableD00A, kIndexD00A, *key), request, kGetSet, out);
 }
 
 bool DescD01C(const DescRequest &request, ByteWriter &out)
 {
-    const ModelKey *key = SelectKeyD01C(request.key, request.context.value);
-    return key != nullptr && WordListFrom(FindRow(request, kTableD01C, kIndexD01C, *key), request, out);
+    const ModelKey *key = SelectKey(
+        request, [&request] { return SelectKeyD01C(request.key, request.context.value); });
+    return key != nullptr &&
+           WordListFrom(FindRow(request, kTableD01C, kIndexD01C, *key), request, out);
 }
 
 bool DescD01E(const DescRequest &request, ByteWriter &out)
 {
-    const ModelKey *key = SelectKeyD01E(request.key, request.context, request.fill);
-    return key != nullptr && WordListFrom(FindRow(request, kTableD01E, kIndexD01E, *key), request, out);
+    const ModelKey *key = SelectKey(
+        request, [&request] { return SelectKeyD01E(request.key, request.context, request.fill); });
+    return key != nullptr &&
+           WordListFrom(FindRow(request, kTableD01E, kIndexD01E, *key), request, out);
 }
 
 // Each image type is (height, width, kind, 0, 0, 0). SpecialModelD02C also

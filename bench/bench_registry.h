@@ -14,6 +14,9 @@ void RegisterPropertyBenchmarks();
 void RegisterRecordBenchmarks();
 void RegisterConnectionBenchmarks();
 void RegisterScaleBenchmarks();
+// Lookups in a generated catalogue of thousands of rows against the shipped
+// one.
+void RegisterCatalogueScaleBenchmarks();
 // GetObject from the test camera over loopback (Linux only).
 void RegisterPtpcamBenchmarks();
 // The test camera's image maker at the largest catalogue size (Linux only).

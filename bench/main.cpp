@@ -39,6 +39,9 @@ int main(int argc, char **argv)
     camdata_bench::RegisterRecordBenchmarks();
     camdata_bench::RegisterConnectionBenchmarks();
     camdata_bench::RegisterScaleBenchmarks();
+#if defined(CAMDATA_BENCH_GENERATED)
+    camdata_bench::RegisterCatalogueScaleBenchmarks();
+#endif
 #if defined(CAMDATA_BENCH_PTPCAM)
     camdata_bench::RegisterPtpcamBenchmarks();
     camdata_bench::RegisterImageMakerBenchmarks();

@@ -96,7 +96,7 @@ void RatioTable::Finalize()
             const bool holds = ratio <= row.goal;
             met += holds ? 1 : 0;
             missed_ += holds ? 0 : 1;
-            std::snprintf(verdict, sizeof verdict, "<= %.0fx %s", row.goal,
+            std::snprintf(verdict, sizeof verdict, "<= %gx %s", row.goal,
                           holds ? "met" : "MISSED");
         }
         std::fprintf(out, "%-*s %6.0f %10.1f %10.1f %7.2f %15s  %s\n", nameWidth, name.c_str(),
@@ -107,6 +107,10 @@ void RatioTable::Finalize()
                  "\nratio: the library's time over its limit's for the same work, the median of "
                  "%zu repetitions.\n",
                  order_.empty() ? std::size_t{0} : rows_[order_.front()].ratios.size());
+    std::fprintf(out,
+                 "\"vs floor\": against the interface's floor instead (its ns in the limit "
+                 "column); \"catalogue N vs M rows\": the library over a generated catalogue "
+                 "against the shipped one.\n");
     std::fprintf(out, "goals: %d of %d met.\n", met, goals);
     std::fflush(out);
 }

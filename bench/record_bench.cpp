@@ -3,7 +3,10 @@
 // from a prepared copy, free; a read's limit copies the item's bytes from
 // the prepared copy. Making a record by id or name adds the lookup of the
 // same id or name in a prepared hash.
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include "against_limit.h"
 #include "bench_registry.h"
 #include "camdata/camdata.h"
+#include "floor/interface_floor.h"
 #include "known_names.h"
 
 namespace camdata_bench {
@@ -24,6 +28,11 @@ namespace {
 
 constexpr std::uint32_t kFirstItem = 1;
 constexpr std::uint32_t kLastItem = 20;
+
+// A record's life may cost at most this much over the floor's, and its reads
+// over the floor's reads.
+constexpr double kGoalLifeOverFloor = 1.4;
+constexpr double kGoalReadsOverFloor = 1.5;
 
 // What a record of one catalogue row holds, as its items give it.
 struct RecordBytes {
@@ -253,11 +262,129 @@ void RegisterWholeLife()
     });
 }
 
+// The floor's records, made from the same bytes: what the interface's calls
+// cost by themselves with the least work behind them.
+void LoadFloor(const RecordData &data)
+{
+    std::vector<std::uint32_t> ids;
+    std::vector<const std::uint8_t *> bytes;
+    std::vector<std::array<std::size_t, kLastItem + 1>> offsets;
+    std::vector<std::array<std::uint32_t, kLastItem + 1>> sizes;
+    for (const RecordBytes &record : data.records) {
+        ids.push_back(record.id);
+        bytes.push_back(record.bytes.data());
+        offsets.emplace_back();
+        sizes.emplace_back();
+        std::copy(std::begin(record.offset), std::end(record.offset), offsets.back().begin());
+        std::copy(std::begin(record.size), std::end(record.size), sizes.back().begin());
+    }
+    static_assert(sizeof(offsets[0]) == sizeof(std::size_t[kLastItem + 1]), "one row of offsets");
+    FloorLoad(ids.size(), ids.data(), bytes.data(),
+              reinterpret_cast<const std::size_t(*)[kLastItem + 1]>(offsets.data()),
+              reinterpret_cast<const std::uint32_t(*)[kLastItem + 1]>(sizes.data()));
+}
+
+template <typename Make, typename Read, typename Release>
+void Life(const RecordData &data, unsigned char *buffer, Make make, Read read, Release release)
+{
+    for (const RecordBytes &record : data.records) {
+        auto *made = make(record.id);
+        for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
+            std::uint32_t size = 0;
+            benchmark::DoNotOptimize(read(made, item, &size, nullptr));
+            benchmark::DoNotOptimize(read(made, item, &size, buffer));
+        }
+        release(made);
+    }
+}
+
+CamData *MakeCamData(std::uint32_t id)
+{
+    CamData *made = nullptr;
+    QsCamDataResetByID(id, &made);
+    return made;
+}
+
+FloorRecord *MakeFloor(std::uint32_t id)
+{
+    FloorRecord *made = nullptr;
+    FloorResetByID(id, &made);
+    return made;
+}
+
+template <typename Record, typename Read>
+void ReadAll(const std::vector<Record *> &records, unsigned char *buffer, Read read)
+{
+    for (Record *record : records) {
+        for (std::uint32_t item = kFirstItem; item <= kLastItem; ++item) {
+            std::uint32_t size = 0;
+            benchmark::DoNotOptimize(read(record, item, &size, nullptr));
+            benchmark::DoNotOptimize(read(record, item, &size, buffer));
+        }
+    }
+}
+
+// The library against the floor: a record's whole life, its 40 reads
+// alone, and its make and release alone; and the floor against the limit,
+// which says how much of the limit's ratio the calls take by themselves.
+void RegisterAgainstFloor()
+{
+    const RecordData &data = Data();
+    LoadFloor(data);
+    const std::size_t records = data.records.size();
+    const std::size_t reads = records * 2 * (kLastItem - kFirstItem + 1);
+    Register("record life vs floor", [&data, records, reads](benchmark::State &state) {
+        unsigned char *buffer = ResultBuffer();
+        RunAgainstLimit(
+            state, reads + 2 * records, kGoalLifeOverFloor,
+            [&] { Life(data, buffer, MakeCamData, QsGetCamData, QsCamDataRelease); },
+            [&] { Life(data, buffer, MakeFloor, FloorGetCamData, FloorRelease); });
+    });
+    Register("record reads vs floor", [&data, reads](benchmark::State &state) {
+        unsigned char *buffer = ResultBuffer();
+        std::vector<CamData *> made;
+        std::vector<FloorRecord *> floor;
+        for (const RecordBytes &record : data.records) {
+            made.push_back(MakeCamData(record.id));
+            floor.push_back(MakeFloor(record.id));
+        }
+        RunAgainstLimit(
+            state, reads, kGoalReadsOverFloor, [&] { ReadAll(made, buffer, QsGetCamData); },
+            [&] { ReadAll(floor, buffer, FloorGetCamData); });
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            QsCamDataRelease(made[i]);
+            FloorRelease(floor[i]);
+        }
+    });
+    Register("record make+release vs floor", [&data, records](benchmark::State &state) {
+        RunAgainstLimit(
+            state, 2 * records, kNoGoal,
+            [&] {
+                for (const RecordBytes &record : data.records) {
+                    QsCamDataRelease(MakeCamData(record.id));
+                }
+            },
+            [&] {
+                for (const RecordBytes &record : data.records) {
+                    FloorRelease(MakeFloor(record.id));
+                }
+            });
+    });
+    Register("record life, floor vs limit", [&data, records, reads](benchmark::State &state) {
+        unsigned char *buffer = ResultBuffer();
+        RunAgainstLimit(
+            state, reads + 2 * records, kNoGoal,
+            [&] { Life(data, buffer, MakeFloor, FloorGetCamData, FloorRelease); },
+            [&] { BlockLife(data, buffer); });
+    });
+}
+
 }  // namespace
 
 void RegisterRecordBenchmarks()
 {
     RegisterWholeLife();
+    RegisterAgainstFloor();
     RegisterMakeRelease();
     RegisterItems();
 }

@@ -54,12 +54,20 @@ enum OperationCode : std::uint16_t {
     kOpGetObject = 0x1009,
     kOpGetThumb = 0x100A,
     kOpDeleteObject = 0x100B,
+    kOpSendObjectInfo = 0x100C,
+    kOpSendObject = 0x100D,
     kOpInitiateCapture = 0x100E,
+    kOpFormatStore = 0x100F,
+    kOpSetObjectProtection = 0x1012,
+    kOpTerminateOpenCapture = 0x1018,
     kOpGetDevicePropDesc = 0x1014,
     kOpGetDevicePropValue = 0x1015,
     kOpSetDevicePropValue = 0x1016,
     kOpResetDevicePropValue = 0x1017,
+    kOpMoveObject = 0x1019,
+    kOpCopyObject = 0x101A,
     kOpGetPartialObject = 0x101B,
+    kOpInitiateOpenCapture = 0x101C,
 };
 
 // Response codes: every standard one.
@@ -142,6 +150,8 @@ enum EventCode : std::uint16_t {
     kEvStoreAdded = 0x4004,
     kEvStoreRemoved = 0x4005,
     kEvDevicePropChanged = 0x4006,
+    kEvObjectInfoChanged = 0x4007,
+    kEvStoreFull = 0x400A,
     kEvStorageInfoChanged = 0x400C,
     kEvCaptureComplete = 0x400D,
 };

@@ -1,5 +1,6 @@
 #include "ptpcam/ptp_string.h"
 
+#include <utility>
 #include <vector>
 
 namespace camdata {
@@ -92,6 +93,58 @@ void WritePtpString(WireWriter &writer, const std::u16string &units)
         writer.U16(static_cast<std::uint16_t>(units[i]));
     }
     writer.U16(0);
+}
+
+bool ReadPtpString(WireReader &reader, std::string *text)
+{
+    WireReader ahead = reader;
+    std::uint8_t count = 0;
+    if (!ahead.U8(&count)) {
+        return false;
+    }
+    std::vector<char16_t> units(count);
+    for (char16_t &unit : units) {
+        std::uint16_t value = 0;
+        if (!ahead.U16(&value)) {
+            return false;
+        }
+        unit = static_cast<char16_t>(value);
+    }
+    if (count != 0 && units.back() != 0) {
+        return false;
+    }
+    std::string utf8;
+    const std::size_t characters = count == 0 ? 0 : units.size() - 1;
+    for (std::size_t i = 0; i < characters; ++i) {
+        char32_t point = units[i];
+        if (point == 0 || (point >= 0xDC00 && point <= 0xDFFF)) {
+            return false;
+        }
+        if (point >= 0xD800 && point <= 0xDBFF) {
+            if (i + 1 == characters || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
+                return false;
+            }
+            point = 0x10000 + ((point - 0xD800) << 10) + (units[++i] - 0xDC00u);
+        }
+        if (point < 0x80) {
+            utf8 += static_cast<char>(point);
+        } else if (point < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (point >> 6));
+            utf8 += static_cast<char>(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (point >> 12));
+            utf8 += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (point >> 18));
+            utf8 += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (point & 0x3F));
+        }
+    }
+    reader = ahead;
+    *text = std::move(utf8);
+    return true;
 }
 
 bool ConvertLibraryString(WireReader &reader, WireWriter &writer)

@@ -32,6 +32,11 @@ std::u16string TextToUtf16(const std::string &text);
 // Writes `units` as a PTP string (cut to kMaxPtpStringUnits).
 void WritePtpString(WireWriter &writer, const std::u16string &units);
 
+// Reads one PTP string as UTF-8 text. False, with the reader where it was,
+// when the count runs past the bytes left, the last unit is not the
+// terminator, a unit before it is zero, or a surrogate is unpaired.
+bool ReadPtpString(WireReader &reader, std::string *text);
+
 // Reads one value in the library's string form and writes it as a PTP
 // string. False when fewer than kLibraryStringBytes are left or the field
 // holds no NUL.

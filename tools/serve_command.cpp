@@ -1,5 +1,7 @@
 #include "tools/serve_command.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ptpcam/camera.h"
 #include "ptpcam/camera_identity.h"
@@ -15,12 +18,14 @@
 #include "ptpcam/control/control_channel.h"
 #include "ptpcam/control/scenario.h"
 #include "ptpcam/control/scenario_runner.h"
+#include "ptpcam/images/capture_time.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
 #include "ptpcam/library_property_source.h"
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
+#include "ptpcam/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/storage/start_images.h"
 #include "ptpcam/transport/server.h"
@@ -41,6 +46,9 @@ using ptpcam::ReadModelSizes;
 using ptpcam::Server;
 using ptpcam::ServerConfig;
 using ptpcam::Session;
+using ptpcam::StandardProperties;
+using ptpcam::PtpDateTime;
+using ptpcam::CaptureTimeFromUnix;
 using ptpcam::StoreOptions;
 using ptpcam::AddStartImages;
 
@@ -71,13 +79,21 @@ int RunServe(int argc, char **argv)
         return 0;
     }
 
+    // The library's answers, with the standard properties a host names
+    // added where the model answers no such code.
     const LibraryPropertySource source(options.model, options.has_context, options.context);
+    const ModelSizes sizes = ReadModelSizes(options.model);
+    const StandardProperties standard(
+        source, sizes, PtpDateTime(CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)))));
     // A camera given no serial number draws one, so that two on one
     // machine differ.
-    const EmulatedCamera camera(source, options.model,
+    const EmulatedCamera camera(standard, options.model,
                                 options.serial.empty() ? ptpcam::RandomSerial() : options.serial,
                                 options.name);
-    if (camera.property_codes().empty()) {
+    std::vector<std::uint8_t> ignored;
+    const auto &codes = camera.property_codes();
+    if (std::none_of(codes.begin(), codes.end(),
+                     [&](std::uint16_t code) { return source.Describe(code, &ignored); })) {
         Say("model \"" + options.model + "\" answers no property code" +
             (options.has_context ? " with context " + std::to_string(options.context) : ""));
         return 1;
@@ -92,7 +108,6 @@ int RunServe(int argc, char **argv)
     // The storage: a folder as it is, or memory cards with images made at
     // the model's catalogue sizes (largest first), taken a second apart
     // up to now.
-    const ModelSizes sizes = ReadModelSizes(options.model);
     const ImageMaker maker;
     std::unique_ptr<ObjectStore> store;
     if (!options.files.empty()) {
@@ -126,6 +141,7 @@ int RunServe(int argc, char **argv)
     setup.store = store.get();
     setup.images = &maker;
     setup.sizes = sizes;
+    setup.capture_time = std::chrono::milliseconds(options.capture_ms);
     // The camera's state lasts the run: what one client sets, the next sees.
     CameraState state(camera, std::move(setup));
 

@@ -16,7 +16,7 @@ const char kServeUsage[] =
     "                     [--images N | --files DIR] [--storages N] [--fault RULE]...\n"
     "                     [--serial TEXT] [--name TEXT] [--any-event-number]\n"
     "                     [--control HOST:PORT|PATH] [--scenario FILE]\n"
-    "                     [--once] [--verbose] [--json]\n"
+    "                     [--capture-ms MS] [--once] [--verbose] [--json]\n"
     "\n"
     "Serves one model as a PTP/IP camera on the network: its emulated device\n"
     "properties (settable where the library says get/set), a memory card of\n"
@@ -33,6 +33,8 @@ const char kServeUsage[] =
     "                      only; deleting is for the run only)\n"
     "  --storages N        memory cards, 1 to 4 (default 1; the images go on the\n"
     "                      first)\n"
+    "  --capture-ms MS     the time one picture takes, 0 to 60000 (default 200):\n"
+    "                      a capture is answered that long after it is asked\n"
     "  --fault RULE        misbehave as RULE says (repeatable), e.g. busy:GetObject:2,\n"
     "                      drop-after:5, silent-after:3, drop-in-data:GetObject,\n"
     "                      short-data:GetThumb, delay:200\n"
@@ -122,7 +124,8 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
                                  word == "--images" || word == "--files" ||
                                  word == "--storages" || word == "--fault" ||
                                  word == "--serial" || word == "--name" ||
-                                 word == "--control" || word == "--scenario";
+                                 word == "--control" || word == "--scenario" ||
+                                 word == "--capture-ms";
         const bool flag = word == "--once" || word == "--verbose" || word == "--json" ||
                           word == "--help" || word == "-h" || word == "--any-event-number";
         if (!takes_value && !flag) {
@@ -184,6 +187,13 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             }
             parsed.has_storages = true;
             parsed.storages = static_cast<std::uint32_t>(number);
+        } else if (word == "--capture-ms") {
+            if (!ParseNumber(value, kMaxCaptureMs, &number)) {
+                *error = "--capture-ms wants a number from 0 to " + std::to_string(kMaxCaptureMs) +
+                         ", not '" + value + "'";
+                return false;
+            }
+            parsed.capture_ms = static_cast<std::uint32_t>(number);
         } else if (word == "--fault") {
             std::string why;
             if (!parsed.faults.Add(value, &why)) {

@@ -15,6 +15,10 @@ constexpr std::uint32_t kDefaultImages = 3;
 // At most this many: each is made at the model's sizes, a few MiB apiece.
 constexpr std::uint32_t kMaxImages = 200;
 constexpr std::uint32_t kMaxStorages = 4;
+// The time one picture takes unless --capture-ms says: about a real
+// camera's, short enough for tests.
+constexpr std::uint32_t kDefaultCaptureMs = 200;
+constexpr std::uint32_t kMaxCaptureMs = 60000;
 
 struct ServeOptions {
     std::string model;
@@ -27,6 +31,7 @@ struct ServeOptions {
     std::string files;  // empty: a memory card of made images
     bool has_storages = false;
     std::uint32_t storages = 1;
+    std::uint32_t capture_ms = kDefaultCaptureMs;
     ptpcam::FaultRules faults;
     std::string serial;  // empty: one drawn at random for the run
     std::string name;    // empty: the camera's default friendly name

@@ -103,6 +103,15 @@ public:
         if (at == nullptr || width == 0) {
             return;
         }
+        if (width <= kShortField) {
+            // A short field cleared at once (a few stores where the width is
+            // a constant), then the text copied up to its NUL: no calls.
+            std::memset(at, 0, width);
+            for (std::size_t i = 0; i + 1 < width && text[i] != '\0'; ++i) {
+                at[i] = static_cast<std::uint8_t>(text[i]);
+            }
+            return;
+        }
         // std::memchr reads no further than the NUL it finds.
         const void *end = std::memchr(text, '\0', width - 1);
         const std::size_t length =
@@ -133,6 +142,9 @@ public:
     bool counting() const { return out_ == nullptr; }
 
 private:
+    // The widest field that Field clears whole before copying its text.
+    static constexpr std::size_t kShortField = 64;
+
     // The little-endian bytes of a value, at `at`. The bytes are put in
     // order in a local array and copied at once: compilers make that one
     // store, where a run of stores byte by byte through `at` (which may

@@ -146,15 +146,32 @@ constexpr const CamData *const kModelCatalogue[] = {
     nullptr,
 };
 
+// Every model id with the first row that has it.
+constexpr ModelIdIndex kModelIdIndex = IndexCatalogueIds<ModelIdIndex::kSlots>(kModelCatalogue);
+
 // Every name that a row answers to, with the first row that answers to it.
 constexpr CatalogueNameIndex kCatalogueNameIndex = IndexCatalogue(kModelCatalogue);
 
 namespace {
 
+// Row `Row`'s layout, with its texts laid end to end beside it.
+template <std::size_t Row>
+struct RowCopy {
+    static constexpr CopyLayout kMeasured = LayoutCopyOf(*kModelCatalogue[Row]);
+    static constexpr CopiedTexts<kMeasured.allTextBytes> kTexts =
+        LayTextsOf<kMeasured.allTextBytes>(*kModelCatalogue[Row]);
+    static constexpr CopyLayout Layout()
+    {
+        CopyLayout layout = kMeasured;
+        layout.texts = kTexts.bytes;
+        return layout;
+    }
+};
+
 template <std::size_t... Row>
 constexpr std::array<CopyLayout, sizeof...(Row)> LayoutRows(std::index_sequence<Row...>)
 {
-    return {{LayoutCopyOf(*kModelCatalogue[Row])...}};
+    return {{RowCopy<Row>::Layout()...}};
 }
 
 }  // namespace

@@ -30,20 +30,43 @@
 #include <stdexcept>
 
 #include "records/record.h"
+#include "data/model_catalogue.h"
 #include "data/name_index.h"
 
 namespace camdata {
 
 // Twice the names that the index may hold, so that at least half the slots
-// stay empty and every probe ends soon. The shipped catalogue gives some
-// 120 names: 37 model names and the items and tails of four alias lists.
-constexpr std::size_t kCatalogueNameSlots = 256;
+// stay empty and every probe ends soon: a power of two, at least 256 and at
+// least four times the rows (a row gives one name, or a few more with an
+// alias list). The shipped catalogue gives some 120 names: 37 model names
+// and the items and tails of four alias lists; 8,192 rows give room for
+// 16,384 names.
+constexpr std::size_t CatalogueNameSlotsFor(std::size_t rows)
+{
+    std::size_t slots = 256;
+    while (slots < 4 * rows) {
+        slots *= 2;
+    }
+    return slots;
+}
+constexpr std::size_t kCatalogueNameSlots = CatalogueNameSlotsFor(kCatalogueRows);
 constexpr std::size_t kMaxCatalogueNames = kCatalogueNameSlots / 2;
 
+// The bits of a slot number.
+constexpr unsigned CatalogueSlotBits()
+{
+    unsigned bits = 0;
+    while ((std::size_t{1} << bits) < kCatalogueNameSlots) {
+        ++bits;
+    }
+    return bits;
+}
+
 struct CatalogueName {
-    const char *text;     // in the row's own text; not ended by a NUL where an item ends
-    std::uint8_t length;  // 0: an empty slot
-    std::uint8_t row;     // from 0, in catalogue order
+    const char *text;      // in the row's own text; not ended by a NUL where an item ends
+    std::uint8_t length;   // 0: an empty slot
+    std::uint8_t check;    // CatalogueCheck of the name: most entries a probe passes differ in it
+    std::uint16_t row;     // from 0, in catalogue order
 };
 
 struct CatalogueNameIndex {
@@ -54,11 +77,19 @@ struct CatalogueNameIndex {
 // The index of the shipped catalogue, beside it in data/catalogue.cpp.
 extern const CatalogueNameIndex kCatalogueNameIndex;
 
-// The first slot of a name of `length` characters: the top 8 bits of its
+// The first slot of a name of `length` characters: the top bits of its
 // hash. Reads name[0] to name[length - 1] only.
 constexpr std::size_t CatalogueSlot(const char *name, std::size_t length)
 {
-    return static_cast<std::size_t>(NameHash(name, length) >> 56);
+    return static_cast<std::size_t>(NameHash(name, length) >> (64 - CatalogueSlotBits()));
+}
+
+// Eight bits of the name's hash below those that pick its slot, which a
+// lookup compares before it compares the names: in a large catalogue many
+// names have the same length.
+constexpr std::uint8_t CatalogueCheck(const char *name, std::size_t length)
+{
+    return static_cast<std::uint8_t>(NameHash(name, length) >> (56 - CatalogueSlotBits()));
 }
 
 constexpr std::size_t NextCatalogueSlot(std::size_t slot)
@@ -114,7 +145,7 @@ constexpr bool ListAnswers(const char *list, std::size_t listLength, const char 
 constexpr void Add(CatalogueNameIndex &index, std::size_t &names, const char *text,
                    std::size_t length, std::size_t row)
 {
-    if (length == 0 || length > 255 || row > 255) {
+    if (length == 0 || length > 255 || row > 0xFFFF) {
         throw std::length_error("a catalogue name or row number does not fit the index");
     }
     std::size_t slot = CatalogueSlot(text, length);
@@ -129,7 +160,8 @@ constexpr void Add(CatalogueNameIndex &index, std::size_t &names, const char *te
         throw std::length_error("the catalogue outgrew its name index");
     }
     index.slots[slot] = CatalogueName{text, static_cast<std::uint8_t>(length),
-                                      static_cast<std::uint8_t>(row)};
+                                      CatalogueCheck(text, length),
+                                      static_cast<std::uint16_t>(row)};
     ++names;
     if (length > index.longest) {
         index.longest = length;

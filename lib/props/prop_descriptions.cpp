@@ -28,7 +28,40 @@ struct DescRequest {
     std::uint16_t code;
     PropContext context;
     bool fill;  // a buffer was given
+    // The last table row found for this call, so that the pass that writes
+    // does not search again for what the pass that counts found: both ask
+    // the same table for the same key.
+    mutable const void *searchedTable = nullptr;
+    mutable const ModelKey *searchedKey = nullptr;
+    mutable const void *foundRow = nullptr;
+    // The key that a code's own rule selected, for the same reason.
+    mutable const ModelKey *selectedKey = nullptr;
+    mutable bool keySelected = false;
 };
+
+// `select()`, once per call.
+template <typename Select>
+const ModelKey *SelectKey(const DescRequest &request, Select select)
+{
+    if (!request.keySelected) {
+        request.selectedKey = select();
+        request.keySelected = true;
+    }
+    return request.selectedKey;
+}
+
+// FindModelRow, once per table and key in a call.
+template <typename Row>
+const Row *FindRow(const DescRequest &request, const Row *table, const NameIndex &index,
+                   const ModelKey &key)
+{
+    if (request.searchedTable != table || request.searchedKey != &key) {
+        request.foundRow = FindModelRow(table, index, key);
+        request.searchedTable = table;
+        request.searchedKey = &key;
+    }
+    return static_cast<const Row *>(request.foundRow);
+}
 
 // Writes the description for the request and returns true, or refuses.
 using DescBuilder = bool (*)(const DescRequest &, ByteWriter &);
@@ -58,7 +91,7 @@ bool WordListFrom(const ModelList16Row *row, const DescRequest &request, ByteWri
 template <auto Table, const NameIndex &Index>
 bool LongScalarByName(const DescRequest &request, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, Index, request.key);
+    const auto *row = FindRow(request, Table, Index, request.key);
     if (row == nullptr) {
         return false;
     }
@@ -69,7 +102,7 @@ bool LongScalarByName(const DescRequest &request, ByteWriter &out)
 template <auto Table, const NameIndex &Index>
 bool WordScalarByName(const DescRequest &request, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, Index, request.key);
+    const auto *row = FindRow(request, Table, Index, request.key);
     if (row == nullptr) {
         return false;
     }
@@ -81,7 +114,7 @@ bool WordScalarByName(const DescRequest &request, ByteWriter &out)
 template <auto Table, const NameIndex &Index>
 bool ByteScalarByName(const DescRequest &request, ByteWriter &out)
 {
-    if (FindModelRow(Table, Index, request.key) == nullptr) {
+    if (FindRow(request, Table, Index, request.key) == nullptr) {
         return false;
     }
     WriteByteScalar(out, request.code, kGetOnly);
@@ -91,19 +124,19 @@ bool ByteScalarByName(const DescRequest &request, ByteWriter &out)
 template <auto Table, const NameIndex &Index, std::uint8_t GetSet>
 bool ByteListByName(const DescRequest &request, ByteWriter &out)
 {
-    return ByteListFrom(FindModelRow(Table, Index, request.key), request, GetSet, out);
+    return ByteListFrom(FindRow(request, Table, Index, request.key), request, GetSet, out);
 }
 
 template <auto Table, const NameIndex &Index>
 bool WordListByName(const DescRequest &request, ByteWriter &out)
 {
-    return WordListFrom(FindModelRow(Table, Index, request.key), request, out);
+    return WordListFrom(FindRow(request, Table, Index, request.key), request, out);
 }
 
 template <typename Row, const Row *Table, const NameIndex &Index>
 bool FixedArrayByName(const DescRequest &request, ByteWriter &out)
 {
-    const auto *row = FindModelRow(Table, Index, request.key);
+    const auto *row = FindRow(request, Table, Index, request.key);
     if (row == nullptr) {
         return false;
     }
@@ -116,27 +149,32 @@ bool FixedArrayByName(const DescRequest &request, ByteWriter &out)
 
 bool DescD00A(const DescRequest &request, ByteWriter &out)
 {
-    const ModelKey *key = SelectKeyD00A(request.key, request.context.value);
-    return ByteListFrom(FindModelRow(kTableD00A, kIndexD00A, *key), request, kGetSet, out);
+    const ModelKey *key = SelectKey(
+        request, [&request] { return SelectKeyD00A(request.key, request.context.value); });
+    return ByteListFrom(FindRow(request, kTableD00A, kIndexD00A, *key), request, kGetSet, out);
 }
 
 bool DescD01C(const DescRequest &request, ByteWriter &out)
 {
-    const ModelKey *key = SelectKeyD01C(request.key, request.context.value);
-    return key != nullptr && WordListFrom(FindModelRow(kTableD01C, kIndexD01C, *key), request, out);
+    const ModelKey *key = SelectKey(
+        request, [&request] { return SelectKeyD01C(request.key, request.context.value); });
+    return key != nullptr &&
+           WordListFrom(FindRow(request, kTableD01C, kIndexD01C, *key), request, out);
 }
 
 bool DescD01E(const DescRequest &request, ByteWriter &out)
 {
-    const ModelKey *key = SelectKeyD01E(request.key, request.context, request.fill);
-    return key != nullptr && WordListFrom(FindModelRow(kTableD01E, kIndexD01E, *key), request, out);
+    const ModelKey *key = SelectKey(
+        request, [&request] { return SelectKeyD01E(request.key, request.context, request.fill); });
+    return key != nullptr &&
+           WordListFrom(FindRow(request, kTableD01E, kIndexD01E, *key), request, out);
 }
 
 // Each image type is (height, width, kind, 0, 0, 0). SpecialModelD02C also
 // pairs its last image type with its first three: (last, paired).
 bool DescD02C(const DescRequest &request, ByteWriter &out)
 {
-    const ModelTripleRow *row = FindModelRow(kTableD02C, kIndexD02C, request.key);
+    const ModelTripleRow *row = FindRow(request, kTableD02C, kIndexD02C, request.key);
     if (row == nullptr) {
         return false;
     }
@@ -177,7 +215,7 @@ bool DescD032(const DescRequest &request, ByteWriter &out)
 bool DescD040(const DescRequest &request, ByteWriter &out)
 {
     return PassesContextGateD040(request.context.value, request.fill) &&
-           WordListFrom(FindModelRow(kTableD040, kIndexD040, request.key), request, out);
+           WordListFrom(FindRow(request, kTableD040, kIndexD040, request.key), request, out);
 }
 
 // ---- Dispatch -------------------------------------------------------------------

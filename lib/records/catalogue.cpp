@@ -14,12 +14,7 @@ constexpr std::size_t kNoRow = kCatalogueRows;
 
 std::size_t RowNumberById(std::uint32_t modelId)
 {
-    for (std::size_t row = 0; row < kCatalogueRows; ++row) {
-        if (kModelCatalogue[row]->modelId == modelId) {
-            return row;
-        }
-    }
-    return kNoRow;
+    return FindIdRow(kModelIdIndex, modelId, kNoRow);
 }
 
 const CamData *RowOrNull(std::size_t row)
@@ -54,10 +49,12 @@ const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const ch
     }
     const auto length = static_cast<std::size_t>(static_cast<const char *>(end) - name);
     // At least half the slots are empty, so the probe ends.
+    const std::uint8_t check = CatalogueCheck(name, length);
     for (std::size_t slot = CatalogueSlot(name, length); index.slots[slot].length != 0;
          slot = NextCatalogueSlot(slot)) {
         const CatalogueName &entry = index.slots[slot];
-        if (entry.length == length && std::memcmp(entry.text, name, length) == 0) {
+        if (entry.check == check && entry.length == length &&
+            std::memcmp(entry.text, name, length) == 0) {
             return &entry;
         }
     }

@@ -31,27 +31,29 @@ CamData *CopyCatalogueRow(const CamData &row, const CopyLayout &layout)
     std::copy(row.qualityEntries, row.qualityEntries + row.qualityEntryCount, entries);
     copy->qualityEntries = entries;
 
+    // The texts at once, then where each one starts.
     char *next = reinterpret_cast<char *>(entries + row.qualityEntryCount);
+    std::memcpy(next, layout.texts, layout.allTextBytes);
     std::size_t text = 0;
-    const auto place = [&next, &layout, &text](const char *from) {
-        const std::size_t bytes = layout.textBytes[text++];
-        std::memcpy(next, from, bytes);
+    const auto place = [&next, &layout, &text]() {
         const char *placed = next;
-        next += bytes;
+        next += layout.textBytes[text++];
         return placed;
     };
-    copy->modelCode = place(row.modelCode);
-    copy->modelName = place(row.modelName);
-    copy->reservedText1 = place(row.reservedText1);
-    copy->reservedText2 = place(row.reservedText2);
+    copy->modelCode = place();
+    copy->modelName = place();
+    copy->reservedText1 = place();
+    copy->reservedText2 = place();
     for (std::uint32_t i = 0; i < kMaxImageSizes; ++i) {
         if (i < row.imageSizeCount) {
-            copy->imageSizes[i].name = place(row.imageSizes[i].name);
+            copy->imageSizes[i].name = place();
         } else {
             ++text;
         }
     }
-    copy->aliasList = place(row.aliasList);
+    copy->aliasList = place();
+    copy->modelNameBytes = static_cast<std::uint32_t>(layout.textBytes[1]);
+    copy->aliasListBytes = static_cast<std::uint32_t>(layout.textBytes[kCopiedTexts - 1]);
     copy->connection = nullptr;
     copy->deviceHandle = 0;
     return copy;

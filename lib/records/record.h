@@ -65,6 +65,11 @@ struct CamData {
     std::uint8_t item20Flag;
     DeviceConnection *connection;  // borrowed
     std::uint32_t deviceHandle;
+    // The bytes of the model name and of the alias list with their NULs,
+    // set in a copy of a catalogue row so that items 2 and 3 are one copy
+    // each; 0 where the record was built otherwise (the text is measured).
+    std::uint32_t modelNameBytes = 0;
+    std::uint32_t aliasListBytes = 0;
 };
 
 namespace camdata {
@@ -85,6 +90,10 @@ constexpr std::size_t kCopiedTexts = 5 + kMaxImageSizes;
 struct CopyLayout {
     std::size_t textBytes[kCopiedTexts];  // 0 for an image size the row does not have
     std::size_t blockBytes;
+    // The row's texts end to end, in this order, each with its NUL, and
+    // their bytes: a copy places them all at once.
+    const char *texts;
+    std::size_t allTextBytes;
 };
 
 namespace record_detail {
@@ -113,8 +122,39 @@ constexpr CopyLayout LayoutCopyOf(const CamData &row)
     for (std::size_t i = 0; i < kCopiedTexts; ++i) {
         layout.textBytes[i] = texts[i] != nullptr ? record_detail::TextBytes(texts[i]) : 0;
         layout.blockBytes += layout.textBytes[i];
+        layout.allTextBytes += layout.textBytes[i];
     }
     return layout;
+}
+
+// The row's texts end to end as CopyLayout::texts holds them, made by the
+// compiler: `Bytes` is LayoutCopyOf(row).allTextBytes.
+template <std::size_t Bytes>
+struct CopiedTexts {
+    char bytes[Bytes];
+};
+
+template <std::size_t Bytes>
+constexpr CopiedTexts<Bytes> LayTextsOf(const CamData &row)
+{
+    CopiedTexts<Bytes> laid{};
+    const char *texts[kCopiedTexts] = {row.modelCode, row.modelName, row.reservedText1,
+                                       row.reservedText2};
+    for (std::uint32_t i = 0; i < row.imageSizeCount && i < kMaxImageSizes; ++i) {
+        texts[4 + i] = row.imageSizes[i].name;
+    }
+    texts[kCopiedTexts - 1] = row.aliasList;
+    std::size_t at = 0;
+    for (const char *text : texts) {
+        if (text == nullptr) {
+            continue;
+        }
+        const std::size_t bytes = record_detail::TextBytes(text);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            laid.bytes[at++] = text[i];
+        }
+    }
+    return laid;
 }
 
 // A deep copy of a catalogue row, without device link, in one block laid

@@ -176,10 +176,14 @@ json CameraControl::Perform(const ControlRequest &request)
         events.Post(CameraEvent{kEvDevicePropChanged, kNoTransaction, {request.property}});
         return Ok();
     }
-    case Kind::kBattery:
-        state_.set_battery_level(request.level);
-        events.Post(CameraEvent{kEvDevicePropChanged, kNoTransaction, {kBatteryLevelProperty}});
+    case Kind::kBattery: {
+        // BatteryLevel as the camera holds it; the change is announced there.
+        const std::uint16_t result = state_.SetBatteryLevel(request.level);
+        if (result != kRcOk) {
+            return Refused("battery refused: " + Named(result));
+        }
         return Ok();
+    }
     case Kind::kCardRemove:
     case Kind::kCardInsert: {
         const bool insert = request.kind == Kind::kCardInsert;

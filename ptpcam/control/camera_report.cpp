@@ -98,7 +98,11 @@ json StateReport(CameraState &state, const CameraHost &host)
     report["ok"] = true;
     report["serial"] = state.camera().serial();
     report["powered"] = host.powered();
-    report["battery"] = state.battery_level();
+    if (const auto level = state.BatteryLevel()) {
+        report["battery"] = *level;
+    } else {
+        report["battery"] = nullptr;
+    }
     report["card"] = state.card_present() ? "in" : "out";
 
     json storages = json::array();

@@ -122,6 +122,15 @@ std::vector<std::uint8_t> BuildExifBlock(const ExifFields &fields)
     w.Short(EXIF_IFD_0, EXIF_TAG_RESOLUTION_UNIT, 2);  // inches
     w.Ascii(EXIF_IFD_0, EXIF_TAG_DATE_TIME, when);
     w.Short(EXIF_IFD_0, EXIF_TAG_YCBCR_POSITIONING, 1);  // centred
+    const Exposure &e = fields.exposure;
+    if (e.known) {
+        w.Short(EXIF_IFD_0, EXIF_TAG_ORIENTATION, e.orientation);
+        w.Rational(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, e.time_units, 10000);
+        w.Rational(EXIF_IFD_EXIF, EXIF_TAG_FNUMBER, e.f_number, 100);
+        w.Short(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_PROGRAM, e.program);
+        w.Short(EXIF_IFD_EXIF, EXIF_TAG_ISO_SPEED_RATINGS, e.iso);
+        w.Short(EXIF_IFD_EXIF, EXIF_TAG_WHITE_BALANCE, e.white_balance);
+    }
 
     w.Undefined(EXIF_IFD_EXIF, EXIF_TAG_EXIF_VERSION, "0220", 4);
     w.Ascii(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, when);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ptpcam/images/capture_time.h"
+#include "ptpcam/images/exposure.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -20,6 +21,9 @@ struct ExifFields {
     CaptureTime time;            // DateTime, DateTimeOriginal, DateTimeDigitized
     std::uint32_t width = 0;     // PixelXDimension
     std::uint32_t height = 0;    // PixelYDimension
+    // When known: IFD0 Orientation; in the EXIF IFD ExposureTime and
+    // FNumber (RATIONAL), ExposureProgram, ISOSpeedRatings, WhiteBalance.
+    Exposure exposure;
     // The IFD1 thumbnail (a JPEG without APP segments); none when empty.
     std::vector<std::uint8_t> thumbnail;
 };

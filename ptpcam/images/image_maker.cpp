@@ -66,6 +66,7 @@ MadeImage ImageMaker::Make(const ImageRequest &wanted) const
     exif.time = wanted.capture_time;
     exif.width = wanted.width;
     exif.height = wanted.height;
+    exif.exposure = wanted.exposure;
     // An EXIF thumbnail carries no APP segments.
     exif.thumbnail = Encode(thumb, quality_, false, nullptr);
     std::vector<std::uint8_t> block = BuildExifBlock(exif);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ptpcam/images/capture_time.h"
+#include "ptpcam/images/exposure.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -37,6 +38,7 @@ struct ImageRequest {
     std::uint32_t thumb_width = 0;   // 0: kDefaultThumbWidth; at most the image's width
     std::uint32_t thumb_height = 0;  // 0: kDefaultThumbHeight; at most the image's height
     CaptureTime capture_time;        // EXIF DateTime and DateTimeOriginal
+    Exposure exposure;               // EXIF's exposure tags (exposure.h)
 };
 
 struct MadeImage {

@@ -10,9 +10,11 @@
 #ifndef CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H
 #define CAMDATA_PTPCAM_SESSION_CAMERA_STATE_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "ptpcam/camera.h"
@@ -40,6 +42,17 @@ struct CameraSetup {
     // largest when no image-size setting names one, with its thumbnail
     // size; none: kDefaultImageSize and the default thumbnail.
     ModelSizes sizes;
+    // The time one picture takes: a capture's answer and events go out
+    // that long after its request, for each image (0: at once).
+    std::chrono::milliseconds capture_time{0};
+};
+
+// An InitiateOpenCapture not yet terminated: the session's event queue
+// and the transaction that opened it.
+struct OpenCapture {
+    std::uint32_t owner = 0;
+    std::uint32_t transaction_id = 0;
+    std::uint32_t storage = 0;
 };
 
 class CameraState {
@@ -63,10 +76,6 @@ public:
     ObjectStore *card() { return setup_.store; }
     const ImageMaker *images() const { return setup_.images; }
 
-    // The battery's charge, 0 to 100 percent (BatteryLevel).
-    std::uint8_t battery_level() const { return battery_level_; }
-    void set_battery_level(std::uint8_t percent) { battery_level_ = percent; }
-
     // Whether the memory card is in the camera.
     bool card_present() const { return card_present_; }
     void set_card_present(bool present) { card_present_ = present; }
@@ -80,15 +89,25 @@ public:
     using PerformedWatcher = std::function<void(std::uint16_t code, std::uint16_t response)>;
     void set_performed_watcher(PerformedWatcher watcher) { watcher_ = std::move(watcher); }
 
+    // The battery's level, 0 to 100 (BatteryLevel, 0x5001), as the camera
+    // changes it, announced with DevicePropChanged. DevicePropNotSupported
+    // when the camera has no such property; InvalidDevicePropValue above 100.
+    std::uint16_t SetBatteryLevel(std::uint8_t level);
+    // The battery's level, or nothing where the camera has no BatteryLevel.
+    std::optional<std::uint8_t> BatteryLevel() const;
+
+    // The open capture, if one is open (InitiateOpenCapture).
+    std::optional<OpenCapture> &open_capture() { return open_capture_; }
+
 private:
     const EmulatedCamera &camera_;
     CameraSetup setup_;
     Settings settings_;
     EventQueues events_;
-    std::uint8_t battery_level_ = 100;
     bool card_present_ = true;
     std::map<std::uint16_t, std::uint64_t> performed_;
     PerformedWatcher watcher_;
+    std::optional<OpenCapture> open_capture_;
 };
 
 }  // namespace ptpcam

@@ -10,10 +10,11 @@ namespace ptpcam {
 
 class CameraState;
 
-// Makes an image at the current image size and adds it to `storage` (0: the
-// camera's choice), then posts ObjectAdded (each folder made for it, then
-// the image) and CaptureComplete with `transaction_id` (0 for a capture no
-// host asked for). kRcOk, or the refusal with nothing changed:
+// Makes BurstNumber images (one where the camera has no such setting) at
+// the current settings, as InitiateCapture does, and adds them to `storage`
+// (0: the camera's choice), posting ObjectAdded (each folder made for one,
+// then the image) and CaptureComplete with `transaction_id` (0 for a
+// capture no host asked for). kRcOk, or the refusal with nothing changed:
 // StoreNotAvailable while the card is out, OperationNotSupported for a
 // camera without a store or an image maker, and the store's own refusals
 // (StoreFull, StoreReadOnly, InvalidStorageID).

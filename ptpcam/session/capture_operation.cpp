@@ -1,20 +1,35 @@
-// InitiateCapture: a new image on the store, made at the current image
-// size, then ObjectAdded (for each folder made for it, then the image) and
-// CaptureComplete, all with the capture's transaction id.
+// InitiateCapture: BurstNumber new images on the store (one where the
+// camera has no such setting), made at the current image size, each
+// announced with ObjectAdded (for each folder made for it, then the
+// image), then CaptureComplete, all with the capture's transaction id. A
+// card that fills in the middle of a burst keeps the images made so far
+// and announces StoreFull before CaptureComplete; one full before the
+// first answers StoreFull. The answer goes out after the camera's capture
+// time for each image made.
 //
 // The image size: property 0xD02C lists a model's image types as (height,
 // width, kind) and its CurrentValue is the one chosen; the library's is
 // six zeros, which chooses none, and the property is get-only, so with the
 // library's data a capture is made at the model's largest catalogue size.
-// A source that makes 0xD02C settable picks the size by setting it.
+// A source that makes 0xD02C settable picks the size by setting it; else
+// the standard ImageSize setting ("640x480") does.
+//
+// The EXIF carries the exposure settings (ExposureTime, FNumber,
+// ExposureIndex as ISO, WhiteBalance, ExposureProgramMode) and the date
+// and time a host set in DateTime (else the time now).
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <exception>
+#include <string>
 
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp_string.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"
+#include "ptpcam/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/wire_reader.h"
 
@@ -52,10 +67,32 @@ bool SettingSize(const CameraState &state, Size *size)
     return true;
 }
 
+// The size the standard ImageSize setting names: "WIDTHxHEIGHT".
+bool ImageSizeSetting(const CameraState &state, Size *size)
+{
+    std::vector<std::uint8_t> value;
+    std::string text;
+    if (!state.settings().Value(kPropImageSize, &value)) {
+        return false;
+    }
+    WireReader reader(value.data(), value.size());
+    unsigned long width = 0;
+    unsigned long height = 0;
+    char x = 0;
+    char rest = 0;
+    if (!ReadPtpString(reader, &text) ||
+        std::sscanf(text.c_str(), "%lu%c%lu%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+        width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) {
+        return false;
+    }
+    *size = Size{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+    return true;
+}
+
 Size CaptureSize(const CameraState &state)
 {
     Size size;
-    if (SettingSize(state, &size)) {
+    if (SettingSize(state, &size) || ImageSizeSetting(state, &size)) {
         return size;
     }
     const ModelSizes &sizes = state.setup().sizes;
@@ -63,49 +100,143 @@ Size CaptureSize(const CameraState &state)
     return Size{largest.width, largest.height};
 }
 
+// An integer setting of `bytes` bytes, or `otherwise`.
+std::uint32_t IntegerSetting(const CameraState &state, std::uint16_t code, std::size_t bytes,
+                             std::uint32_t otherwise)
+{
+    std::vector<std::uint8_t> value;
+    if (!state.settings().Value(code, &value) || value.size() != bytes) {
+        return otherwise;
+    }
+    std::uint32_t number = 0;
+    for (std::size_t i = bytes; i-- > 0;) {
+        number = (number << 8) | value[i];
+    }
+    return number;
+}
+
+// The exposure the settings name, for EXIF.
+Exposure CaptureExposure(const CameraState &state)
+{
+    constexpr std::uint32_t kAutomaticWhiteBalance = 2;
+    Exposure e;
+    e.known = true;
+    e.time_units = IntegerSetting(state, kPropExposureTime, 4, 0);
+    e.f_number = static_cast<std::uint16_t>(IntegerSetting(state, kPropFNumber, 2, 0));
+    e.iso = static_cast<std::uint16_t>(IntegerSetting(state, kPropExposureIndex, 2, 0));
+    e.white_balance =
+        IntegerSetting(state, kPropWhiteBalance, 2, kAutomaticWhiteBalance) == kAutomaticWhiteBalance
+            ? 0
+            : 1;
+    // PTP's program modes 1 to 4 are EXIF's ExposureProgram 1 to 4.
+    e.program = static_cast<std::uint16_t>(IntegerSetting(state, kPropExposureProgramMode, 2, 2));
+    return e;
+}
+
+// The camera's clock: the DateTime a host set ("YYYYMMDDThhmmss"), else now.
+CaptureTime CaptureClock(const CameraState &state)
+{
+    std::vector<std::uint8_t> value;
+    std::string text;
+    if (state.settings().Changed(kPropDateTime) && state.settings().Value(kPropDateTime, &value)) {
+        WireReader reader(value.data(), value.size());
+        unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        char t = 0;
+        if (ReadPtpString(reader, &text) && text.size() >= 15 &&
+            std::sscanf(text.c_str(), "%4u%2u%2u%c%2u%2u%2u", &year, &month, &day, &t, &hour,
+                        &minute, &second) == 7 &&
+            t == 'T' && year >= 1970 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+            day <= 31 && hour <= 23 && minute <= 59 && second <= 59) {
+            CaptureTime time;
+            time.year = static_cast<std::uint16_t>(year);
+            time.month = static_cast<std::uint8_t>(month);
+            time.day = static_cast<std::uint8_t>(day);
+            time.hour = static_cast<std::uint8_t>(hour);
+            time.minute = static_cast<std::uint8_t>(minute);
+            time.second = static_cast<std::uint8_t>(second);
+            return time;
+        }
+    }
+    return CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
 }  // namespace
+
+std::uint32_t BurstSetting(const CameraState &state)
+{
+    return std::max<std::uint32_t>(IntegerSetting(state, kPropBurstNumber, 2, 1), 1);
+}
+
+bool BurstMode(const CameraState &state)
+{
+    constexpr std::uint32_t kBurst = 2;
+    return IntegerSetting(state, kPropStillCaptureMode, 2, 1) == kBurst;
+}
+
+Reply CaptureImages(CameraState &state, StorageId storage, std::uint32_t count,
+                    std::uint32_t tid)
+{
+    if (state.card() != nullptr && !state.card_present()) {
+        return Respond(kRcStoreNotAvailable);
+    }
+    ObjectStore *store = state.store();
+    const ImageMaker *maker = state.images();
+    if (store == nullptr || maker == nullptr) {
+        return Respond(kRcOperationNotSupported);
+    }
+    const Size size = CaptureSize(state);
+    std::uint32_t made = 0;
+    std::uint16_t refusal = kRcOk;
+    for (; made < count; ++made) {
+        ImageRequest wanted;
+        wanted.model_name = state.camera().model();
+        wanted.width = size.width;
+        wanted.height = size.height;
+        wanted.image_number = store->NextImageNumber();
+        wanted.thumb_width = state.setup().sizes.thumb_width;
+        wanted.thumb_height = state.setup().sizes.thumb_height;
+        wanted.capture_time = CaptureClock(state);
+        wanted.exposure = CaptureExposure(state);
+        MadeImage image;
+        try {
+            image = maker->Make(wanted);
+        } catch (const std::exception &) {
+            refusal = kRcGeneralError;
+            break;
+        }
+        AddedObjects added;
+        refusal = store->Add(storage, std::move(image), &added);
+        if (refusal != kRcOk) {
+            break;
+        }
+        for (ObjectHandle folder : added.new_folders) {
+            state.events().Post(CameraEvent{kEvObjectAdded, tid, {folder}});
+        }
+        state.events().Post(CameraEvent{kEvObjectAdded, tid, {added.image}});
+        storage = added.storage;
+    }
+    if (made == 0) {
+        return Respond(refusal);
+    }
+    // A card that filled in the middle of a burst keeps what was made.
+    if (refusal == kRcStoreFull) {
+        state.events().Post(CameraEvent{kEvStoreFull, tid, {storage}});
+    }
+    state.events().Post(CameraEvent{kEvCaptureComplete, tid, {}});
+    Reply reply = Respond(kRcOk);
+    reply.fault.delay = state.setup().capture_time * made;
+    return reply;
+}
 
 std::uint16_t CaptureImage(CameraState &state, std::uint32_t storage, std::uint32_t transaction_id)
 {
-    const ImageMaker *maker = state.images();
-    if (state.card() != nullptr && !state.card_present()) {
-        return kRcStoreNotAvailable;
-    }
-    ObjectStore *store = state.store();
-    if (store == nullptr || maker == nullptr) {
-        return kRcOperationNotSupported;
-    }
-    const Size size = CaptureSize(state);
-    ImageRequest wanted;
-    wanted.model_name = state.camera().model();
-    wanted.width = size.width;
-    wanted.height = size.height;
-    wanted.image_number = store->NextImageNumber();
-    wanted.thumb_width = state.setup().sizes.thumb_width;
-    wanted.thumb_height = state.setup().sizes.thumb_height;
-    wanted.capture_time = CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)));
-    MadeImage image;
-    try {
-        image = maker->Make(wanted);
-    } catch (const std::exception &) {
-        return kRcGeneralError;
-    }
-    AddedObjects added;
-    const std::uint16_t result = store->Add(storage, std::move(image), &added);
-    if (result != kRcOk) {
-        return result;
-    }
-    for (ObjectHandle folder : added.new_folders) {
-        state.events().Post(CameraEvent{kEvObjectAdded, transaction_id, {folder}});
-    }
-    state.events().Post(CameraEvent{kEvObjectAdded, transaction_id, {added.image}});
-    state.events().Post(CameraEvent{kEvCaptureComplete, transaction_id, {}});
-    return kRcOk;
+    return CaptureImages(state, storage, BurstSetting(state), transaction_id).response;
 }
 
 Reply InitiateCapture(OperationCall &call)
 {
-    if (call.state.store() == nullptr && call.state.card() == nullptr) {
+    if ((call.state.store() == nullptr && call.state.card() == nullptr) ||
+        call.state.images() == nullptr) {
         return Respond(kRcOperationNotSupported);
     }
     // StorageID (0: the camera's choice) and ObjectFormatCode (0: the
@@ -114,7 +245,9 @@ Reply InitiateCapture(OperationCall &call)
     if (format != 0 && format != kFormatExifJpeg) {
         return Respond(kRcInvalidObjectFormatCode);
     }
-    return Respond(CaptureImage(call.state, call.request.Param(0), call.request.transaction_id));
+    // BurstNumber images, where the camera has that setting.
+    return CaptureImages(call.state, call.request.Param(0), BurstSetting(call.state),
+                         call.request.transaction_id);
 }
 
 }  // namespace ptpcam

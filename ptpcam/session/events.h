@@ -29,7 +29,7 @@ constexpr std::size_t kMaxPendingEvents = std::size_t{1} << 16;
 // The events the camera raises, as its DeviceInfo lists them.
 inline constexpr std::uint16_t kCameraEvents[] = {
     kEvObjectAdded, kEvObjectRemoved, kEvStoreAdded, kEvStoreRemoved, kEvDevicePropChanged,
-    kEvStorageInfoChanged, kEvCaptureComplete,
+    kEvObjectInfoChanged, kEvStoreFull, kEvStorageInfoChanged, kEvCaptureComplete,
 };
 
 class EventQueues {

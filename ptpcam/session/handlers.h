@@ -43,9 +43,40 @@ Reply GetObject(OperationCall &call);
 Reply GetPartialObject(OperationCall &call);
 Reply GetThumb(OperationCall &call);
 Reply DeleteObject(OperationCall &call);
+// ObjectRemoved for each of `removed`, then StorageInfoChanged for each of
+// `storages` (none when nothing was removed).
+void AnnounceRemoval(OperationCall &call, const std::vector<ObjectHandle> &removed,
+                     const std::vector<StorageId> &storages);
+
+// upload_operations.cpp
+Reply SendObjectInfo(OperationCall &call);
+Reply SendObject(OperationCall &call);
+// The most bytes the data-out phase of SendObjectInfo or SendObject takes.
+std::size_t UploadDataLimit(const SessionStatus &session, std::uint16_t operation);
+
+// card_operations.cpp
+Reply FormatStore(OperationCall &call);
+Reply SetObjectProtection(OperationCall &call);
+Reply MoveObject(OperationCall &call);
+Reply CopyObject(OperationCall &call);
 
 // capture_operation.cpp
 Reply InitiateCapture(OperationCall &call);
+// Makes `count` images on `storage` (0: the first) at the current
+// settings and announces them with transaction id `tid`, as
+// InitiateCapture does (OperationNotSupported without a store or maker).
+// Also for a capture the camera makes itself (the shutter pressed on the
+// body, with `tid` 0): the reply's response and delay say what came of it.
+Reply CaptureImages(CameraState &state, StorageId storage, std::uint32_t count,
+                    std::uint32_t tid);
+// BurstNumber (1 where the camera has no such setting), and whether
+// StillCaptureMode says burst.
+std::uint32_t BurstSetting(const CameraState &state);
+bool BurstMode(const CameraState &state);
+
+// open_capture_operations.cpp
+Reply InitiateOpenCapture(OperationCall &call);
+Reply TerminateOpenCapture(OperationCall &call);
 
 // An AUINT32 dataset: the count, then the values (storage ids, handles).
 inline std::vector<std::uint8_t> U32Array(const std::vector<std::uint32_t> &values)

@@ -1,5 +1,8 @@
 // GetNumObjects, GetObjectHandles, GetObjectInfo, GetObject,
 // GetPartialObject, GetThumb and DeleteObject, over the camera's store.
+// Protected objects are not deleted: one named alone answers
+// ObjectWriteProtected, and a deletion that leaves some answers
+// PartialDeletion and announces what went.
 #include <algorithm>
 
 #include "ptpcam/ptp_codes.h"
@@ -156,9 +159,16 @@ Reply DeleteObject(OperationCall &call)
     std::vector<ObjectHandle> removed;
     const std::uint16_t result =
         store->Delete(handle, static_cast<std::uint16_t>(call.request.Param(1)), &removed);
-    if (result != kRcOk) {
+    if (result != kRcOk && result != kRcPartialDeletion) {
         return Respond(result);
     }
+    AnnounceRemoval(call, removed, storages);
+    return Respond(result);
+}
+
+void AnnounceRemoval(OperationCall &call, const std::vector<ObjectHandle> &removed,
+                     const std::vector<StorageId> &storages)
+{
     const std::uint32_t tid = call.request.transaction_id;
     for (ObjectHandle gone : removed) {
         call.state.events().Post(CameraEvent{kEvObjectRemoved, tid, {gone}});
@@ -168,7 +178,6 @@ Reply DeleteObject(OperationCall &call)
             call.state.events().Post(CameraEvent{kEvStorageInfoChanged, tid, {storage}});
         }
     }
-    return Respond(kRcOk);
 }
 
 }  // namespace ptpcam

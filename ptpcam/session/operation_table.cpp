@@ -23,12 +23,20 @@ const std::vector<Operation> &Operations()
         {kOpGetObject,            "GetObject",            Phase::kIn,   true,  GetObject},
         {kOpGetThumb,             "GetThumb",             Phase::kIn,   true,  GetThumb},
         {kOpDeleteObject,         "DeleteObject",         Phase::kNone, true,  DeleteObject},
+        {kOpSendObjectInfo,       "SendObjectInfo",       Phase::kOut,  true,  SendObjectInfo},
+        {kOpSendObject,           "SendObject",           Phase::kOut,  true,  SendObject},
         {kOpInitiateCapture,      "InitiateCapture",      Phase::kNone, true,  InitiateCapture},
+        {kOpFormatStore,          "FormatStore",          Phase::kNone, true,  FormatStore},
+        {kOpSetObjectProtection,  "SetObjectProtection",  Phase::kNone, true,  SetObjectProtection},
+        {kOpTerminateOpenCapture, "TerminateOpenCapture", Phase::kNone, true,  TerminateOpenCapture},
         {kOpGetDevicePropDesc,    "GetDevicePropDesc",    Phase::kIn,   true,  GetDevicePropDesc},
         {kOpGetDevicePropValue,   "GetDevicePropValue",   Phase::kIn,   true,  GetDevicePropValue},
         {kOpSetDevicePropValue,   "SetDevicePropValue",   Phase::kOut,  true,  SetDevicePropValue},
         {kOpResetDevicePropValue, "ResetDevicePropValue", Phase::kNone, true,  ResetDevicePropValue},
+        {kOpMoveObject,           "MoveObject",           Phase::kNone, true,  MoveObject},
+        {kOpCopyObject,           "CopyObject",           Phase::kNone, true,  CopyObject},
         {kOpGetPartialObject,     "GetPartialObject",     Phase::kIn,   true,  GetPartialObject},
+        {kOpInitiateOpenCapture,  "InitiateOpenCapture",  Phase::kNone, true,  InitiateOpenCapture},
     };
     return kTable;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ptpcam/storage/object_store.h"
 #include "ptpcam/transport/client_session.h"
 #include "ptpcam/transport/packet.h"
 
@@ -26,6 +27,9 @@ struct SessionStatus {
     bool open = false;
     std::uint32_t id = 0;
     std::uint32_t event_queue = 0;  // the session's key in the camera's EventQueues
+    // What the last SendObjectInfo settled, for the SendObject that follows.
+    bool upload_planned = false;
+    UploadPlan upload;
 };
 
 // What a handler works with. `data_out_refused` is set when the host sent a

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/handlers.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -32,6 +33,11 @@ CameraIdentity IdentityOf(const EmulatedCamera &camera)
 
 Session::~Session()
 {
+    // A capture this session opened ends with it, and makes nothing.
+    std::optional<OpenCapture> &open = state_.open_capture();
+    if (open && open->owner == status_.event_queue) {
+        open.reset();
+    }
     state_.events().Detach(status_.event_queue);
 }
 
@@ -41,8 +47,10 @@ std::size_t Session::DataOutLimit(const OperationRequest &request)
     if (operation == nullptr || operation->phase != Phase::kOut) {
         return 0;
     }
-    // SetDevicePropValue is the one operation that takes data: the most a
-    // value of its property can be set from.
+    if (request.code == kOpSendObjectInfo || request.code == kOpSendObject) {
+        return UploadDataLimit(status_, request.code);
+    }
+    // SetDevicePropValue: the most a value of its property can be set from.
     const std::uint32_t property = request.Param(0);
     return property > 0xFFFF
                ? 0
@@ -104,7 +112,8 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
     if (operation != nullptr) {
         state_.NotePerformed(request.code, reply.response);
     }
-    reply.fault.delay = decision.fault.delay;
+    // A fault's delay comes on top of the camera's own (a capture's time).
+    reply.fault.delay += decision.fault.delay;
     // A data-phase fault needs a data phase to spoil.
     if (reply.has_data && (!reply.data.empty() || reply.shared.length != 0)) {
         reply.fault.kind = decision.fault.kind;

@@ -162,8 +162,19 @@ std::uint16_t Settings::Set(std::uint16_t code, const std::vector<std::uint8_t> 
     if (property->layout.get_set != 1) {
         return kRcAccessDenied;
     }
-    if (value.size() > MaxValueBytes(code) ||
-        !IsWireValue(property->layout.data_type, value.data(), value.size())) {
+    if (value.size() > MaxValueBytes(code)) {
+        return kRcInvalidDevicePropFormat;
+    }
+    return Change(code, value);
+}
+
+std::uint16_t Settings::Change(std::uint16_t code, const std::vector<std::uint8_t> &value)
+{
+    const Property *property = Find(code);
+    if (property == nullptr) {
+        return kRcDevicePropNotSupported;
+    }
+    if (!IsWireValue(property->layout.data_type, value.data(), value.size())) {
         return kRcInvalidDevicePropFormat;
     }
     if (!Allows(*property, value.data(), value.size())) {

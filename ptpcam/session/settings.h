@@ -52,10 +52,16 @@ public:
     // Sets `code` to `value` (wire form). kRcOk, or the refusal, with
     // nothing changed.
     std::uint16_t Set(std::uint16_t code, const std::vector<std::uint8_t> &value);
+    // A change the camera makes itself (its battery running down, a dial
+    // turned on the body): checked as Set checks it, but a get-only
+    // property takes it too.
+    std::uint16_t Change(std::uint16_t code, const std::vector<std::uint8_t> &value);
     // Restores `code` (see above). kRcOk, DevicePropNotSupported or
     // AccessDenied.
     std::uint16_t Reset(std::uint16_t code);
 
+    // Whether `code` was set or changed in this run (reset or not).
+    bool Changed(std::uint16_t code) const { return changed_.count(code) != 0; }
     // The codes that can be set, ascending.
     std::vector<std::uint16_t> SettableCodes() const;
 

@@ -1,6 +1,9 @@
 #include "ptpcam/storage/datasets.h"
 
+#include <utility>
+
 #include "ptpcam/ptp_string.h"
+#include "ptpcam/wire_reader.h"
 #include "ptpcam/wire_writer.h"
 
 namespace camdata {
@@ -61,6 +64,27 @@ std::vector<std::uint8_t> BuildObjectInfo(const ObjectInfoFields &f)
         },
         &bytes);
     return bytes;
+}
+
+bool ParseObjectInfo(const std::vector<std::uint8_t> &bytes, ObjectInfoFields *fields)
+{
+    WireReader r(bytes.data(), bytes.size());
+    ObjectInfoFields f;
+    const bool read =
+        r.U32(&f.storage_id) && r.U16(&f.object_format) && r.U16(&f.protection_status) &&
+        r.U32(&f.object_compressed_size) && r.U16(&f.thumb_format) &&
+        r.U32(&f.thumb_compressed_size) && r.U32(&f.thumb_pix_width) &&
+        r.U32(&f.thumb_pix_height) && r.U32(&f.image_pix_width) &&
+        r.U32(&f.image_pix_height) && r.U32(&f.image_bit_depth) && r.U32(&f.parent_object) &&
+        r.U16(&f.association_type) && r.U32(&f.association_desc) &&
+        r.U32(&f.sequence_number) && ReadPtpString(r, &f.filename) &&
+        ReadPtpString(r, &f.capture_date) && ReadPtpString(r, &f.modification_date) &&
+        ReadPtpString(r, &f.keywords);
+    if (!read || !r.at_end()) {
+        return false;
+    }
+    *fields = std::move(f);
+    return true;
 }
 
 }  // namespace ptpcam

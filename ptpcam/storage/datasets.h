@@ -4,6 +4,7 @@
 #ifndef CAMDATA_PTPCAM_STORAGE_DATASETS_H
 #define CAMDATA_PTPCAM_STORAGE_DATASETS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,15 @@ struct ObjectInfoFields {
 // one byte a character; at most 254 characters).
 std::vector<std::uint8_t> BuildStorageInfo(const StorageInfoFields &fields);
 std::vector<std::uint8_t> BuildObjectInfo(const ObjectInfoFields &fields);
+
+// The most bytes an ObjectInfo dataset takes: its fixed fields and four
+// strings of the longest PTP form.
+constexpr std::size_t kMaxObjectInfoBytes = 52 + 4 * (1 + 255 * 2);
+
+// Reads an ObjectInfo dataset a host sent (SendObjectInfo): exactly one,
+// nothing after it, its strings well formed. False, storing nothing, for
+// any other bytes.
+bool ParseObjectInfo(const std::vector<std::uint8_t> &bytes, ObjectInfoFields *fields);
 
 }  // namespace ptpcam
 }  // namespace camdata

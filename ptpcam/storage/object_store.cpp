@@ -329,13 +329,31 @@ std::uint16_t ObjectStore::Delete(ObjectHandle handle, std::uint16_t format,
         }
         doomed.insert(handle);
     }
-    // A folder goes with everything under it. Children are made after
-    // their folder, so their handles are larger: one pass in handle order
-    // finds every descendant.
-    for (const auto &[h, object] : s.objects) {
-        if (doomed.count(object.info.parent_object) != 0) {
-            doomed.insert(h);
+    // A folder goes with everything under it. An object moved into a
+    // folder made after it has a smaller handle than its folder, so the
+    // passes go on until one finds nothing new.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto &[h, object] : s.objects) {
+            if (doomed.count(object.info.parent_object) != 0 && doomed.insert(h).second) {
+                grew = true;
+            }
         }
+    }
+    // Protected objects stay, and so do the folders that hold them.
+    bool kept = false;
+    for (const auto &[h, object] : s.objects) {
+        if (doomed.count(h) == 0 || object.info.protection_status == kProtectionNone) {
+            continue;
+        }
+        kept = true;
+        for (ObjectHandle up = h; up != 0 && doomed.erase(up) != 0;) {
+            up = s.objects.find(up)->second.info.parent_object;
+        }
+    }
+    if (handle != kAllObjects && doomed.count(handle) == 0 &&
+        s.objects.at(handle).info.protection_status != kProtectionNone) {
+        return kRcObjectWriteProtected;
     }
     std::vector<ObjectHandle> gone(doomed.rbegin(), doomed.rend());
     for (ObjectHandle h : gone) {
@@ -345,7 +363,7 @@ std::uint16_t ObjectStore::Delete(ObjectHandle handle, std::uint16_t format,
         s.objects.erase(found);
     }
     *removed = std::move(gone);
-    return kRcOk;
+    return kept ? kRcPartialDeletion : kRcOk;
 }
 
 }  // namespace ptpcam

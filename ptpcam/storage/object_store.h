@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "ptpcam/images/image_maker.h"
+#include "ptpcam/storage/datasets.h"
 #include "ptpcam/transport/data_source.h"
 
 namespace camdata {
@@ -67,6 +68,23 @@ struct ObjectContent {
     SharedBytes bytes;
     std::shared_ptr<DataSource> file;
     std::uint64_t size = 0;
+};
+
+// ProtectionStatus of an object: none, or read-only (it refuses deletion
+// and moving).
+constexpr std::uint16_t kProtectionNone = 0x0000;
+constexpr std::uint16_t kProtectionReadOnly = 0x0001;
+
+// Where an object a host sends goes, settled by PlanUpload before its
+// bytes come: the storage, the folder (0: the storage's root), the handle
+// it will have, and its ObjectInfo as the host sent it. A folder is made
+// at once (`made`), and takes no bytes.
+struct UploadPlan {
+    StorageId storage = 0;
+    ObjectHandle parent = 0;
+    ObjectHandle handle = 0;
+    ObjectInfoFields info;
+    bool made = false;
 };
 
 class ObjectStore {
@@ -133,8 +151,51 @@ public:
     // kAllObjects every object of `format` (kAllFormats: every object; a
     // format names what to delete only with kAllObjects, as in PTP's
     // DeleteObject). *removed gets the handles removed, children before
-    // their folder. InvalidObjectHandle, InvalidCodeFormat.
+    // their folder. InvalidObjectHandle, InvalidCodeFormat;
+    // ObjectWriteProtected when the one object named is protected.
+    // Protected objects, and the folders that hold them, stay: when some
+    // stay and others went, the answer is PartialDeletion, with *removed
+    // set as for kRcOk.
     std::uint16_t Delete(ObjectHandle handle, std::uint16_t format, std::vector<ObjectHandle> *removed);
+
+    // The writes a host makes to a memory card (card_edits.cpp). A folder
+    // store refuses each with StoreReadOnly. A destination is a storage (0:
+    // the parent's, or the first) and a folder on it (0 or kRootParent: the
+    // root): InvalidStorageID, InvalidParentObject (no such object, not a
+    // folder, on another storage).
+
+    // Settles where an object described by `info` goes (SendObjectInfo) and
+    // reserves its handle; a folder (format Association) is made at once.
+    // InvalidObjectFormatCode (no object format code), InvalidParameter (a
+    // file name that is empty, ".", "..", or holds '/', '\\' or a control
+    // character), StoreFull (more than the free space).
+    std::uint16_t PlanUpload(StorageId storage, ObjectHandle parent, const ObjectInfoFields &info,
+                             UploadPlan *plan);
+    // Adds the object of `plan` with `bytes` (SendObject). IncompleteTransfer
+    // (not the size the plan announced), InvalidParentObject (its folder
+    // went meanwhile), StoreFull, InvalidObjectHandle (the plan was used).
+    std::uint16_t AddUpload(const UploadPlan &plan, std::vector<std::uint8_t> bytes);
+
+    // Empties `storage`, protected objects included; *removed as for
+    // Delete. InvalidStorageID.
+    std::uint16_t Format(StorageId storage, std::vector<ObjectHandle> *removed);
+
+    // Sets the object's ProtectionStatus (kProtectionNone,
+    // kProtectionReadOnly). InvalidObjectHandle, InvalidParameter.
+    std::uint16_t Protect(ObjectHandle handle, std::uint16_t status);
+
+    // Moves `handle` (a folder with everything under it) to the
+    // destination. InvalidObjectHandle, ObjectWriteProtected, StoreFull
+    // (onto another storage without room), InvalidParentObject (also a
+    // folder into itself or below itself).
+    std::uint16_t Move(ObjectHandle handle, StorageId storage, ObjectHandle parent);
+
+    // Copies `handle` (a folder with everything under it) to the
+    // destination. *made gets the new handles, parents first: the copy of
+    // `handle` is the first. InvalidObjectHandle, StoreFull,
+    // InvalidParentObject (also a folder into itself or below itself).
+    std::uint16_t Copy(ObjectHandle handle, StorageId storage, ObjectHandle parent,
+                       std::vector<ObjectHandle> *made);
 
     // What the store holds (store_state.h, for the store's own files).
     struct State;

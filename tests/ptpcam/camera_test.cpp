@@ -62,8 +62,8 @@ TEST(EmulatedCamera, AdvertisesExactlyTheCodesItsSourceAnswers)
         operations.push_back(operation.code);
     }
     EXPECT_EQ(ReadCodes(r), operations);
-    EXPECT_EQ(ReadCodes(r),
-              (std::vector<std::uint16_t>{0x4002, 0x4003, 0x4004, 0x4005, 0x4006, 0x400C, 0x400D}));
+    EXPECT_EQ(ReadCodes(r), (std::vector<std::uint16_t>{0x4002, 0x4003, 0x4004, 0x4005, 0x4006,
+                                                        0x4007, 0x400A, 0x400C, 0x400D}));
     EXPECT_EQ(ReadCodes(r), camera.property_codes());
     EXPECT_EQ(ReadCodes(r), std::vector<std::uint16_t>{0x3801});                    // capture formats
     EXPECT_EQ(ReadCodes(r), (std::vector<std::uint16_t>{0x3001, 0x3801}));          // image formats

@@ -159,7 +159,7 @@ TEST_F(ConnectionTest, AnswersADataOutOperationOnlyAfterItsEndData)
     EXPECT_EQ(ResponseOf(frames[0]).tid, 3u);
 
     // A data phase for another operation is drained the same way.
-    Send(c, OperationFrame(0x100C, 4, {}, kDataPhaseOut));  // SendObjectInfo
+    Send(c, OperationFrame(0x1011, 4, {}, kDataPhaseOut));  // SelfTest, with data
     Send(c, StartDataFrame(4, ~std::uint64_t{0}));           // length unknown
     const auto unsupported = Send(c, DataFrame(kEndData, 4, Bytes(100, 0)));
     ASSERT_EQ(unsupported.size(), 1u);

@@ -1,6 +1,6 @@
 // Debian's gphoto2 against the whole test camera, as a user runs it: list
 // and download the files and their thumbnails, capture, change settings,
-// delete, and wait for events. What the camera holds is read beside it
+// delete, upload, and wait for events. What the camera holds is read beside it
 // over raw PTP/IP (GetObjectInfo, GetObject, GetThumb), and every JPEG is
 // decoded by stb_image, a decoder independent of the encoder that wrote it.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <libexif/exif-data.h>
 #include <stb_image.h>
 
 #include "child_process.h"
@@ -293,6 +294,17 @@ TEST_F(Gphoto2Camera, CapturesAnImageAndDownloadsIt)
     EXPECT_TRUE(Contains(ExifSegment(file), kModel));
 }
 
+TEST_F(Gphoto2Camera, CaptureImageAndDownloadWaitsTheCaptureTime)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "0", "--capture-ms", "800"}));
+    const auto start = Clock::now();
+    const Gphoto2Run capture = Run({"--capture-image-and-download"});
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(capture.exit, 0) << capture.output;
+    EXPECT_NE(capture.output.find("IMG_0001.JPG"), std::string::npos) << capture.output;
+    EXPECT_GE(took, milliseconds(800));
+}
+
 TEST_F(Gphoto2Camera, WaitEventSeesTheObjectAddedByAnotherClientsCapture)
 {
     // The log says when the waiting client has opened its session: events
@@ -337,6 +349,83 @@ TEST_F(Gphoto2Camera, DeletesAFileForTheRun)
     EXPECT_EQ(held.count("IMG_0001.JPG"), 0u);
     const Gphoto2Run list = Run({"--list-files"});
     EXPECT_NE(list.output.find("There is 1 file in folder"), std::string::npos) << list.output;
+}
+
+TEST_F(Gphoto2Camera, ShowsTheStandardPropertiesByNameAndCapturesWithTheirValues)
+{
+    // Model K90 makes 3072 by 2048, 2048 by 1360 and 1536 by 1024.
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K90", "--images", "0"}));
+    const struct {
+        const char *name;
+        const char *current;
+    } shown[] = {
+        {"datetime", "Type: DATE"},        {"batterylevel", "Current: 100%"},
+        {"imagesize", "Current: 3072x2048"}, {"f-number", "Current: f/5.6"},
+        {"iso", "Current: 200"},           {"shutterspeed", "Current: 0.0080s"},
+    };
+    for (const auto &p : shown) {
+        const Gphoto2Run get = Run({"--get-config", p.name});
+        EXPECT_EQ(get.exit, 0) << p.name << ": " << get.output;
+        EXPECT_NE(get.output.find(p.current), std::string::npos) << p.name << ": " << get.output;
+    }
+
+    const Gphoto2Run set = Run({"--set-config", "imagesize=2048x1360", "--set-config", "f-number=f/8",
+                                "--set-config", "iso=1600", "--set-config", "shutterspeed=1/60"});
+    EXPECT_EQ(set.exit, 0) << set.output;
+    const Gphoto2Run capture = Run({"--capture-image-and-download"});
+    EXPECT_EQ(capture.exit, 0) << capture.output;
+    const Bytes file = ReadFile(downloads.path / "IMG_0001.JPG");
+    const Decoded d = DecodeJpeg(file);
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.width, 2048);
+    EXPECT_EQ(d.height, 1360);
+
+    ExifData *exif = exif_data_new_from_data(file.data(), static_cast<unsigned int>(file.size()));
+    ASSERT_NE(exif, nullptr);
+    const ExifByteOrder order = exif_data_get_byte_order(exif);
+    auto entry = [&](ExifTag tag) { return exif_content_get_entry(exif->ifd[EXIF_IFD_EXIF], tag); };
+    ASSERT_NE(entry(EXIF_TAG_FNUMBER), nullptr);
+    ASSERT_NE(entry(EXIF_TAG_EXPOSURE_TIME), nullptr);
+    ASSERT_NE(entry(EXIF_TAG_ISO_SPEED_RATINGS), nullptr);
+    const ExifRational f = exif_get_rational(entry(EXIF_TAG_FNUMBER)->data, order);
+    const ExifRational t = exif_get_rational(entry(EXIF_TAG_EXPOSURE_TIME)->data, order);
+    EXPECT_EQ(f.numerator * 10 / f.denominator, 80u);  // f/8
+    EXPECT_EQ(t.numerator, 167u);                       // 1/60 s in 0.1 ms
+    EXPECT_EQ(t.denominator, 10000u);
+    EXPECT_EQ(exif_get_short(entry(EXIF_TAG_ISO_SPEED_RATINGS)->data, order), 1600);
+    exif_data_unref(exif);
+}
+
+TEST_F(Gphoto2Camera, UploadsAFileThatIsListedAndDownloadsByteForByte)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "1"}));
+    // Bytes no image maker wrote, under a JPEG name (gphoto2 downloads no
+    // file of the Undefined format).
+    TempFolder sent;
+    Bytes bytes(300000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    }
+    {
+        std::ofstream out(sent.path / "UP.JPG", std::ios::binary);
+        out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const Gphoto2Run upload =
+        Run({"--folder", kFolder, "--upload-file", (sent.path / "UP.JPG").string()});
+    EXPECT_EQ(upload.exit, 0) << upload.output;
+    const Gphoto2Run list = Run({"--list-files"});
+    EXPECT_NE(list.output.find("There are 2 files in folder '" + std::string(kFolder) + "'"),
+              std::string::npos)
+        << list.output;
+    // In name order: IMG_0001.JPG, then UP.JPG.
+    const Gphoto2Run get = Run({"--folder", kFolder, "--get-file", "2"});
+    EXPECT_EQ(get.exit, 0) << get.output;
+    EXPECT_EQ(ReadFile(downloads.path / "UP.JPG"), bytes);
+
+    const Gphoto2Run mkdir = Run({"--mkdir", "/store_00010001/NEW"});
+    EXPECT_EQ(mkdir.exit, 0) << mkdir.output;
+    EXPECT_NE(Run({"--list-folders"}).output.find("There are 0 folders in folder '/store_00010001/NEW'"),
+              std::string::npos);
 }
 
 // No catalogue model describes a property by a range (the library writes

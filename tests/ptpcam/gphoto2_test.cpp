@@ -334,8 +334,16 @@ TEST_P(Gphoto2Summary, ListsEveryPropertyAsTheLibraryAnswersIt)
         }
         EXPECT_EQ(it->second, property) << std::hex << "0x" << code;
     }
+    // Besides the library's, exactly the standard properties the camera
+    // adds where the model answers no such code.
+    const std::set<unsigned> standard = {0x5001, 0x5003, 0x5005, 0x5007, 0x500D,
+                                         0x500E, 0x500F, 0x5011, 0x5013, 0x5018};
     for (const auto &[code, property] : listed) {
-        EXPECT_EQ(expected.count(code), 1u) << std::hex << "0x" << code << " listed: " << property;
+        EXPECT_TRUE(expected.count(code) == 1 || standard.count(code) == 1)
+            << std::hex << "0x" << code << " listed: " << property;
+    }
+    for (unsigned code : standard) {
+        EXPECT_EQ(listed.count(code), 1u) << std::hex << "0x" << code << " not added";
     }
     for (unsigned code : c.must_list) {
         EXPECT_EQ(listed.count(code), 1u) << std::hex << "0x" << code;

@@ -137,7 +137,7 @@ TEST_F(ServedProgram, AnswersWithTheLibrarysPropertiesAndItsErrors)
         // Model K10 has no row for 0x0002.
         {OperationFrame(kOpGetDevicePropValue, 9, {0x0002}), kRcDevicePropNotSupported},
         {OperationFrame(0x1008, 10, {0x7777}), kRcInvalidObjectHandle},
-        {OperationFrame(0x100C, 10, {}), kRcOperationNotSupported},  // SendObjectInfo
+        {OperationFrame(0x1011, 10, {}), kRcOperationNotSupported},  // SelfTest
     };
     for (const Case &c : refused) {
         const Response r = Transact(c.request);
@@ -205,7 +205,7 @@ TEST_F(ServedProgram, AnswersEachRefusalWithItsStandardResponse)
         {"before OpenSession", 0x1004, {}, nullptr, kRcSessionNotOpen},
         {"OpenSession", kOpOpenSession, {1}, nullptr, kRcOk},
         {"OpenSession again", kOpOpenSession, {2}, nullptr, kRcSessionAlreadyOpen},
-        {"an operation the camera lacks", 0x100C, {}, nullptr, kRcOperationNotSupported},
+        {"an operation the camera lacks", 0x1011, {}, nullptr, kRcOperationNotSupported},
         {"GetStorageInfo of no storage", 0x1005, {kNoStorage}, nullptr, kRcInvalidStorageId},
         {"handles of no storage", 0x1007, {kNoStorage, 0, 0}, nullptr, kRcInvalidStorageId},
         {"handles of no format", 0x1007, {0xFFFFFFFF, 0x1234, 0}, nullptr,

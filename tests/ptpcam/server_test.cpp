@@ -124,7 +124,7 @@ TEST_F(ServerTest, ServesASessionOverItsTwoConnections)
     EXPECT_EQ(Transact(command, OperationFrame(kOpGetDevicePropDesc, 5, {0x5001})).code,
               kRcDevicePropNotSupported);
     EXPECT_EQ(Transact(command, OperationFrame(0x1009, 6, {1})).code, kRcInvalidObjectHandle);
-    EXPECT_EQ(Transact(command, OperationFrame(0x100C, 6, {})).code, kRcOperationNotSupported);
+    EXPECT_EQ(Transact(command, OperationFrame(0x1011, 6, {})).code, kRcOperationNotSupported);
     EXPECT_EQ(Transact(command, OperationFrame(kOpCloseSession, 7)).code, kRcOk);
 
     // Closing the command connection ends the client: its event connection closes too.

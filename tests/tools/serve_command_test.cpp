@@ -55,13 +55,14 @@ TEST(ServeOptions, ReadEveryOptionInBothForms)
 TEST(ServeOptions, ReadTheCameraOptions)
 {
     Args args({"--model", "Model K10", "--images=7", "--storages", "2", "--fault", "busy:GetDevicePropDesc:2",
-               "--fault=delay:100", "--json"});
+               "--fault=delay:100", "--capture-ms", "0", "--json"});
     ServeOptions o;
     std::string error;
     ASSERT_TRUE(ParseServeOptions(args.argc(), args.argv(), &o, &error)) << error;
     EXPECT_EQ(o.images, 7u);
     EXPECT_EQ(o.storages, 2u);
     EXPECT_EQ(o.faults.rules().size(), 2u);
+    EXPECT_EQ(o.capture_ms, 0u);
     EXPECT_TRUE(o.json);
     EXPECT_TRUE(o.files.empty());
 
@@ -75,6 +76,7 @@ TEST(ServeOptions, ReadTheCameraOptions)
     ASSERT_TRUE(ParseServeOptions(defaults.argc(), defaults.argv(), &d, &error)) << error;
     EXPECT_EQ(d.images, kDefaultImages);
     EXPECT_EQ(d.storages, 1u);
+    EXPECT_EQ(d.capture_ms, kDefaultCaptureMs);
     EXPECT_TRUE(d.faults.empty());
     EXPECT_FALSE(d.json);
 }
@@ -123,6 +125,9 @@ TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
         {{"--model", "X", "--name", ""}, "--name: a friendly name is 1 to 64 characters"},
         {{"--model", "X", "--any-event-number=1"},
          "option --any-event-number takes no value"},
+        {{"--model", "X", "--capture-ms", "60001"},
+         "--capture-ms wants a number from 0 to 60000, not '60001'"},
+        {{"--model", "X", "--capture-ms", "-1"}, "--capture-ms wants a number from 0 to 60000, not '-1'"},
     };
     for (const Case &c : cases) {
         Args args(c.words);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/session.h"
+#include "ptpcam/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
 
 namespace camdata {
@@ -41,7 +43,9 @@ public:
 class Control : public ::testing::Test {
 protected:
     FakePropertySource source = FakePropertySource::EveryShape("Model F1");
-    EmulatedCamera camera{source, "Model F1"};
+    // The standard properties a camera adds, BatteryLevel among them.
+    StandardProperties standard{source, Sizes(), "20261226T010203"};
+    EmulatedCamera camera{standard, "Model F1"};
     ImageMaker maker;
     ObjectStore store;
     std::unique_ptr<CameraState> state;
@@ -49,14 +53,21 @@ protected:
     FakeHost host;
     std::unique_ptr<CameraControl> control;
 
+    static ModelSizes Sizes()
+    {
+        ModelSizes sizes;
+        sizes.sizes = {ImageSize{"Small", 64, 48}};
+        sizes.thumb_width = 16;
+        sizes.thumb_height = 12;
+        return sizes;
+    }
+
     void SetUp() override
     {
         CameraSetup setup;
         setup.store = &store;
         setup.images = &maker;
-        setup.sizes.sizes = {ImageSize{"Small", 64, 48}};
-        setup.sizes.thumb_width = 16;
-        setup.sizes.thumb_height = 12;
+        setup.sizes = Sizes();
         state = std::make_unique<CameraState>(camera, std::move(setup));
         control = std::make_unique<CameraControl>(*state, host);
         session = std::make_unique<Session>(*state);
@@ -145,7 +156,7 @@ TEST_F(Control, SetIsCheckedAsTheHostsSetIsAndAnnounced)
 TEST_F(Control, BatteryIsHeldAndAnnounced)
 {
     EXPECT_EQ(Run(R"({"command":"battery","level":15})")["ok"], true);
-    EXPECT_EQ(state->battery_level(), 15);
+    EXPECT_EQ(state->BatteryLevel(), std::optional<std::uint8_t>(15));
     EXPECT_EQ(session->TakeEvents(),
               (std::vector<CameraEvent>{{kEvDevicePropChanged, 0, {kBatteryLevelProperty}}}));
 }

@@ -132,6 +132,46 @@ TEST(ImageMaker, ExifNamesTheModelAndTheCapture)
     EXPECT_EQ(std::memcmp(&made.thumb_jpeg[6], "JFIF\0", 5), 0);
 }
 
+// A rational entry as numerator and denominator; {0, 0} when missing.
+std::pair<std::uint32_t, std::uint32_t> Ratio(ExifData *data, ExifIfd ifd, ExifTag tag)
+{
+    ExifEntry *entry = exif_content_get_entry(data->ifd[ifd], tag);
+    if (entry == nullptr || entry->format != EXIF_FORMAT_RATIONAL) {
+        return {0, 0};
+    }
+    const ExifRational r = exif_get_rational(entry->data, exif_data_get_byte_order(data));
+    return {r.numerator, r.denominator};
+}
+
+TEST(ImageMaker, ExifCarriesTheExposureOfACaptureOnly)
+{
+    ImageRequest capture = Request(64, 48);
+    capture.exposure.known = true;
+    capture.exposure.time_units = 167;   // 1/60 s
+    capture.exposure.f_number = 800;     // f/8
+    capture.exposure.iso = 1600;
+    capture.exposure.white_balance = 1;  // manual
+    capture.exposure.program = 3;        // aperture priority
+    const Exif exif = ReadExif(ImageMaker().Make(capture).jpeg);
+    ASSERT_TRUE(exif);
+    using Pair = std::pair<std::uint32_t, std::uint32_t>;
+    EXPECT_EQ(Ratio(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME), (Pair{167, 10000}));
+    EXPECT_EQ(Ratio(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_FNUMBER), (Pair{800, 100}));
+    EXPECT_EQ(Number(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_ISO_SPEED_RATINGS), 1600u);
+    EXPECT_EQ(Number(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_WHITE_BALANCE), 1u);
+    EXPECT_EQ(Number(exif.get(), EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_PROGRAM), 3u);
+    EXPECT_EQ(Number(exif.get(), EXIF_IFD_0, EXIF_TAG_ORIENTATION), 1u);
+
+    // An image a card starts with says nothing of an exposure.
+    const Exif plain = ReadExif(ImageMaker().Make(Request(64, 48)).jpeg);
+    ASSERT_TRUE(plain);
+    for (const ExifTag tag : {EXIF_TAG_EXPOSURE_TIME, EXIF_TAG_FNUMBER, EXIF_TAG_ISO_SPEED_RATINGS,
+                              EXIF_TAG_WHITE_BALANCE, EXIF_TAG_EXPOSURE_PROGRAM}) {
+        EXPECT_EQ(exif_content_get_entry(plain->ifd[EXIF_IFD_EXIF], tag), nullptr) << tag;
+    }
+    EXPECT_EQ(exif_content_get_entry(plain->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION), nullptr);
+}
+
 TEST(ImageMaker, ShowsThePatternAndTheText)
 {
     const ImageRequest wanted = Request(3072, 2048, 7);

@@ -10,6 +10,7 @@
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/session.h"
+#include "ptpcam/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/wire_reader.h"
 #include "requests.h"
@@ -329,6 +330,73 @@ TEST(Capture, TakesTheImageSizeSettingWhereTheModelHasOne)
     Bytes info;
     ASSERT_EQ(store.Info(images[0], &info), kRcOk);
     EXPECT_EQ(ImageSizeOf(info), (std::pair<std::uint32_t, std::uint32_t>{640, 480}));
+}
+
+// A PTP string of ASCII `text`.
+Bytes PtpText(const std::string &text)
+{
+    Bytes b = {static_cast<std::uint8_t>(text.size() + 1)};
+    for (char c : text) {
+        b.push_back(static_cast<std::uint8_t>(c));
+        b.push_back(0);
+    }
+    b.push_back(0);
+    b.push_back(0);
+    return b;
+}
+
+TEST(Capture, IsMadeAtTheStandardImageSizeWithTheExposureAndDateSet)
+{
+    const FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    ModelSizes sizes;
+    sizes.sizes = {ImageSize{"Small", 64, 48}, ImageSize{"Tiny", 32, 24}};
+    const StandardProperties standard(source, sizes, "20261226T010203");
+    const EmulatedCamera camera(standard, "Model F1");
+    ImageMaker maker;
+    ObjectStore store;
+    CameraSetup setup = CardSetup(&store, &maker);
+    setup.sizes = sizes;
+    CameraState state(camera, std::move(setup));
+    Session session(state);
+    ASSERT_EQ(session.Handle(Request(kOpOpenSession, {1}), {}).response, kRcOk);
+    const struct {
+        std::uint16_t code;
+        Bytes value;
+    } set[] = {
+        {kPropImageSize, PtpText("32x24")},
+        {kPropExposureTime, {167, 0, 0, 0}},
+        {kPropFNumber, {0x20, 0x03}},        // 800: f/8
+        {kPropExposureIndex, {0x40, 0x06}},  // ISO 1600
+        {kPropWhiteBalance, {4, 0}},         // daylight: a manual balance
+        {kPropExposureProgramMode, {3, 0}},
+        {kPropDateTime, PtpText("20270102T030405")},
+    };
+    for (const auto &s : set) {
+        ASSERT_EQ(session.Handle(Request(kOpSetDevicePropValue, {s.code}), s.value).response, kRcOk)
+            << s.code;
+    }
+    ASSERT_EQ(session.Handle(Request(kOpInitiateCapture, {0, 0}), {}).response, kRcOk);
+    std::vector<ObjectHandle> images;
+    ASSERT_EQ(store.Handles(kAllStorages, kFormatExifJpeg, kAnyParent, &images), kRcOk);
+    ASSERT_EQ(images.size(), 1u);
+    SharedBytes bytes;
+    ASSERT_EQ(store.Bytes(images[0], &bytes), kRcOk);
+
+    // The maker's bytes for exactly that request: the same request gives
+    // the same bytes.
+    ImageRequest wanted;
+    wanted.model_name = "Model F1";
+    wanted.width = 32;
+    wanted.height = 24;
+    wanted.image_number = 1;
+    wanted.capture_time = CaptureTimeFromUnix(1798859045);  // 2027-01-02 03:04:05
+    wanted.exposure.known = true;
+    wanted.exposure.time_units = 167;
+    wanted.exposure.f_number = 800;
+    wanted.exposure.iso = 1600;
+    wanted.exposure.white_balance = 1;
+    wanted.exposure.program = 3;
+    EXPECT_EQ(*bytes, maker.Make(wanted).jpeg);
 }
 
 TEST(Capture, OnAFullCardAnswersStoreFullAndAddsNothing)

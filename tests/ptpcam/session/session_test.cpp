@@ -47,7 +47,7 @@ TEST_F(Operations, AnswerOnlyDeviceInfoAndOpenSessionBeforeASession)
         {kOpGetDevicePropValue, kRcSessionNotOpen},
         {kOpSetDevicePropValue, kRcSessionNotOpen},
         {kOpGetObjectHandles, kRcSessionNotOpen},
-        {0x100C, kRcOperationNotSupported},  // SendObjectInfo
+        {0x1011, kRcOperationNotSupported},  // SelfTest
         {0x9999, kRcOperationNotSupported},
     };
     for (const Case &c : cases) {
@@ -101,7 +101,7 @@ TEST_F(Operations, AnswerPropertiesInsideASession)
         {kOpSetDevicePropValue, {0xD010}, kRcInvalidDevicePropFormat},
         {kOpSetDevicePropValue, {0xD011}, kRcDevicePropNotSupported},
         {kOpSetDevicePropValue, {0xD047}, kRcAccessDenied},  // get-only
-        {0x100C, {}, kRcOperationNotSupported},  // SendObjectInfo
+        {0x1011, {}, kRcOperationNotSupported},  // SelfTest
         {kOpInitiateCapture, {}, kRcOperationNotSupported},  // a camera without a store
     };
     for (const Case &c : refused) {

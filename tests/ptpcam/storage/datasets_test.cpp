@@ -99,6 +99,70 @@ TEST(Datasets, TextsAreUtf16)
     EXPECT_EQ(Bytes(bytes.begin() + 52, bytes.begin() + 52 + static_cast<long>(name.size())), name);
 }
 
+TEST(Datasets, ReadsBackTheObjectInfoItWrites)
+{
+    ObjectInfoFields sent;
+    sent.storage_id = 0x00020001;
+    sent.object_format = 0x3801;
+    sent.protection_status = 1;
+    sent.object_compressed_size = 0x01020304;
+    sent.thumb_format = 0x3808;
+    sent.thumb_compressed_size = 5;
+    sent.thumb_pix_width = 6;
+    sent.thumb_pix_height = 7;
+    sent.image_pix_width = 8;
+    sent.image_pix_height = 9;
+    sent.image_bit_depth = 24;
+    sent.parent_object = 11;
+    sent.association_type = 12;
+    sent.association_desc = 13;
+    sent.sequence_number = 14;
+    sent.filename = "\xC3\xA9t\xC3\xA9 \xF0\x9F\x93\xB7.jpg";  // a pair of surrogates too
+    sent.capture_date = "20261231T235959";
+    sent.modification_date = "20270101T000000";
+    sent.keywords = "k";
+    ObjectInfoFields read;
+    ASSERT_TRUE(ParseObjectInfo(BuildObjectInfo(sent), &read));
+    EXPECT_EQ(BuildObjectInfo(read), BuildObjectInfo(sent));
+    EXPECT_EQ(read.filename, sent.filename);
+    EXPECT_EQ(read.keywords, "k");
+}
+
+TEST(Datasets, RefusesAnObjectInfoThatIsNotExactlyOne)
+{
+    ObjectInfoFields named;
+    named.filename = "A.JPG";
+    const Bytes whole = BuildObjectInfo(named);
+    const Bytes numbers(whole.begin(), whole.begin() + 52);
+    const Bytes rest = Join({Str(""), Str(""), Str("")});
+    const struct {
+        const char *what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"the numbers only", numbers},
+        {"cut in a string", Bytes(whole.begin(), whole.end() - 4)},
+        {"a byte after it", Join({whole, {0}})},
+        {"a count past the end", Join({numbers, {0x20, 'A', 0, 0, 0}, rest})},
+        {"no terminator", Join({numbers, {0x02, 'A', 0, 'B', 0}, rest})},
+        {"a zero unit before the end", Join({numbers, {0x03, 'A', 0, 0, 0, 0, 0}, rest})},
+        {"an unpaired high surrogate", Join({numbers, {0x03, 0x3D, 0xD8, 'A', 0, 0, 0}, rest})},
+        {"a lone low surrogate", Join({numbers, {0x02, 0x37, 0xDC, 0, 0}, rest})},
+    };
+    for (const auto &c : cases) {
+        ObjectInfoFields read;
+        read.filename = "untouched";
+        EXPECT_FALSE(ParseObjectInfo(c.bytes, &read)) << c.what;
+        EXPECT_EQ(read.filename, "untouched") << c.what;
+    }
+    // The longest dataset fits the bound the camera takes it up to.
+    ObjectInfoFields longest;
+    longest.filename = longest.capture_date = longest.modification_date = longest.keywords =
+        std::string(300, 'x');
+    EXPECT_EQ(BuildObjectInfo(longest).size(), 52u + 4u * (1 + 255 * 2));
+    EXPECT_EQ(BuildObjectInfo(longest).size(), kMaxObjectInfoBytes);
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

@@ -1,6 +1,6 @@
 // camdata prop NAME CODE [--context N]: one decoded property description.
 #include "camdata/camdata.h"
-#include "props/property_names.h"
+#include "camdata/names.h"
 #include "tools/commands.h"
 #include "tools/hex.h"
 #include "tools/prop_arguments.h"
@@ -26,8 +26,8 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
         if (answer.size_answered) {
             std::string why = what + ": the size query answered " + std::to_string(answer.size) +
                               " bytes, but the description itself was refused";
-            const camdata::props::PropertyName *name =
-                camdata::props::FindPropertyName(query.code);
+            const CamdataPropertyName *name =
+                CamdataPropertyNameOf(query.code);
             if (name != nullptr && name->size_only[0] != '\0') {
                 why += std::string(": ") + name->size_only;
             }

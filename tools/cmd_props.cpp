@@ -1,7 +1,7 @@
 // camdata props NAME [--context N]: every property code that the library
 // answers for a model, one line each.
 #include "camdata/camdata.h"
-#include "props/property_names.h"
+#include "camdata/names.h"
 #include "tools/commands.h"
 #include "tools/hex.h"
 #include "tools/json_writer.h"
@@ -37,7 +37,7 @@ std::string FormText(const PropDesc &desc)
 
 std::string TableName(std::uint32_t code)
 {
-    const camdata::props::PropertyName *name = camdata::props::FindPropertyName(code);
+    const CamdataPropertyName *name = CamdataPropertyNameOf(code);
     return name == nullptr ? "-" : name->table;
 }
 
@@ -59,7 +59,7 @@ std::string RenderText(const PropQuery &query, const std::vector<Answered> &rows
             const bool sized = row.desc.size_answered;
             std::string why = (sized ? "description refused with a buffer: " : "no description: ") +
                               ResultText(row.desc.result);
-            const camdata::props::PropertyName *name = camdata::props::FindPropertyName(row.code);
+            const CamdataPropertyName *name = CamdataPropertyNameOf(row.code);
             if (sized && name != nullptr && name->size_only[0] != '\0') {
                 why += "; " + std::string(name->size_only);
             }
@@ -79,7 +79,7 @@ std::string RenderText(const PropQuery &query, const std::vector<Answered> &rows
     // What the library knows of each code listed.
     Table notes({{"", Align::kLeft}, {"", Align::kLeft}});
     for (const auto &row : rows) {
-        const camdata::props::PropertyName *name = camdata::props::FindPropertyName(row.code);
+        const CamdataPropertyName *name = CamdataPropertyNameOf(row.code);
         if (name != nullptr && name->meaning[0] != '\0') {
             notes.AddRow({Hex(row.code, 4), name->meaning});
         }
@@ -117,7 +117,7 @@ std::string RenderJson(const PropQuery &query, const std::vector<Answered> &rows
             json.MemberNull("description");
             json.Member("description_refused", ResultName(row.desc.result));
             json.Member("description_refused_code", row.desc.result);
-            const camdata::props::PropertyName *name = camdata::props::FindPropertyName(row.code);
+            const CamdataPropertyName *name = CamdataPropertyNameOf(row.code);
             if (row.desc.size_answered && name != nullptr && name->size_only[0] != '\0') {
                 json.Member("description_refused_why", name->size_only);
             } else {

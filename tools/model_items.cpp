@@ -1,6 +1,6 @@
 #include "tools/model_items.h"
 
-#include "records/item_names.h"
+#include "camdata/names.h"
 #include "tools/byte_reader.h"
 #include "tools/record_handle.h"
 
@@ -101,12 +101,12 @@ const std::vector<ItemDefinition> &ItemDefinitions()
     };
     // clang-format on
     static_assert(sizeof layouts / sizeof layouts[0] ==
-                      sizeof camdata::kItemNames / sizeof camdata::kItemNames[0],
+                      sizeof CamdataItemNames / sizeof CamdataItemNames[0],
                   "one layout per item");
     static const std::vector<ItemDefinition> definitions = [] {
         std::vector<ItemDefinition> made;
         for (std::size_t i = 0; i < sizeof layouts / sizeof layouts[0]; ++i) {
-            const camdata::ItemName &name = camdata::kItemNames[i];
+            const CamdataItemName &name = CamdataItemNames[i];
             made.push_back({name.item, name.key, name.name, name.meaning, layouts[i].kind,
                             layouts[i].live});
         }

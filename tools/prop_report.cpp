@@ -1,6 +1,6 @@
 #include "tools/prop_report.h"
 
-#include "props/property_names.h"
+#include "camdata/names.h"
 #include "tools/hex.h"
 #include "tools/table.h"
 #include "tools/text_quote.h"
@@ -69,7 +69,7 @@ std::string PropReportText(const PropQuery &query, const std::vector<std::uint8_
 
 void WritePropertyNameJson(JsonWriter &json, std::uint32_t code)
 {
-    const camdata::props::PropertyName *name = camdata::props::FindPropertyName(code);
+    const CamdataPropertyName *name = CamdataPropertyNameOf(code);
     if (name == nullptr) {
         json.MemberNull("table");
         json.MemberNull("meaning");
@@ -85,7 +85,7 @@ void WritePropertyNameJson(JsonWriter &json, std::uint32_t code)
 
 void AddPropertyNameRows(Table &fields, std::uint32_t code)
 {
-    const camdata::props::PropertyName *name = camdata::props::FindPropertyName(code);
+    const CamdataPropertyName *name = CamdataPropertyNameOf(code);
     fields.AddRow({"table", name == nullptr ? "-" : name->table});
     if (name != nullptr && name->meaning[0] != '\0') {
         fields.AddRow({"meaning", name->meaning});

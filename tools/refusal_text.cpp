@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "camdata/camdata.h"
-#include "props/property_names.h"
+#include "camdata/names.h"
 #include "tools/catalogue_rows.h"
 #include "tools/hex.h"
 #include "tools/prop_arguments.h"
@@ -11,10 +11,6 @@
 
 namespace camdata_tool {
 namespace {
-
-using camdata::props::FindPropertyName;
-using camdata::props::kPropertyNames;
-using camdata::props::PropertyName;
 
 std::string NamesHint()
 {
@@ -38,7 +34,7 @@ bool SizeAnswers(const std::string &model, std::uint32_t code, const std::uint32
 // every code answers a size query for a name its table holds.
 bool PropertyTablesHold(const std::string &model)
 {
-    for (const PropertyName &name : kPropertyNames) {
+    for (const CamdataPropertyName &name : CamdataPropertyNames) {
         if (SizeAnswers(model, name.code, nullptr)) {
             return true;
         }
@@ -79,7 +75,7 @@ std::string CatalogueIdRefusal(std::uint32_t id)
 
 std::string PropRefusal(const PropQuery &query, bool value)
 {
-    const PropertyName *name = FindPropertyName(query.code);
+    const CamdataPropertyName *name = CamdataPropertyNameOf(query.code);
     if (name == nullptr) {
         return "unknown property code " + Hex(query.code, 4) + ": the library serves " +
                (value ? "13 codes with a value" : "26 codes") + ", not this one" +

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "camdata/camdata.h"
+#include "camdata/names.h"
 #include "camdata/result_name.h"
 #include "header_numbers.h"
 
@@ -36,6 +37,28 @@ static const char *result_name(uint32_t code)
 {
     const char *name = CamdataResultName(code);
     return name != NULL ? name : "(not a library result)";
+}
+
+/* The names header from C: each item's row is its own, each served code
+ * found from its low 16 bits, and nothing else found. */
+static void check_names(void)
+{
+    uint32_t item;
+    size_t i;
+    for (item = 1; item <= CAMDATA_ITEM_NAME_COUNT; ++item) {
+        const CamdataItemName *row = CamdataItemNameOf(item);
+        expect(row != NULL && row->item == item && row->key[0] != '\0', "item name", item);
+    }
+    expect(CamdataItemNameOf(0) == NULL && CamdataItemNameOf(21) == NULL, "item 0 or 21 named", 0);
+    for (i = 0; i < CAMDATA_PROPERTY_NAME_COUNT; ++i) {
+        const CamdataPropertyName *row = &CamdataPropertyNames[i];
+        expect(CamdataPropertyNameOf(0x10000u | row->code) == row, "property name", row->code);
+        expect(i == 0 || CamdataPropertyNames[i - 1].code < row->code, "codes ascending", row->code);
+    }
+    expect(CamdataPropertyNameOf(CAMDATA_PROP_D02D) != NULL &&
+               strcmp(CamdataPropertyNameOf(CAMDATA_PROP_D02D)->table, "ModelQuadTable") == 0,
+           "the table of 0xD02D", 0xD02Du);
+    expect(CamdataPropertyNameOf(0x0005u) == NULL, "code 0x0005 named", 5);
 }
 
 static uint32_t read_u32(const unsigned char *bytes)
@@ -116,6 +139,8 @@ int main(void)
 
     expect(CAMDATA_HEADER_NUMBER_COUNT > 0 && camdata_header_numbers[0].value == CAMDATA_VERSION_MAJOR,
            "the header's numbers", index);
+
+    check_names();
 
     printf("%lu models\n", (unsigned long)index);
     return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -1,4 +1,5 @@
 #include "tools/arguments.h"
+#include "tools/suggestion.h"
 #include "tools/text_quote.h"
 
 namespace camdata_tool {
@@ -59,7 +60,13 @@ bool ParseArguments(const std::vector<std::string> &arguments,
         }
         const OptionSpec *known = name.empty() ? nullptr : FindOption(options, name);
         if (known == nullptr) {
-            *problem = "unknown option " + ArgumentQuoted(argument);
+            std::vector<std::string> spelled;
+            for (const OptionSpec &option : options) {
+                spelled.push_back("--" + option.name);
+            }
+            const std::size_t equals = argument.find('=');
+            *problem = "unknown option " + ArgumentQuoted(argument) +
+                       DidYouMeanArgument(argument.substr(0, equals), spelled);
             return false;
         }
         if (result.options_.count(name) != 0) {

@@ -18,8 +18,8 @@ Outcome UsageError(const Command &command, const std::string &problem)
 {
     Outcome outcome;
     outcome.status = kExitUsage;
-    outcome.error = std::string("camdata ") + command.name + ": " + problem + "; try 'camdata " +
-                    command.name + " --help'";
+    outcome.error = std::string("camdata ") + command.name + ": " + problem;
+    outcome.help = std::string(command.name) + " --help";
     return outcome;
 }
 

@@ -22,6 +22,10 @@ struct Outcome {
     int status = kExitSuccess;
     std::string out;    // standard output, success only
     std::string error;  // one line for standard error
+    // A usage error's help, as arguments of the program: "show --help". The
+    // entry point adds "; try 'PROGRAM show --help'" with the program named
+    // as it was run.
+    std::string help;
 };
 
 struct Command {
@@ -37,7 +41,7 @@ struct Command {
 };
 
 Outcome Success(std::string out);
-// "camdata NAME: PROBLEM; try 'camdata NAME --help'", status 2.
+// "camdata NAME: PROBLEM", status 2, with the help "NAME --help".
 Outcome UsageError(const Command &command, const std::string &problem);
 // "camdata NAME: RESULT_X (0x..): WHAT", status 1.
 Outcome Refused(const Command &command, std::uint32_t result, const std::string &what);

@@ -1,6 +1,7 @@
 #include "tools/inspector.h"
 
 #include "tools/commands.h"
+#include "tools/suggestion.h"
 #include "tools/table.h"
 #include "tools/text_quote.h"
 
@@ -11,14 +12,44 @@
 namespace camdata_tool {
 namespace {
 
-constexpr char kHint[] = "; try 'camdata --help'";
-
 Outcome TopLevelUsageError(const std::string &problem)
 {
     Outcome outcome;
     outcome.status = kExitUsage;
-    outcome.error = "camdata: " + problem + kHint;
+    outcome.error = "camdata: " + problem;
+    outcome.help = "--help";
     return outcome;
+}
+
+// The words that stand first on a command line.
+std::vector<std::string> FirstWords()
+{
+    std::vector<std::string> words;
+    for (const Command *command : AllCommands()) {
+        words.push_back(command->name);
+    }
+    words.insert(words.end(), {"serve", "help", "version"});
+    return words;
+}
+
+std::vector<std::string> TopLevelOptions() { return {"--help", "--version"}; }
+
+Outcome UnknownFirstWord(const std::string &first)
+{
+    if (!first.empty() && first[0] == '-') {
+        return TopLevelUsageError("unknown option " + ArgumentQuoted(first) +
+                                  DidYouMeanArgument(first, TopLevelOptions()));
+    }
+    return TopLevelUsageError("unknown subcommand " + ArgumentQuoted(first) +
+                              DidYouMeanArgument(first, FirstWords()));
+}
+
+Outcome VersionOutcome(const std::vector<std::string> &arguments)
+{
+    if (arguments.size() > 1) {
+        return TopLevelUsageError(arguments[0] + " takes no arguments");
+    }
+    return Success(std::string("camdata ") + CAMDATA_VERSION_STRING + "\n");
 }
 
 const Command *FindCommand(const std::string &name)
@@ -61,7 +92,7 @@ std::string InspectorHelp()
 {
     std::string help =
         "usage: camdata SUBCOMMAND [ARGUMENTS] [--json]\n"
-        "       camdata --help | --version | help SUBCOMMAND\n"
+        "       camdata --help | --version | -V | version | help SUBCOMMAND\n"
         "\n"
         "What the camdata library knows about camera models, asked through its\n"
         "public interface as a host would ask it.\n"
@@ -73,6 +104,9 @@ std::string InspectorHelp()
     }
 #if defined(CAMDATA_HAVE_SERVE)
     table.AddRow({"serve", "Serve a model's emulated properties to PTP/IP clients (camdata serve --help)"});
+#endif
+#if !defined(CAMDATA_HAVE_SERVE)
+    table.AddRow({"serve", "(not in this build: 'camdata serve' says how to get it)"});
 #endif
     help += table.Render("  ");
     help +=
@@ -102,24 +136,55 @@ Outcome RunInspector(const std::vector<std::string> &arguments)
         }
         const Command *command = FindCommand(arguments[1]);
         if (command == nullptr) {
-            return TopLevelUsageError("unknown subcommand " + ArgumentQuoted(arguments[1]));
+            return UnknownFirstWord(arguments[1]);
         }
         return Success(CommandHelp(*command));
     }
-    if (first == "--version") {
-        if (arguments.size() > 1) {
-            return TopLevelUsageError("--version takes no arguments");
-        }
-        return Success(std::string("camdata ") + CAMDATA_VERSION_STRING + "\n");
+    if (first == "--version" || first == "-V" || first == "version") {
+        return VersionOutcome(arguments);
+    }
+    if (first == "serve") {
+        // A build with the test camera runs it before the inspector.
+        return TopLevelUsageError(NoServeProblem());
     }
     const Command *command = FindCommand(first);
     if (command == nullptr) {
-        if (!first.empty() && first[0] == '-') {
-            return TopLevelUsageError("unknown option " + ArgumentQuoted(first));
-        }
-        return TopLevelUsageError("unknown subcommand " + ArgumentQuoted(first));
+        return UnknownFirstWord(first);
     }
     return RunCommand(*command, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+}
+
+Outcome RunInspector(const std::string &program, const std::vector<std::string> &arguments)
+{
+    Outcome outcome = RunInspector(arguments);
+    if (!outcome.help.empty()) {
+        outcome.error += "; try '" + ProgramName(program) + " " + outcome.help + "'";
+    }
+    return outcome;
+}
+
+std::string ProgramName(const std::string &program)
+{
+    if (program.empty()) {
+        return "camdata";
+    }
+    for (const char c : program) {
+        if (c < 0x20 || c > 0x7E || c == '\'') {
+            return "camdata";
+        }
+    }
+    return program;
+}
+
+std::string NoServeProblem()
+{
+#if defined(_WIN32)
+    return "this build has no test camera: 'camdata serve' runs on Linux only, in a build "
+           "configured with -DCAMDATA_BUILD_SERVE=ON (the default there)";
+#else
+    return "this build has no test camera: 'camdata serve' needs a build configured with "
+           "-DCAMDATA_BUILD_SERVE=ON (the default; it needs Debian's libasio-dev)";
+#endif
 }
 
 }  // namespace camdata_tool

@@ -10,8 +10,20 @@
 
 namespace camdata_tool {
 
-// `arguments` without the program name.
+// `arguments` without the program name. A usage error's help is left in
+// Outcome::help.
 Outcome RunInspector(const std::vector<std::string> &arguments);
+
+// The same, with the usage error's help added to its line and naming
+// `program` as it was run (argv[0]).
+Outcome RunInspector(const std::string &program, const std::vector<std::string> &arguments);
+
+// The program's name for a hint: as it was run (argv[0]) where it shows
+// as it is, else "camdata".
+std::string ProgramName(const std::string &program);
+
+// Why `serve` is not in a build without the test camera, and how to get it.
+std::string NoServeProblem();
 
 // The text of `camdata --help`.
 std::string InspectorHelp();

@@ -15,8 +15,14 @@ int main(int argc, char **argv)
 #if defined(CAMDATA_HAVE_SERVE)
     // The server runs until it is stopped and prints as it goes, so it does
     // not take the build-then-print shape of the other subcommands.
+    const char *program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     if (argc >= 2 && std::string(argv[1]) == "serve") {
-        return camdata::serve::RunServe(argc - 1, argv + 1);
+        return camdata::serve::RunServe(program, argc - 1, argv + 1);
+    }
+    if (argc == 3 && std::string(argv[1]) == "help" && std::string(argv[2]) == "serve") {
+        char help[] = "--help";
+        char *serve_help[] = {argv[2], help, nullptr};
+        return camdata::serve::RunServe(program, 2, serve_help);
     }
 #endif
     camdata_tool::Outcome outcome;
@@ -25,7 +31,8 @@ int main(int argc, char **argv)
         for (int i = 1; i < argc; ++i) {
             arguments.emplace_back(argv[i]);
         }
-        outcome = camdata_tool::RunInspector(arguments);
+        outcome = camdata_tool::RunInspector(argc > 0 && argv[0] != nullptr ? argv[0] : "",
+                                             arguments);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "camdata: %s\n", error.what());
         return camdata_tool::kExitRefused;

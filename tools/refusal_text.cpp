@@ -5,8 +5,10 @@
 #include "camdata/camdata.h"
 #include "camdata/names.h"
 #include "tools/catalogue_rows.h"
+#include "tools/enumerated_names.h"
 #include "tools/hex.h"
 #include "tools/prop_arguments.h"
+#include "tools/suggestion.h"
 #include "tools/text_quote.h"
 
 namespace camdata_tool {
@@ -42,6 +44,15 @@ bool PropertyTablesHold(const std::string &model)
     return false;
 }
 
+// "; did you mean ..." among the names that ZvEnumCamModelName lists.
+std::string PropertyNameSuggestion(const std::string &model)
+{
+    std::vector<std::string> names;
+    std::uint32_t result = RESULT_OK;
+    std::string problem;
+    return ReadEnumeratedNames(&names, &result, &problem) ? DidYouMeanName(model, names) : "";
+}
+
 }  // namespace
 
 std::string CatalogueNameRefusal(const std::string &name)
@@ -57,6 +68,13 @@ std::string CatalogueNameRefusal(const std::string &name)
                 ", answers only to " + QuotedList(AnsweredNames(*row));
     } else {
         text += "; 'camdata models' lists the names that each row answers to";
+        std::vector<std::string> answered;
+        for (const CatalogueRow &each : rows) {
+            for (const std::string &answer : AnsweredNames(each)) {
+                answered.push_back(answer);
+            }
+        }
+        text += DidYouMeanName(name, answered);
     }
     // The other set of names: a name the property tables hold is not
     // wrong, only asked of the wrong family.
@@ -89,7 +107,7 @@ std::string PropRefusal(const PropQuery &query, bool value)
     }
     if (!PropertyTablesHold(query.model)) {
         return "unknown model name " + Quoted(query.model) + ": no property table holds it" +
-               NamesHint();
+               NamesHint() + PropertyNameSuggestion(query.model);
     }
     if (!value && query.has_context && SizeAnswers(query.model, query.code, nullptr)) {
         std::string text = "property " + Hex(query.code, 4) + " for " + Quoted(query.model) +
@@ -110,7 +128,8 @@ std::string PropRefusal(const PropQuery &query, bool value)
 std::string PropModelRefusal(const PropQuery &query)
 {
     return "unknown model name " + Quoted(query.model) + ": no property code answers for it" +
-           (query.has_context ? ", context " + std::to_string(query.context) : "") + NamesHint();
+           (query.has_context ? ", context " + std::to_string(query.context) : "") + NamesHint() +
+           PropertyNameSuggestion(query.model);
 }
 
 }  // namespace camdata_tool

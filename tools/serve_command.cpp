@@ -29,8 +29,13 @@
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/storage/start_images.h"
 #include "ptpcam/transport/server.h"
+#include "tools/enumerated_names.h"
+#include "tools/inspector.h"
 #include "tools/json_writer.h"
 #include "tools/serve_options.h"
+#include "tools/serve_sizes.h"
+#include "tools/suggestion.h"
+#include "tools/text_quote.h"
 
 namespace camdata {
 namespace serve {
@@ -64,14 +69,27 @@ std::string Address(const std::string &host, unsigned port)
     return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
+// "; did you mean ..." among the names the property tables list.
+std::string ModelSuggestion(const std::string &model)
+{
+    std::vector<std::string> names;
+    std::uint32_t result = 0;
+    std::string problem;
+    return camdata_tool::ReadEnumeratedNames(&names, &result, &problem)
+               ? camdata_tool::DidYouMeanName(model, names)
+               : "";
+}
+
 }  // namespace
 
-int RunServe(int argc, char **argv)
+int RunServe(int argc, char **argv) { return RunServe("camdata", argc, argv); }
+
+int RunServe(const char *program, int argc, char **argv)
 {
     ServeOptions options;
     std::string error;
     if (!ParseServeOptions(argc, argv, &options, &error)) {
-        Say(error + "; try 'camdata serve --help'");
+        Say(error + "; try '" + camdata_tool::ProgramName(program) + " serve --help'");
         return 2;
     }
     if (options.help) {
@@ -95,7 +113,8 @@ int RunServe(int argc, char **argv)
     if (std::none_of(codes.begin(), codes.end(),
                      [&](std::uint16_t code) { return source.Describe(code, &ignored); })) {
         Say("model \"" + options.model + "\" answers no property code" +
-            (options.has_context ? " with context " + std::to_string(options.context) : ""));
+            (options.has_context ? " with context " + std::to_string(options.context) : "") +
+            ModelSuggestion(options.model));
         return 1;
     }
 
@@ -108,6 +127,11 @@ int RunServe(int argc, char **argv)
     // The storage: a folder as it is, or memory cards with images made at
     // the model's catalogue sizes (largest first), taken a second apart
     // up to now.
+    const std::string difference =
+        options.files.empty() ? SizesDifference(options.model, sizes) : "";
+    if (!difference.empty()) {
+        Say(difference);
+    }
     const ImageMaker maker;
     std::unique_ptr<ObjectStore> store;
     if (!options.files.empty()) {

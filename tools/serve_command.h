@@ -10,7 +10,10 @@ namespace serve {
 // SIGINT or SIGTERM), 1 when the model answers no property code or the
 // address cannot be listened on, 2 for a usage error (one line on standard
 // error).
+// A usage error's hint names `program` as it was run (the inspector's
+// argv[0]); "camdata" unless told.
 int RunServe(int argc, char **argv);
+int RunServe(const char *program, int argc, char **argv);
 
 }  // namespace serve
 }  // namespace camdata

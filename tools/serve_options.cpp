@@ -6,6 +6,7 @@
 
 #include "ptpcam/camera_identity.h"
 #include "ptpcam/control/control_channel.h"
+#include "tools/suggestion.h"
 #include "tools/text_quote.h"
 
 namespace camdata {
@@ -130,7 +131,12 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
                           word == "--help" || word == "-h" || word == "--any-event-number";
         if (!takes_value && !flag) {
             *error = argument.size() > 1 && argument[0] == '-'
-                         ? "unknown option " + camdata_tool::ArgumentQuoted(argument)
+                         ? "unknown option " + camdata_tool::ArgumentQuoted(argument) +
+                               camdata_tool::DidYouMeanArgument(
+                                   word, {"--model", "--listen", "--context", "--images",
+                                          "--files", "--storages", "--fault", "--serial",
+                                          "--name", "--any-event-number", "--once",
+                                          "--verbose", "--json", "--help"})
                          : "unexpected argument " + camdata_tool::ArgumentQuoted(argument);
             return false;
         }

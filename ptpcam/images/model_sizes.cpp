@@ -46,11 +46,15 @@ bool ReadU32Item(CamData *record, std::uint32_t item, std::uint32_t *value)
     return reader.U32(value);
 }
 
-std::vector<ImageSize> ReadImageSizes(CamData *record)
+std::vector<ImageSize> ReadImageSizes(CamData *record, std::uint32_t *listed)
 {
     std::uint32_t count = 0;
     std::vector<std::uint8_t> bytes;
-    if (!ReadU32Item(record, 7, &count) || count > kMostImageSizes ||
+    if (!ReadU32Item(record, 7, &count)) {
+        return {};
+    }
+    *listed = count;
+    if (count > kMostImageSizes ||
         !ReadItem(record, 8, count * kImageSizeRecordBytes, &bytes)) {
         return {};
     }
@@ -89,7 +93,8 @@ ModelSizes ReadModelSizes(const std::string &model_name)
     CamData *made = nullptr;
     if (QsCamDataResetByModelName(model_name.c_str(), &made) == RESULT_OK && made != nullptr) {
         const Record record(made);
-        result.sizes = ReadImageSizes(record.get());
+        result.named = true;
+        result.sizes = ReadImageSizes(record.get(), &result.listed);
         std::vector<std::uint8_t> thumb;
         if (ReadItem(record.get(), 16, 8, &thumb)) {
             WireReader reader(thumb.data(), thumb.size());

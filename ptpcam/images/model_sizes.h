@@ -30,6 +30,8 @@ struct ModelSizes {
     std::uint32_t thumb_width = 0;
     std::uint32_t thumb_height = 0;
     bool from_catalogue = false;   // false: the defaults
+    bool named = false;            // the catalogue answered the name, usable sizes or not
+    std::uint32_t listed = 0;      // the sizes its record lists (item 7), usable or not
 };
 
 // Never fails: a name the catalogue does not answer gives the defaults.

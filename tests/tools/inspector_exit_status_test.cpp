@@ -207,6 +207,109 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "(its last call: GetIdentity(handle 1) -> throws)"}));
 
+// A misspelt subcommand, option or model name is answered with the close
+// ones (case, blanks and one or two letters apart); a word close to none
+// gets the hint alone.
+INSTANTIATE_TEST_SUITE_P(
+    Misspellings, InspectorFailure,
+    ::testing::Values(
+        FailureCase{{"modles"},
+                    2,
+                    "camdata: unknown subcommand 'modles' (did you mean 'models'?); try 'camdata "
+                    "--help'"},
+        FailureCase{{"Show", "Model K10"}, 2, "unknown subcommand 'Show' (did you mean 'show'?)"},
+        FailureCase{{"prpos", "Model K10"}, 2, "(did you mean 'props'?); try"},
+        FailureCase{{"conect"}, 2, "(did you mean 'connect'?)"},
+        FailureCase{{"verison"}, 2, "(did you mean 'version'?)"},
+        FailureCase{{"xyzzy"}, 2, "unknown subcommand 'xyzzy'; try 'camdata --help'"},
+        FailureCase{{"--verison"}, 2, "unknown option '--verison' (did you mean '--version'?)"},
+        FailureCase{{"models", "--jsno"},
+                    2,
+                    "unknown option '--jsno' (did you mean '--json'?); try 'camdata models "
+                    "--help'"},
+        FailureCase{{"prop", "Model K10", "0xD00A", "--contxt=4"},
+                    2,
+                    "unknown option '--contxt=4' (did you mean '--context'?)"},
+        FailureCase{{"show", "Model K10", "--bogus"}, 2, "unknown option '--bogus'; try"},
+        FailureCase{{"show", "Model k10"},
+                    1,
+                    "'camdata models' lists the names that each row answers to; did you mean "
+                    "\"Model K10\"?"},
+        FailureCase{{"show", "ModelK10"}, 1, "; did you mean \"Model K10\"?"},
+        FailureCase{{"show", "Model  K10 "}, 1, "; did you mean \"Model K10\"?"},
+        FailureCase{{"show", "Nope"}, 1, "answers to it; 'camdata models' lists the names that each "
+                                         "row answers to\n"},
+        FailureCase{{"props", "Model K1O"}, 1, "; did you mean \"Model K10\" or \"Model K19\"?"},
+        FailureCase{{"prop", "model k10", "0xD049"}, 1, "; did you mean \"Model K10\"?"},
+        FailureCase{{"value", "Model_K10", "0xD049"}, 1, "; did you mean \"Model K10\"?"}));
+
+TEST(InspectorHelp, HelpForAMisspeltSubcommandSuggestsTheRightOne)
+{
+    const InspectorRun run = RunInspector({"help", "modles"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.error,
+              "camdata: unknown subcommand 'modles' (did you mean 'models'?); try 'camdata "
+              "--help'\n");
+}
+
+// The hint names the program as it was run: through scripts/run.sh, from
+// a build folder, or by a name that cannot be shown as it is.
+TEST(InspectorHint, NamesTheProgramAsItWasRun)
+{
+    struct Case {
+        const char *program;
+        std::vector<std::string> arguments;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"scripts/run.sh", {"modles"},
+         "camdata: unknown subcommand 'modles' (did you mean 'models'?); try 'scripts/run.sh "
+         "--help'\n"},
+        {"./build/bin/camdata", {"show"},
+         "camdata show: missing NAME-OR-ID; try './build/bin/camdata show --help'\n"},
+        {"/opt/camdata/bin/camdata", {"prop", "Model K10", "0xD00A", "--contxt", "4"},
+         "camdata prop: unknown option '--contxt' (did you mean '--context'?); try "
+         "'/opt/camdata/bin/camdata prop --help'\n"},
+        {"", {}, "camdata: no subcommand given; try 'camdata --help'\n"},
+        {"it's", {"bogus"}, "camdata: unknown subcommand 'bogus'; try 'camdata --help'\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program);
+        const InspectorRun run = RunInspectorAs(c.program, c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.error, c.error);
+    }
+}
+
+#if defined(CAMDATA_TEST_HAVE_SERVE)
+TEST(InspectorServe, HelpServeIsTheServersHelp)
+{
+    const InspectorRun run = RunInspector({"help", "serve"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, RunInspector({"serve", "--help"}).out);
+    EXPECT_EQ(run.out.rfind("usage: camdata serve --model NAME", 0), 0u) << run.out;
+}
+#else
+// A build without the test camera says so, for the subcommand and for its
+// help, instead of taking `serve` for a typo.
+TEST(InspectorServe, ABuildWithoutTheTestCameraSaysSo)
+{
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"serve", "--model", "Model K10"},
+          std::vector<std::string>{"help", "serve"}}) {
+        SCOPED_TRACE(CommandLine(arguments));
+        const InspectorRun run = RunInspector(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.error.rfind("camdata: this build has no test camera: 'camdata serve' ", 0), 0u)
+            << run.error;
+        EXPECT_NE(run.error.find("-DCAMDATA_BUILD_SERVE=ON"), std::string::npos) << run.error;
+        EXPECT_EQ(run.error.find("unknown"), std::string::npos) << run.error;
+    }
+}
+#endif
+
 TEST(InspectorHelp, EverySubcommandHasHelpAndTheOverviewListsIt)
 {
     const InspectorRun overview = RunInspector({"--help"});
@@ -231,6 +334,17 @@ TEST(InspectorHelp, VersionIsTheProjectVersion)
     const InspectorRun run = RunInspector({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string("camdata ") + CAMDATA_VERSION_STRING + "\n");
+    for (const char *spelling : {"-V", "version"}) {
+        SCOPED_TRACE(spelling);
+        const InspectorRun same = RunInspector({spelling});
+        EXPECT_EQ(same.status, 0);
+        EXPECT_EQ(same.out, run.out);
+        EXPECT_EQ(same.error, "");
+        const InspectorRun extra = RunInspector({spelling, "x"});
+        EXPECT_EQ(extra.status, 2);
+        EXPECT_EQ(extra.error, std::string("camdata: ") + spelling +
+                                   " takes no arguments; try 'camdata --help'\n");
+    }
 }
 
 // A name that neither family knows points to the catalogue's list alone.

@@ -14,7 +14,9 @@ struct InspectorRun {
     std::string error;
 };
 
-// `arguments` are passed as they are (each quoted for the shell).
+// `arguments` are passed as they are; the program sees itself run as
+// `program` (its argv[0]), "camdata" unless told, as from a PATH search.
+InspectorRun RunInspectorAs(const std::string &program, const std::vector<std::string> &arguments);
 InspectorRun RunInspector(const std::vector<std::string> &arguments);
 
 // The command line, for failure messages.

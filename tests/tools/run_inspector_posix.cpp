@@ -1,15 +1,18 @@
 #include "tools/run_inspector.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
 #include <stdexcept>
 
 #ifndef CAMDATA_INSPECTOR_PATH
 #error "the build defines CAMDATA_INSPECTOR_PATH as the path of the built inspector"
 #endif
+
+extern char **environ;
 
 namespace camdata_test {
 namespace {
@@ -23,16 +26,42 @@ std::string ShellQuoted(const std::string &text)
     return out + "'";
 }
 
-std::string ReadAll(std::FILE *file)
-{
-    std::string text;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, got);
+// A temporary file that the child writes one of its streams to, removed
+// when done with.
+class TemporaryFile {
+public:
+    TemporaryFile()
+    {
+        char path[] = "/tmp/camdata_inspector_XXXXXX";
+        fd_ = mkstemp(path);
+        if (fd_ < 0) {
+            throw std::runtime_error("no temporary file for an output stream");
+        }
+        unlink(path);
     }
-    return text;
-}
+    ~TemporaryFile() { close(fd_); }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    int fd() const { return fd_; }
+
+    // What the child wrote.
+    std::string Text() const
+    {
+        std::string text;
+        char chunk[4096];
+        ssize_t got = 0;
+        off_t at = 0;
+        while ((got = pread(fd_, chunk, sizeof chunk, at)) > 0) {
+            text.append(chunk, static_cast<std::size_t>(got));
+            at += got;
+        }
+        return text;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -45,40 +74,48 @@ std::string CommandLine(const std::vector<std::string> &arguments)
     return line;
 }
 
-InspectorRun RunInspector(const std::vector<std::string> &arguments)
+InspectorRun RunInspectorAs(const std::string &program, const std::vector<std::string> &arguments)
 {
-    char error_path[] = "/tmp/camdata_inspector_stderr_XXXXXX";
-    const int error_fd = mkstemp(error_path);
-    if (error_fd < 0) {
-        throw std::runtime_error("no temporary file for standard error");
+    TemporaryFile out;
+    TemporaryFile error;
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words) {
+        argv.push_back(&word[0]);
     }
-    close(error_fd);
+    argv.push_back(nullptr);
 
-    std::string command = ShellQuoted(CAMDATA_INSPECTOR_PATH);
-    for (const auto &argument : arguments) {
-        command += " " + ShellQuoted(argument);
+    posix_spawn_file_actions_t streams;
+    posix_spawn_file_actions_init(&streams);
+    posix_spawn_file_actions_addopen(&streams, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&streams, out.fd(), 1);
+    posix_spawn_file_actions_adddup2(&streams, error.fd(), 2);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, CAMDATA_INSPECTOR_PATH, &streams, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&streams);
+    if (spawned != 0) {
+        throw std::runtime_error(std::string("cannot start ") + CAMDATA_INSPECTOR_PATH);
     }
-    command += " 2>" + ShellQuoted(error_path) + " </dev/null";
-
-    InspectorRun run{-1, std::string(), std::string()};
-    std::FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        std::remove(error_path);
-        throw std::runtime_error("popen failed");
+    int wait_status = 0;
+    while (waitpid(child, &wait_status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error("waitpid failed");
+        }
     }
-    run.out = ReadAll(pipe);
-    const int wait_status = pclose(pipe);
+    InspectorRun run{-1, out.Text(), error.Text()};
     if (WIFEXITED(wait_status)) {
         run.status = WEXITSTATUS(wait_status);
     } else if (WIFSIGNALED(wait_status)) {
         run.status = 128 + WTERMSIG(wait_status);
     }
-    if (std::FILE *errors = std::fopen(error_path, "rb")) {
-        run.error = ReadAll(errors);
-        std::fclose(errors);
-    }
-    std::remove(error_path);
     return run;
+}
+
+InspectorRun RunInspector(const std::vector<std::string> &arguments)
+{
+    return RunInspectorAs("camdata", arguments);
 }
 
 }  // namespace camdata_test

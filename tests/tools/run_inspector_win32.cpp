@@ -98,11 +98,13 @@ std::string CommandLine(const std::vector<std::string> &arguments)
     return line;
 }
 
-InspectorRun RunInspector(const std::vector<std::string> &arguments)
+InspectorRun RunInspectorAs(const std::string &program, const std::vector<std::string> &arguments)
 {
     TemporaryFile out;
     TemporaryFile error;
-    std::string command = Quoted(CAMDATA_INSPECTOR_PATH);
+    // The program is named apart, so the command line's first word is the
+    // name it sees itself run as.
+    std::string command = Quoted(program);
     for (const auto &argument : arguments) {
         command += " " + Quoted(argument);
     }
@@ -113,8 +115,8 @@ InspectorRun RunInspector(const std::vector<std::string> &arguments)
     startup.hStdOutput = out.handle();
     startup.hStdError = error.handle();
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!CreateProcessA(CAMDATA_INSPECTOR_PATH, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &process)) {
         throw std::runtime_error("CreateProcess failed for " + command);
     }
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -123,6 +125,11 @@ InspectorRun RunInspector(const std::vector<std::string> &arguments)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return InspectorRun{static_cast<int>(status), out.Text(), error.Text()};
+}
+
+InspectorRun RunInspector(const std::vector<std::string> &arguments)
+{
+    return RunInspectorAs("camdata", arguments);
 }
 
 }  // namespace camdata_test

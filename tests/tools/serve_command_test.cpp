@@ -6,6 +6,7 @@
 
 #include "tools/serve_command.h"
 #include "tools/serve_options.h"
+#include "tools/serve_sizes.h"
 
 namespace camdata {
 namespace serve {
@@ -185,6 +186,50 @@ TEST(ServeOptions, SplitListenAddresses)
     EXPECT_EQ(host, "localhost");
     EXPECT_EQ(port, 0);
     EXPECT_FALSE(ParseListenAddress("[]:1", &host, &port));
+}
+
+// What serve says at its start where its images are not made at the sizes
+// that `camdata show` lists: nothing for a name the catalogue answers to.
+TEST(ServeSizes, SayWhyTheyDifferFromTheCatalogues)
+{
+    EXPECT_EQ(SizesDifference("Model K10", ptpcam::ReadModelSizes("Model K10")), "");
+    // A name of a comma list: its row answers only to the whole list.
+    const std::string listed = SizesDifference("Model C40", ptpcam::ReadModelSizes("Model C40"));
+    EXPECT_EQ(listed.rfind("images made at 1600 x 1200, thumbnails at 160 x 120, the defaults: "
+                           "unknown model name \"Model C40\": no catalogue row answers to it; "
+                           "row 31, \"Model C40, Model C41\", answers only to \"Model C40, "
+                           "Model C41\"",
+                           0),
+              0u)
+        << listed;
+
+    ptpcam::ModelSizes unusable;
+    unusable.sizes = {ptpcam::kDefaultImageSize};
+    unusable.thumb_width = 160;
+    unusable.thumb_height = 120;
+    unusable.named = true;
+    unusable.listed = 1;
+    EXPECT_EQ(SizesDifference("Model X", unusable),
+              "images made at 1600 x 1200, thumbnails at 160 x 120, the defaults: the catalogue "
+              "record of \"Model X\" lists no image size with two sides");
+
+    ptpcam::ModelSizes some_left_out;
+    some_left_out.sizes = {{"Large", 800, 600}, {"Small", 640, 480}};
+    some_left_out.from_catalogue = true;
+    some_left_out.named = true;
+    some_left_out.listed = 3;
+    EXPECT_EQ(SizesDifference("Model X", some_left_out),
+              "images made at 800 x 600, 640 x 480: 1 of the 3 sizes that 'camdata show' lists "
+              "have a side of 0");
+}
+
+TEST(ServeOptions, SuggestTheOptionMeant)
+{
+    Args args({"--modle", "Model K10"});
+    ServeOptions o;
+    std::string error;
+    EXPECT_FALSE(ParseServeOptions(args.argc(), args.argv(), &o, &error));
+    EXPECT_EQ(error, "unknown option '--modle' (did you mean '--model'?)");
 }
 
 TEST(RunServe, ExitsWithTheUsageOrRefusalCode)

@@ -134,6 +134,10 @@ Outcome RunInspector(const std::vector<std::string> &arguments)
         if (arguments.size() > 2) {
             return TopLevelUsageError(first + " takes at most the name of one subcommand");
         }
+        if (arguments[1] == "serve") {
+            // A build with the test camera answers its help before the inspector.
+            return TopLevelUsageError(NoServeProblem());
+        }
         const Command *command = FindCommand(arguments[1]);
         if (command == nullptr) {
             return UnknownFirstWord(arguments[1]);

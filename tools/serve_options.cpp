@@ -61,7 +61,38 @@ const char kServeUsage[] =
     "                      \"control\": ... with --control)\n"
     "  --help              show this help\n";
 
+const std::vector<camdata_tool::OptionSpec> &ServeOptionSpecs()
+{
+    static const std::vector<camdata_tool::OptionSpec> specs = {
+        {"model", true},    {"listen", true},   {"context", true},           {"images", true},
+        {"files", true},    {"storages", true}, {"capture-ms", true},        {"fault", true},
+        {"serial", true},   {"name", true},     {"any-event-number", false}, {"control", true},
+        {"scenario", true}, {"once", false},    {"verbose", false},          {"json", false},
+        {"help", false},
+    };
+    return specs;
+}
+
 namespace {
+
+const camdata_tool::OptionSpec *FindServeOption(const std::string &word)
+{
+    for (const camdata_tool::OptionSpec &spec : ServeOptionSpecs()) {
+        if (word == "--" + spec.name) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ServeOptionWords()
+{
+    std::vector<std::string> words;
+    for (const camdata_tool::OptionSpec &spec : ServeOptionSpecs()) {
+        words.push_back("--" + spec.name);
+    }
+    return words;
+}
 
 bool ParseNumber(const std::string &text, unsigned long long maximum, unsigned long long *value)
 {
@@ -121,22 +152,13 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             word = word.substr(0, equals);
             has_value = true;
         }
-        const bool takes_value = word == "--model" || word == "--listen" || word == "--context" ||
-                                 word == "--images" || word == "--files" ||
-                                 word == "--storages" || word == "--fault" ||
-                                 word == "--serial" || word == "--name" ||
-                                 word == "--control" || word == "--scenario" ||
-                                 word == "--capture-ms";
-        const bool flag = word == "--once" || word == "--verbose" || word == "--json" ||
-                          word == "--help" || word == "-h" || word == "--any-event-number";
+        const camdata_tool::OptionSpec *spec = FindServeOption(word == "-h" ? "--help" : word);
+        const bool takes_value = spec != nullptr && spec->takes_value;
+        const bool flag = spec != nullptr && !spec->takes_value;
         if (!takes_value && !flag) {
             *error = argument.size() > 1 && argument[0] == '-'
                          ? "unknown option " + camdata_tool::ArgumentQuoted(argument) +
-                               camdata_tool::DidYouMeanArgument(
-                                   word, {"--model", "--listen", "--context", "--images",
-                                          "--files", "--storages", "--fault", "--serial",
-                                          "--name", "--any-event-number", "--once",
-                                          "--verbose", "--json", "--help"})
+                               camdata_tool::DidYouMeanArgument(word, ServeOptionWords())
                          : "unexpected argument " + camdata_tool::ArgumentQuoted(argument);
             return false;
         }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ptpcam/session/faults.h"
+#include "tools/arguments.h"
 
 namespace camdata {
 namespace serve {
@@ -56,6 +58,9 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
 bool ParseListenAddress(const std::string &text, std::string *host, std::uint16_t *port);
 
 extern const char kServeUsage[];
+
+// The options of kServeUsage, in its order ("-h" is --help too).
+const std::vector<camdata_tool::OptionSpec> &ServeOptionSpecs();
 
 }  // namespace serve
 }  // namespace camdata

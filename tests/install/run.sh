@@ -193,6 +193,28 @@ if [ "$has_inspector" = 1 ] && [ "$can_run" = 1 ]; then
     echo "install test: the installed inspector runs ($(cat "$work/inspector.out"))"
 fi
 
+# The manual page and the completion, where man and bash-completion look
+# under the prefix: man finds the page by name, and the completion completes.
+if [ "$has_inspector" = 1 ] && [ "$windows" = 0 ]; then
+    # Empty in the cache where left to GNUInstallDirs' defaults.
+    datarootdir=$(cache_value CMAKE_INSTALL_DATAROOTDIR)
+    datadir=$(cache_value CMAKE_INSTALL_DATADIR)
+    datadir=${datadir:-$datarootdir}
+    mandir=$(cache_value CMAKE_INSTALL_MANDIR)
+    mandir=${mandir:-$datarootdir/man}
+    [ -f "$prefix/$mandir/man1/camdata.1" ] || fail "no $mandir/man1/camdata.1"
+    [ -f "$prefix/$datadir/bash-completion/completions/camdata" ] ||
+        fail "no $datadir/bash-completion/completions/camdata"
+    if command -v man >/dev/null; then
+        MANPATH="$prefix/$mandir" MANWIDTH=80 man camdata 2>/dev/null | grep -q '^NAME' ||
+            fail "man camdata does not show the installed page"
+    fi
+    completed=$(bash -c 'source "$1"; COMP_WORDS=(camdata mod); COMP_CWORD=1; _camdata
+                         echo "${COMPREPLY[*]}"' _ "$prefix/$datadir/bash-completion/completions/camdata")
+    [ "$completed" = models ] || fail "the installed completion of 'camdata mod' gives '$completed'"
+    echo "install test: man camdata and the completion work"
+fi
+
 # ---- The installed Python package --------------------------------------------
 # Imported from the prefix alone, it loads the library installed beside it,
 # although CAMDATA_LIBRARY names another file, and lists what the installed

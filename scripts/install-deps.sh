@@ -5,7 +5,7 @@
 #   native build:   cmake ninja-build g++
 #                   pkg-config libjpeg62-turbo-dev libexif-dev (the test camera's images)
 #                   libasio-dev (standalone Asio, the test camera's transport)
-#                   nlohmann-json3-dev (the test camera's control channel)
+#                   nlohmann-json3-dev (the inspector's JSON, the test camera's control channel)
 #   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
 #                   libclang-rt-14-dev (clang's sanitizer and libFuzzer runtimes)
 #                   gphoto2 (a real PTP/IP client for camdata serve)

@@ -1,6 +1,10 @@
 #include "tools/json_writer.h"
 
 #include <cstdio>
+#include <set>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 namespace camdata_tool {
 namespace {
@@ -87,93 +91,142 @@ std::string JsonQuote(const std::string &text)
     return out;
 }
 
-void JsonWriter::Indent()
+// The tree, and the path to the innermost open container: the index of
+// each open container among its parent's members or items. Only the
+// innermost container grows, so the pointers to the open ones stay valid.
+struct JsonWriter::State {
+    nlohmann::ordered_json root;
+    bool has_root = false;
+    std::vector<nlohmann::ordered_json *> open;
+    std::vector<std::size_t> path;
+    bool has_key = false;
+    std::string key;
+    // The paths of the arrays begun inline.
+    std::set<std::vector<std::size_t>> inline_arrays;
+
+    // Adds `value` where the next value goes; the added value.
+    nlohmann::ordered_json &Add(nlohmann::ordered_json value)
+    {
+        if (open.empty()) {
+            root = std::move(value);
+            has_root = true;
+            return root;
+        }
+        nlohmann::ordered_json &container = *open.back();
+        path.push_back(container.size());
+        if (container.is_object()) {
+            has_key = false;
+            container.emplace(key, std::move(value));
+            return container.back();
+        }
+        container.push_back(std::move(value));
+        return container.back();
+    }
+
+    // Adds a value that is not a container.
+    void AddScalar(nlohmann::ordered_json value)
+    {
+        Add(std::move(value));
+        if (!open.empty()) {
+            path.pop_back();
+        }
+    }
+
+    void Print(const nlohmann::ordered_json &value, std::vector<std::size_t> &at, std::size_t level,
+               bool single_line, std::string &out) const
+    {
+        switch (value.type()) {
+        case nlohmann::ordered_json::value_t::object:
+        case nlohmann::ordered_json::value_t::array: {
+            const bool object = value.is_object();
+            const bool one_line = single_line || (!object && inline_arrays.count(at) != 0);
+            out += object ? '{' : '[';
+            std::size_t index = 0;
+            for (auto member = value.begin(); member != value.end(); ++member, ++index) {
+                if (index > 0) {
+                    out += one_line ? ", " : ",";
+                }
+                if (!one_line) {
+                    Indent(level + 1, out);
+                }
+                if (object) {
+                    out += JsonQuote(member.key()) + ": ";
+                }
+                at.push_back(index);
+                Print(member.value(), at, level + 1, one_line, out);
+                at.pop_back();
+            }
+            if (index > 0 && !one_line) {
+                Indent(level, out);
+            }
+            out += object ? '}' : ']';
+            break;
+        }
+        case nlohmann::ordered_json::value_t::string:
+            out += JsonQuote(value.get_ref<const std::string &>());
+            break;
+        case nlohmann::ordered_json::value_t::number_unsigned:
+            out += std::to_string(value.get<std::uint64_t>());
+            break;
+        case nlohmann::ordered_json::value_t::number_integer:
+            out += std::to_string(value.get<std::int64_t>());
+            break;
+        case nlohmann::ordered_json::value_t::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            break;
+        default:
+            out += "null";
+            break;
+        }
+    }
+
+    static void Indent(std::size_t level, std::string &out)
+    {
+        out += '\n';
+        out.append(2 * level, ' ');
+    }
+};
+
+JsonWriter::JsonWriter() : state_(std::make_unique<State>()) {}
+JsonWriter::~JsonWriter() = default;
+
+void JsonWriter::BeginObject()
 {
-    text_ += '\n';
-    text_.append(2 * open_.size(), ' ');
+    state_->open.push_back(&state_->Add(nlohmann::ordered_json::object()));
 }
 
-void JsonWriter::BeforeValue()
+void JsonWriter::BeginArray()
 {
-    if (after_key_) {
-        after_key_ = false;
-        return;
-    }
-    if (open_.empty()) {
-        has_root_ = true;
-        return;
-    }
-    Frame &frame = open_.back();
-    if (frame.has_member) {
-        text_ += frame.single_line ? ", " : ",";
-    }
-    frame.has_member = true;
-    if (!frame.single_line) {
-        Indent();
-    }
+    state_->open.push_back(&state_->Add(nlohmann::ordered_json::array()));
 }
 
-void JsonWriter::Open(char bracket, bool single_line)
+void JsonWriter::BeginInlineArray()
 {
-    BeforeValue();
-    text_ += bracket;
-    const bool inside_single_line = !open_.empty() && open_.back().single_line;
-    open_.push_back(Frame{false, single_line || inside_single_line});
+    BeginArray();
+    state_->inline_arrays.insert(state_->path);
 }
 
-void JsonWriter::Close(char bracket)
+void JsonWriter::EndObject() { EndArray(); }
+
+void JsonWriter::EndArray()
 {
-    const Frame frame = open_.back();
-    open_.pop_back();
-    if (frame.has_member && !frame.single_line) {
-        Indent();
+    state_->open.pop_back();
+    if (!state_->open.empty()) {
+        state_->path.pop_back();
     }
-    text_ += bracket;
 }
-
-void JsonWriter::BeginObject() { Open('{', false); }
-void JsonWriter::EndObject() { Close('}'); }
-void JsonWriter::BeginArray() { Open('[', false); }
-void JsonWriter::BeginInlineArray() { Open('[', true); }
-void JsonWriter::EndArray() { Close(']'); }
 
 void JsonWriter::Key(const std::string &name)
 {
-    BeforeValue();
-    text_ += JsonQuote(name);
-    text_ += ": ";
-    after_key_ = true;
+    state_->key = name;
+    state_->has_key = true;
 }
 
-void JsonWriter::String(const std::string &text)
-{
-    BeforeValue();
-    text_ += JsonQuote(text);
-}
-
-void JsonWriter::Number(std::uint64_t value)
-{
-    BeforeValue();
-    text_ += std::to_string(value);
-}
-
-void JsonWriter::SignedNumber(std::int64_t value)
-{
-    BeforeValue();
-    text_ += std::to_string(value);
-}
-
-void JsonWriter::Bool(bool value)
-{
-    BeforeValue();
-    text_ += value ? "true" : "false";
-}
-
-void JsonWriter::Null()
-{
-    BeforeValue();
-    text_ += "null";
-}
+void JsonWriter::String(const std::string &text) { state_->AddScalar(text); }
+void JsonWriter::Number(std::uint64_t value) { state_->AddScalar(value); }
+void JsonWriter::SignedNumber(std::int64_t value) { state_->AddScalar(value); }
+void JsonWriter::Bool(bool value) { state_->AddScalar(value); }
+void JsonWriter::Null() { state_->AddScalar(nullptr); }
 
 void JsonWriter::Member(const std::string &name, const std::string &text)
 {
@@ -207,10 +260,13 @@ void JsonWriter::MemberNull(const std::string &name)
 
 std::string JsonWriter::Document() const
 {
-    if (!open_.empty() || after_key_ || !has_root_) {
+    if (!state_->open.empty() || state_->has_key || !state_->has_root) {
         return std::string();
     }
-    return text_ + '\n';
+    std::string out;
+    std::vector<std::size_t> at;
+    state_->Print(state_->root, at, 0, false, out);
+    return out + '\n';
 }
 
 }  // namespace camdata_tool

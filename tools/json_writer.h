@@ -1,10 +1,13 @@
 // A JSON document built in memory, so that nothing is printed until the
-// whole document is complete. Objects and arrays nest; commas, indentation
-// and string escapes are the writer's business.
+// whole document is complete. Objects and arrays nest into a tree of
+// nlohmann-json values; Document() prints it in the inspector's layout: two
+// spaces per level, each member and item on a line of its own except in an
+// inline array, and strings as JsonQuote writes them.
 #ifndef CAMDATA_TOOLS_JSON_WRITER_H
 #define CAMDATA_TOOLS_JSON_WRITER_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,21 +42,14 @@ public:
     // (every object and array closed) is returned; an open one gives "".
     std::string Document() const;
 
+    JsonWriter();
+    ~JsonWriter();
+    JsonWriter(const JsonWriter &) = delete;
+    JsonWriter &operator=(const JsonWriter &) = delete;
+
 private:
-    struct Frame {
-        bool has_member;
-        bool single_line;
-    };
-
-    void BeforeValue();
-    void Open(char bracket, bool single_line);
-    void Close(char bracket);
-    void Indent();
-
-    std::string text_;
-    std::vector<Frame> open_;  // one per open object or array
-    bool after_key_ = false;
-    bool has_root_ = false;
+    struct State;  // the tree of values, and where the next one goes
+    std::unique_ptr<State> state_;
 };
 
 // `text` as a JSON string literal, quotes included. Valid UTF-8 passes

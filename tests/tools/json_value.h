@@ -1,6 +1,7 @@
-// A small strict JSON reader for the tests: it accepts exactly the documents
-// of RFC 8259 (UTF-8, no trailing commas, no leading zeros, no duplicate
-// keys) and gives a tree to look values up in.
+// A strict JSON reader for the tests, over nlohmann-json: it accepts exactly
+// the documents of RFC 8259 (UTF-8, no trailing commas, no leading zeros,
+// no comments) that have no key twice in one object, and gives a tree to
+// look values up in.
 #ifndef CAMDATA_TESTS_TOOLS_JSON_VALUE_H
 #define CAMDATA_TESTS_TOOLS_JSON_VALUE_H
 

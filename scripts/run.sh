@@ -22,4 +22,7 @@ fi
 if [ $# -eq 0 ]; then
     set -- models
 fi
-"$CAMDATA_BUILD_DIR/bin/camdata" "$@"
+rm -f "$log"
+trap - EXIT
+# The inspector names itself as run: its hints point back to this script.
+exec -a "$0" "$CAMDATA_BUILD_DIR/bin/camdata" "$@"

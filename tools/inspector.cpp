@@ -104,8 +104,7 @@ std::string InspectorHelp()
     }
 #if defined(CAMDATA_HAVE_SERVE)
     table.AddRow({"serve", "Serve a model's emulated properties to PTP/IP clients (camdata serve --help)"});
-#endif
-#if !defined(CAMDATA_HAVE_SERVE)
+#else
     table.AddRow({"serve", "(not in this build: 'camdata serve' says how to get it)"});
 #endif
     help += table.Render("  ");

@@ -232,6 +232,32 @@ TEST(ServeOptions, SuggestTheOptionMeant)
     EXPECT_EQ(error, "unknown option '--modle' (did you mean '--model'?)");
 }
 
+// The hint names the program as it was run; an unknown model gets the
+// names close to it.
+TEST(RunServe, NamesTheProgramAndTheModelsMeant)
+{
+    struct Case {
+        const char *program;
+        std::vector<std::string> words;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"scripts/run.sh", {"--modle", "Model K10"},
+         "camdata serve: unknown option '--modle' (did you mean '--model'?); try 'scripts/run.sh "
+         "serve --help'\n"},
+        {"", {}, "camdata serve: --model NAME is required; try 'camdata serve --help'\n"},
+        {"camdata", {"--model", "Model K1", "--listen", "127.0.0.1:0"},
+         "camdata serve: model \"Model K1\" answers no property code; did you mean \"Model K10\" "
+         "or \"Model K19\"?\n"},
+    };
+    for (const Case &c : cases) {
+        Args args(c.words);
+        ::testing::internal::CaptureStderr();
+        RunServe(c.program, args.argc(), args.argv());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
+    }
+}
+
 TEST(RunServe, ExitsWithTheUsageOrRefusalCode)
 {
     struct Case {

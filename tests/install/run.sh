@@ -87,6 +87,7 @@ fi
 
 expected=(
     "$includedir/camdata/camdata.h"
+    "$includedir/camdata/names.h"
     "$includedir/camdata/result_name.h"
     "$libdir/cmake/camdata/camdataConfig.cmake"
     "$libdir/cmake/camdata/camdataConfigVersion.cmake"
@@ -202,7 +203,7 @@ if [ "$has_inspector" = 1 ] && [ "$windows" = 0 ]; then
     datadir=${datadir:-$datarootdir}
     mandir=$(cache_value CMAKE_INSTALL_MANDIR)
     mandir=${mandir:-$datarootdir/man}
-    [ -f "$prefix/$mandir/man1/camdata.1" ] || fail "no $mandir/man1/camdata.1"
+    [ -f "$prefix/$mandir/man1/camdata.1.gz" ] || fail "no $mandir/man1/camdata.1.gz"
     [ -f "$prefix/$datadir/bash-completion/completions/camdata" ] ||
         fail "no $datadir/bash-completion/completions/camdata"
     if command -v man >/dev/null; then

@@ -26,7 +26,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 
 # The release date is the one CHANGELOG.md gives the version
-# ("## 0.1.0 (2026-12-26)"); a version without an entry is not released and
+# ("## 0.2.0 (2026-12-26)"); a version without an entry is not released and
 # the packages say "UNRELEASED".
 file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md camdata_changelog)
 string(REPLACE "." "\\." camdata_version_pattern "${PROJECT_VERSION}")

@@ -19,7 +19,7 @@ The library is found as _library says: beside the installed package, then
 through CAMDATA_LIBRARY, then the system's loader.
 """
 
-from . import codes
+from . import codes, names
 from ._bytes import LayoutError
 from .codes import *  # noqa: F401,F403 (Item, PROPERTY_CODES and every PROP_ code)
 from ._library import (ENVIRONMENT_VARIABLE, LibraryError, LibraryLocation, LibraryNotFound,

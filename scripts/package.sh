@@ -62,7 +62,10 @@ wheel() {
 }
 step "Python wheel" wheel
 
-if git -C "$CAMDATA_ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+# Only from a clone's own top: a source archive unpacked inside another
+# clone must not pack that one.
+top=$(git -C "$CAMDATA_ROOT" rev-parse --show-toplevel 2>/dev/null) || true
+if [ -n "$top" ] && [ "$(cd "$top" && pwd -P)" = "$(cd "$CAMDATA_ROOT" && pwd -P)" ]; then
     step "source archive" git -C "$CAMDATA_ROOT" archive --format=tar.gz \
         --prefix="camdata-$version/" -o "$out/camdata-$version.tar.gz" HEAD
 else

@@ -28,7 +28,9 @@ version=$(sed -n 's/^project(camdata VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || refuse "no version in CMakeLists.txt's project()"
 dist=${CAMDATA_DIST_DIR:-$CAMDATA_ROOT/dist}
 
-git rev-parse --git-dir >/dev/null 2>&1 || refuse "not a git clone: a release is made from a committed tree"
+top=$(git rev-parse --show-toplevel 2>/dev/null) || true
+[ -n "$top" ] && [ "$(cd "$top" && pwd -P)" = "$(pwd -P)" ] ||
+    refuse "not a git clone: a release is made from a committed tree"
 changes=$(git status --porcelain --untracked-files=normal)
 [ -z "$changes" ] ||
     refuse "the tree has changes that are not committed; commit or stash them first:"$'\n'"$changes"

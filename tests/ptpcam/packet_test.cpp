@@ -151,7 +151,11 @@ TEST(PacketParsers, TakeANameWrittenIntoAFixedSizeField)
         {"no terminator before the version", {'a', 0, 'b', 0}, false},
     };
     for (const Case &c : cases) {
-        Bytes payload(16, 0x22);
+        // Reserved whole first: GCC 12 at -O3 reports growing a 16-byte
+        // vector by a range as a read past its end (-Warray-bounds).
+        Bytes payload;
+        payload.reserve(16 + c.name_field.size() + 4);
+        payload.assign(16, 0x22);
         payload.insert(payload.end(), c.name_field.begin(), c.name_field.end());
         payload.insert(payload.end(), {0x00, 0x00, 0x01, 0x00});
         InitCommandRequest request;

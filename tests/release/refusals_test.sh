@@ -7,7 +7,12 @@
 # skip) outside a git clone, e.g. in an unpacked source archive.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-git -C "$root" rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git clone: skipped"; exit 77; }
+# A clone's own top, not a tree unpacked inside another clone.
+top=$(git -C "$root" rev-parse --show-toplevel 2>/dev/null) || true
+if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$(cd "$root" && pwd -P)" ]; then
+    echo "not a git clone: skipped"
+    exit 77
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/camdata-refusals.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 version=$(sed -n 's/^project(camdata VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

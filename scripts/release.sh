@@ -65,7 +65,7 @@ step "the release as a user installs it" "$tree/tests/release/run.sh" "$work/out
 # dist/ gains the files whole, then SHA256SUMS covers every file it holds.
 mkdir -p "$dist"
 mv "$work"/out/* "$dist/"
-(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%P\n' | sort |
+(cd "$dist" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%P\n' | sort |
     xargs sha256sum -- >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
 echo "release.sh: camdata $version in $dist:"
 (cd "$dist" && grep -F -- "$version" SHA256SUMS)

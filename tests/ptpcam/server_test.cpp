@@ -488,7 +488,9 @@ TEST_F(ScriptedServerTest, ClosesAnEventConnectionWhosePeerLeavesEventsUnread)
     for (std::uint32_t i = 1; i <= 5000; ++i) {
         script.events_per_request.push_back(CameraEvent{kEvObjectRemoved, 0, {i, i, i}});
     }
-    Start(2, milliseconds(5000), [this](ServerConfig *c) {
+    // The command connection's idle time is not what is tested: long enough
+    // for a slow run (valgrind) to wait for the event connection's close.
+    Start(2, milliseconds(60000), [this](ServerConfig *c) {
         c->sessions = script.Factory();
         c->event_stall_timeout = milliseconds(100);
     });

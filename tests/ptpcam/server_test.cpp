@@ -504,10 +504,11 @@ TEST_F(ScriptedServerTest, ClosesAnEventConnectionWhosePeerLeavesEventsUnread)
     // 130 KB of events per request, never read: the socket's buffers fill,
     // then the events wait in the camera, which closes the connection once
     // its writes have made no progress for 100 ms (or sooner, at the bound
-    // on what may wait).
+    // on what may wait). At least 120 requests (16 MB, more than loopback's
+    // largest buffers and the bound together), however slow the run.
     const auto until = std::chrono::steady_clock::now() + milliseconds(1000);
     std::uint32_t tid = 0;
-    while (std::chrono::steady_clock::now() < until && tid < 1000) {
+    while ((std::chrono::steady_clock::now() < until || tid < 120) && tid < 1000) {
         ASSERT_EQ(Transact(command, OperationFrame(kOpDeleteObject, ++tid, {0xFFFFFFFF})).code,
                   kRcOk);
     }

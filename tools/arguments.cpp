@@ -5,7 +5,7 @@
 namespace camdata_tool {
 namespace {
 
-const OptionSpec *FindOption(const std::vector<OptionSpec> &options, const std::string &name)
+const OptionRow *FindOption(const std::vector<OptionRow> &options, const std::string &name)
 {
     for (const auto &option : options) {
         if (option.name == name) {
@@ -26,7 +26,7 @@ const std::string *ParsedArguments::Value(const std::string &option) const
 }
 
 bool ParseArguments(const std::vector<std::string> &arguments,
-                    const std::vector<OptionSpec> &options, ParsedArguments *parsed,
+                    const std::vector<OptionRow> &options, ParsedArguments *parsed,
                     std::string *problem)
 {
     ParsedArguments result;
@@ -58,10 +58,10 @@ bool ParseArguments(const std::vector<std::string> &arguments,
                 value = argument.substr(equals + 1);
             }
         }
-        const OptionSpec *known = name.empty() ? nullptr : FindOption(options, name);
+        const OptionRow *known = name.empty() ? nullptr : FindOption(options, name);
         if (known == nullptr) {
             std::vector<std::string> spelled;
-            for (const OptionSpec &option : options) {
+            for (const OptionRow &option : options) {
                 spelled.push_back("--" + option.name);
             }
             const std::size_t equals = argument.find('=');

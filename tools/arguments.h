@@ -10,7 +10,7 @@
 
 namespace camdata_tool {
 
-struct OptionSpec {
+struct OptionRow {
     std::string name;  // without the dashes: "context"
     bool takes_value;
 };
@@ -23,7 +23,7 @@ public:
     const std::vector<std::string> &Positionals() const { return positionals_; }
 
 private:
-    friend bool ParseArguments(const std::vector<std::string> &, const std::vector<OptionSpec> &,
+    friend bool ParseArguments(const std::vector<std::string> &, const std::vector<OptionRow> &,
                                ParsedArguments *, std::string *);
     std::vector<std::string> positionals_;
     std::map<std::string, std::string> options_;
@@ -33,7 +33,7 @@ private:
 // missing value, an option given twice, a value given to a flag) stores a
 // one-line description in *problem and returns false.
 bool ParseArguments(const std::vector<std::string> &arguments,
-                    const std::vector<OptionSpec> &options, ParsedArguments *parsed,
+                    const std::vector<OptionRow> &options, ParsedArguments *parsed,
                     std::string *problem);
 
 }  // namespace camdata_tool

@@ -8,10 +8,10 @@ namespace {
 
 // The words of each option, "--name", space-separated, with or without
 // the options that take a value.
-std::string OptionWords(const std::vector<OptionSpec> &options, bool with_value)
+std::string OptionWords(const std::vector<OptionRow> &options, bool with_value)
 {
     std::string words;
-    for (const OptionSpec &option : options) {
+    for (const OptionRow &option : options) {
         if (option.takes_value == with_value) {
             words += (words.empty() ? "--" : " --") + option.name;
         }
@@ -19,7 +19,7 @@ std::string OptionWords(const std::vector<OptionSpec> &options, bool with_value)
     return words;
 }
 
-std::string CaseArm(const std::string &name, const std::vector<OptionSpec> &options,
+std::string CaseArm(const std::string &name, const std::vector<OptionRow> &options,
                     const std::string &positional)
 {
     return "        " + name + ")\n            flags='" + OptionWords(options, false) +
@@ -35,7 +35,7 @@ std::string BashCompletion(const ServeDescription *serve)
     std::string arms;
     for (const Command *command : AllCommands()) {
         names += std::string(names.empty() ? "" : " ") + command->name;
-        std::vector<OptionSpec> options = command->options;
+        std::vector<OptionRow> options = command->options;
         options.push_back({"json", false});
         options.push_back({"help", false});
         arms += CaseArm(command->name, options,

@@ -33,7 +33,7 @@ struct Command {
     const char *summary;              // one line for `camdata --help`
     const char *synopsis;             // arguments after the name: "NAME CODE [--context N]"
     const char *details;              // further lines of `camdata NAME --help`, may be ""
-    std::vector<OptionSpec> options;  // besides --json and --help
+    std::vector<OptionRow> options;  // besides --json and --help
     std::vector<std::pair<const char *, const char *>> option_help;  // "--context N", what it does
     std::vector<const char *> positionals;  // names, for messages: "NAME", "CODE"
     std::size_t required_positionals;       // the first ones; the rest may be left out

@@ -64,7 +64,7 @@ const Command *FindCommand(const std::string &name)
 
 Outcome RunCommand(const Command &command, const std::vector<std::string> &arguments)
 {
-    std::vector<OptionSpec> options = command.options;
+    std::vector<OptionRow> options = command.options;
     options.push_back({"json", false});
     options.push_back({"help", false});
     ParsedArguments parsed;

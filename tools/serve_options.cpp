@@ -61,25 +61,25 @@ const char kServeUsage[] =
     "                      \"control\": ... with --control)\n"
     "  --help              show this help\n";
 
-const std::vector<camdata_tool::OptionSpec> &ServeOptionSpecs()
+const std::vector<camdata_tool::OptionRow> &ServeOptionRows()
 {
-    static const std::vector<camdata_tool::OptionSpec> specs = {
+    static const std::vector<camdata_tool::OptionRow> rows = {
         {"model", true},    {"listen", true},   {"context", true},           {"images", true},
         {"files", true},    {"storages", true}, {"capture-ms", true},        {"fault", true},
         {"serial", true},   {"name", true},     {"any-event-number", false}, {"control", true},
         {"scenario", true}, {"once", false},    {"verbose", false},          {"json", false},
         {"help", false},
     };
-    return specs;
+    return rows;
 }
 
 namespace {
 
-const camdata_tool::OptionSpec *FindServeOption(const std::string &word)
+const camdata_tool::OptionRow *FindServeOption(const std::string &word)
 {
-    for (const camdata_tool::OptionSpec &spec : ServeOptionSpecs()) {
-        if (word == "--" + spec.name) {
-            return &spec;
+    for (const camdata_tool::OptionRow &row : ServeOptionRows()) {
+        if (word == "--" + row.name) {
+            return &row;
         }
     }
     return nullptr;
@@ -88,8 +88,8 @@ const camdata_tool::OptionSpec *FindServeOption(const std::string &word)
 std::vector<std::string> ServeOptionWords()
 {
     std::vector<std::string> words;
-    for (const camdata_tool::OptionSpec &spec : ServeOptionSpecs()) {
-        words.push_back("--" + spec.name);
+    for (const camdata_tool::OptionRow &row : ServeOptionRows()) {
+        words.push_back("--" + row.name);
     }
     return words;
 }
@@ -152,9 +152,9 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             word = word.substr(0, equals);
             has_value = true;
         }
-        const camdata_tool::OptionSpec *spec = FindServeOption(word == "-h" ? "--help" : word);
-        const bool takes_value = spec != nullptr && spec->takes_value;
-        const bool flag = spec != nullptr && !spec->takes_value;
+        const camdata_tool::OptionRow *row = FindServeOption(word == "-h" ? "--help" : word);
+        const bool takes_value = row != nullptr && row->takes_value;
+        const bool flag = row != nullptr && !row->takes_value;
         if (!takes_value && !flag) {
             *error = argument.size() > 1 && argument[0] == '-'
                          ? "unknown option " + camdata_tool::ArgumentQuoted(argument) +

@@ -60,7 +60,7 @@ bool ParseListenAddress(const std::string &text, std::string *host, std::uint16_
 extern const char kServeUsage[];
 
 // The options of kServeUsage, in its order ("-h" is --help too).
-const std::vector<camdata_tool::OptionSpec> &ServeOptionSpecs();
+const std::vector<camdata_tool::OptionRow> &ServeOptionRows();
 
 }  // namespace serve
 }  // namespace camdata

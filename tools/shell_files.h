@@ -14,7 +14,7 @@ namespace camdata_tool {
 // `camdata serve`, where the build has it: its help text and its options.
 struct ServeDescription {
     const char *usage;
-    std::vector<OptionSpec> options;
+    std::vector<OptionRow> options;
 };
 
 // The page in man(7) markup. A null `serve` says that this build has none.

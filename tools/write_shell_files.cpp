@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     }
 #if defined(CAMDATA_HAVE_SERVE)
     const camdata_tool::ServeDescription description{camdata::serve::kServeUsage,
-                                                     camdata::serve::ServeOptionSpecs()};
+                                                     camdata::serve::ServeOptionRows()};
     const camdata_tool::ServeDescription *serve = &description;
 #else
     const camdata_tool::ServeDescription *serve = nullptr;

@@ -61,7 +61,7 @@ TEST(InspectorNumber, RejectsMalformedNumbersAndLeavesTheValue)
 
 TEST(InspectorArguments, TakesOptionsAnywhereAndStopsAtDoubleDash)
 {
-    const std::vector<camdata_tool::OptionSpec> options = {
+    const std::vector<camdata_tool::OptionRow> options = {
         {"context", true}, {"json", false}, {"help", false}};
     camdata_tool::ParsedArguments parsed;
     std::string problem;
@@ -85,7 +85,7 @@ TEST(InspectorArguments, TakesOptionsAnywhereAndStopsAtDoubleDash)
 
 TEST(InspectorArguments, NamesEachProblem)
 {
-    const std::vector<camdata_tool::OptionSpec> options = {{"context", true}, {"json", false}};
+    const std::vector<camdata_tool::OptionRow> options = {{"context", true}, {"json", false}};
     const struct {
         std::vector<std::string> arguments;
         const char *problem;

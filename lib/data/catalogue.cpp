@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "data/catalogue_copy_layouts.h"
 #include "data/catalogue_name_index.h"
 #include "data/model_catalogue.h"
 
@@ -152,32 +153,9 @@ constexpr ModelIdIndex kModelIdIndex = IndexCatalogueIds<ModelIdIndex::kSlots>(k
 // Every name that a row answers to, with the first row that answers to it.
 constexpr CatalogueNameIndex kCatalogueNameIndex = IndexCatalogue(kModelCatalogue);
 
-namespace {
-
-// Row `Row`'s layout, with its texts laid end to end beside it.
-template <std::size_t Row>
-struct RowCopy {
-    static constexpr CopyLayout kMeasured = LayoutCopyOf(*kModelCatalogue[Row]);
-    static constexpr CopiedTexts<kMeasured.allTextBytes> kTexts =
-        LayTextsOf<kMeasured.allTextBytes>(*kModelCatalogue[Row]);
-    static constexpr CopyLayout Layout()
-    {
-        CopyLayout layout = kMeasured;
-        layout.texts = kTexts.bytes;
-        return layout;
-    }
-};
-
-template <std::size_t... Row>
-constexpr std::array<CopyLayout, sizeof...(Row)> LayoutRows(std::index_sequence<Row...>)
-{
-    return {{RowCopy<Row>::Layout()...}};
-}
-
-}  // namespace
-
+// Each row's copy: its texts and lists laid out by the compiler.
 constexpr std::array<CopyLayout, kCatalogueRows> kCatalogueCopyLayouts =
-    LayoutRows(std::make_index_sequence<kCatalogueRows>());
+    LayOutCatalogueCopies<kCatalogueRows, std::size(kModelCatalogue), kModelCatalogue>();
 
 // ---- What the compiler checks of the rows ----------------------------------
 namespace {

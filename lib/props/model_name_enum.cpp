@@ -26,7 +26,7 @@ std::uint32_t CountModelNames()
 
 }  // namespace
 
-std::uint32_t EnumCamModelName(std::uint32_t *count, void *buffer)
+std::uint32_t EnumCamModelName(std::uint32_t *count, void *buffer) noexcept
 {
     const std::uint32_t names = CountModelNames();
     if (buffer == nullptr) {

@@ -255,7 +255,7 @@ static_assert(ListsExactly(kDescBuilders, kDescribedCodes),
 }  // namespace
 
 std::uint32_t GetDevicePropDesc(const char *name, std::uint32_t code, std::uint32_t *size,
-                                void *buffer, const std::uint32_t *context)
+                                void *buffer, const std::uint32_t *context) noexcept
 {
     const PropContext readContext{context != nullptr ? *context : 0u, context != nullptr};
     const auto code16 = static_cast<std::uint16_t>(code & 0xFFFFu);

@@ -98,7 +98,7 @@ static_assert(ListsExactly(kValueWriters, kValueCodes), "one writer for each val
 }  // namespace
 
 std::uint32_t GetDevicePropValue(const char *name, std::uint32_t code, std::uint32_t *size,
-                                 void *buffer)
+                                 void *buffer) noexcept
 {
     const auto code16 = static_cast<std::uint16_t>(code & 0xFFFFu);
     const ValueWriter write = FindHandler(kValueWriters, code16);

@@ -89,7 +89,7 @@ bool MatchModelName(const CamData &row, const char *name)
     return itemLength == std::strlen(name) && std::strncmp(occurrence, name, itemLength) == 0;
 }
 
-std::uint32_t EnumCamModelId(std::uint32_t index, std::uint32_t *id)
+std::uint32_t EnumCamModelId(std::uint32_t index, std::uint32_t *id) noexcept
 {
     const CamData *row = CatalogueRow(index);
     if (row == nullptr) {
@@ -99,7 +99,7 @@ std::uint32_t EnumCamModelId(std::uint32_t index, std::uint32_t *id)
     return RESULT_OK;
 }
 
-std::uint32_t CamDataResetByRowNumber(std::size_t row, CamData **out)
+std::uint32_t CamDataResetByRowNumber(std::size_t row, CamData **out) noexcept
 {
     if (row >= kCatalogueRows) {
         return RESULT_INVALID_PARAMETER;
@@ -112,12 +112,12 @@ std::uint32_t CamDataResetByRowNumber(std::size_t row, CamData **out)
     return RESULT_OK;
 }
 
-std::uint32_t CamDataResetById(std::uint32_t modelId, CamData **out)
+std::uint32_t CamDataResetById(std::uint32_t modelId, CamData **out) noexcept
 {
     return CamDataResetByRowNumber(RowNumberById(modelId), out);
 }
 
-std::uint32_t CamDataResetByModelName(const char *name, CamData **out)
+std::uint32_t CamDataResetByModelName(const char *name, CamData **out) noexcept
 {
     return CamDataResetByRowNumber(FindRowNumberByName(name), out);
 }

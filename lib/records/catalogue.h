@@ -33,7 +33,7 @@ std::size_t FindRowNumberByName(const char *name);
 // A copy of row number `row` in *out and RESULT_OK; RESULT_INVALID_PARAMETER
 // for a number past the rows or when memory is exhausted, with *out
 // untouched.
-std::uint32_t CamDataResetByRowNumber(std::size_t row, CamData **out);
+std::uint32_t CamDataResetByRowNumber(std::size_t row, CamData **out) noexcept;
 
 // The entry of `index` that equals `name`, or null; reads `name` up to its
 // NUL or one byte past the longest name of the index.
@@ -45,10 +45,11 @@ const CatalogueName *FindCatalogueName(const CatalogueNameIndex &index, const ch
 // then not consulted.
 bool MatchModelName(const CamData &row, const char *name);
 
-// The exported operations.
-std::uint32_t EnumCamModelId(std::uint32_t index, std::uint32_t *id);
-std::uint32_t CamDataResetById(std::uint32_t modelId, CamData **out);
-std::uint32_t CamDataResetByModelName(const char *name, CamData **out);
+// The exported operations. They only copy constant data, and throw
+// nothing, so that an export reaches them with a jump.
+std::uint32_t EnumCamModelId(std::uint32_t index, std::uint32_t *id) noexcept;
+std::uint32_t CamDataResetById(std::uint32_t modelId, CamData **out) noexcept;
+std::uint32_t CamDataResetByModelName(const char *name, CamData **out) noexcept;
 
 }  // namespace camdata
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "bytes/byte_writer.h"
-#include "bytes/sized_output.h"
+#include "records/list_items.h"
 #include "records/live_items.h"
 #include "data/model_catalogue.h"
 
@@ -14,50 +14,9 @@ constexpr std::uint32_t kThumbnailWidth = 160;
 constexpr std::uint32_t kThumbnailHeight = 120;
 constexpr std::uint32_t kWideThumbnailWidth = 168;
 constexpr std::uint32_t kWideThumbnailHeight = 112;
-constexpr std::size_t kImageLabelField = 64;
-constexpr std::size_t kImageSizeRecordBytes = kImageLabelField + 4 + 4;
-constexpr std::size_t kQualityEntryBytes = 3 + 4;
-
-// One 72-byte record: the label NUL-padded to 64 bytes (a longer label is
-// cut to 63 characters and the NUL), then width and height.
-void WriteImageSizeRecord(ByteWriter &out, const ImageSizeEntry &entry)
-{
-    out.Field(entry.name, kImageLabelField);
-    out.U32(entry.width);
-    out.U32(entry.height);
-}
-
-// Quality, kind and size code, then the byte count, little-endian: seven
-// bytes put at once.
-void WriteQualityEntry(ByteWriter &out, const QualitySizeEntry &entry)
-{
-    const std::uint8_t bytes[kQualityEntryBytes] = {
-        entry.quality,
-        entry.kind,
-        entry.sizeCode,
-        static_cast<std::uint8_t>(entry.byteCount),
-        static_cast<std::uint8_t>(entry.byteCount >> 8),
-        static_cast<std::uint8_t>(entry.byteCount >> 16),
-        static_cast<std::uint8_t>(entry.byteCount >> 24)};
-    out.Bytes(bytes, sizeof bytes);
-}
-
-// Answers with the bytes that `write(out)` writes: counted for the size
-// slot, then, with a buffer, written into it. Each item has its own
-// `write`, so a call picks its item once and a counting pass of fixed
-// width is folded away by the compiler.
-template <typename Write>
-std::uint32_t Answer(std::uint32_t *size, void *buffer, Write write)
-{
-    return WriteSized(size, buffer, [&write](ByteWriter &out) {
-        write(out);
-        return true;
-    });
-}
 
 // A number of `Width` bytes: the size, then, with a buffer, the number.
-// Written out rather than run through Answer, so that the common read is a
-// store or two and no call.
+// Written out, so that the common read is a store or two and no call.
 template <std::size_t Width>
 std::uint32_t AnswerNumber(std::uint32_t *size, void *buffer, std::uint32_t value)
 {
@@ -83,48 +42,51 @@ std::uint32_t AnswerU32(std::uint32_t *size, void *buffer, std::uint32_t value)
     return AnswerNumber<4>(size, buffer, value);
 }
 
-// A text and its NUL, `bytes` of them: one copy.
-std::uint32_t AnswerText(std::uint32_t *size, void *buffer, const char *text, std::size_t bytes)
+// A text and its NUL, or a list laid out already, `bytes` of them: one
+// copy.
+std::uint32_t AnswerBytes(std::uint32_t *size, void *buffer, const void *bytes, std::size_t count)
 {
-    *size = static_cast<std::uint32_t>(bytes);
+    *size = static_cast<std::uint32_t>(count);
     if (buffer != nullptr) {
-        std::memcpy(buffer, text, bytes);
+        std::memcpy(buffer, bytes, count);
     }
     return RESULT_OK;
 }
 
-// The items that are more than a few fixed bytes or a text of known size:
-// lists of records, what a connected camera answers, and the texts of a
-// record that does not know their sizes.
-// Out of the common path, so that a read of a number or a text saves no
-// registers for them.
+// A list of `count` bytes that `lay(at)` lays out at `at`: the size, then,
+// with a buffer, the list.
+template <typename Lay>
+std::uint32_t AnswerList(std::uint32_t *size, void *buffer, std::size_t count, Lay lay)
+{
+    *size = static_cast<std::uint32_t>(count);
+    if (buffer != nullptr) {
+        lay(static_cast<std::uint8_t *>(buffer));
+    }
+    return RESULT_OK;
+}
+
+// The items that are more than a few fixed bytes or bytes laid out
+// already: what a connected camera answers, and the texts and lists of a
+// record that was not copied from the catalogue. Out of the common path,
+// so that a read of a number, a text or a list saves no registers for
+// them.
 __attribute__((noinline)) std::uint32_t AnswerComposite(CamData &record, std::uint32_t item,
                                                           std::uint32_t *size, void *buffer)
 {
     const CamData &r = record;
     switch (item) {
-    case 2: return AnswerText(size, buffer, r.modelName, std::strlen(r.modelName) + 1);
-    case 3: return AnswerText(size, buffer, r.aliasList, std::strlen(r.aliasList) + 1);
+    case 2: return AnswerBytes(size, buffer, r.modelName, std::strlen(r.modelName) + 1);
+    case 3: return AnswerBytes(size, buffer, r.aliasList, std::strlen(r.aliasList) + 1);
     case 8:
-        return Answer(size, buffer, [&r](ByteWriter &out) {
-            const std::uint32_t count = r.imageSizeCount < kMaxImageSizes
-                                            ? r.imageSizeCount
-                                            : static_cast<std::uint32_t>(kMaxImageSizes);
-            out.Records<kImageSizeRecordBytes>(count, [&r](std::size_t i, ByteWriter &entry) {
-                WriteImageSizeRecord(entry, r.imageSizes[i]);
-            });
-        });
+        return AnswerList(size, buffer, ImageSizeListBytes(r),
+                          [&r](std::uint8_t *at) { LayImageSizeList(r, at); });
     case 18: return QueryLiveQualityCount(record, size, buffer);
     case 19:
         if (r.connection != nullptr) {
             return QueryLiveQualityEntries(record, size, buffer);
         }
-        return Answer(size, buffer, [&r](ByteWriter &out) {
-            out.Records<kQualityEntryBytes>(r.qualityEntryCount,
-                                            [&r](std::size_t i, ByteWriter &entry) {
-                                                WriteQualityEntry(entry, r.qualityEntries[i]);
-                                            });
-        });
+        return AnswerList(size, buffer, QualityListBytes(r),
+                          [&r](std::uint8_t *at) { LayQualityList(r, at); });
     default: return RESULT_INVALID_PARAMETER;
     }
 }
@@ -143,9 +105,11 @@ void NormaliseThumbnailArea(ThumbnailArea &area)
     }
 }
 
-std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *size, void *buffer)
+std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *size,
+                         void *buffer) noexcept
 {
-    // The item first: a number or a text is answered here. Items 18 and 19
+    // The item first: a number, a text or a list of a catalogue copy is
+    // answered here. Items 18 and 19
     // of a record with a device link ask the camera; in every other record
     // they are its own entries.
     const CamData &r = *record;
@@ -155,12 +119,12 @@ std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *siz
         if (r.modelNameBytes == 0) {
             return AnswerComposite(*record, item, size, buffer);
         }
-        return AnswerText(size, buffer, r.modelName, r.modelNameBytes);
+        return AnswerBytes(size, buffer, r.modelName, r.modelNameBytes);
     case 3:
         if (r.aliasListBytes == 0) {
             return AnswerComposite(*record, item, size, buffer);
         }
-        return AnswerText(size, buffer, r.aliasList, r.aliasListBytes);
+        return AnswerBytes(size, buffer, r.aliasList, r.aliasListBytes);
     case 4: return AnswerU16(size, buffer, r.item4Code);
     case 5: return AnswerU16(size, buffer, r.item5Flag);
     case 6: return AnswerU16(size, buffer, r.item6Flag);
@@ -201,7 +165,15 @@ std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *siz
         }
         return RESULT_OK;
     case 8:
-    case 19: return AnswerComposite(*record, item, size, buffer);
+        if (r.imageSizeList == nullptr) {
+            return AnswerComposite(*record, item, size, buffer);
+        }
+        return AnswerBytes(size, buffer, r.imageSizeList, r.imageSizeListBytes);
+    case 19:
+        if (r.qualityList == nullptr || r.connection != nullptr) {
+            return AnswerComposite(*record, item, size, buffer);
+        }
+        return AnswerBytes(size, buffer, r.qualityList, r.qualityListBytes);
     default: return RESULT_INVALID_PARAMETER;
     }
 }

@@ -8,7 +8,10 @@
 
 namespace camdata {
 
-std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *size, void *buffer);
+// Throws nothing: what asks a connected camera stops its exceptions itself
+// (live_items.h), so the export reaches this with a jump.
+std::uint32_t GetCamData(CamData *record, std::uint32_t item, std::uint32_t *size,
+                         void *buffer) noexcept;
 
 // Item 11's rule, applied to the record itself: top and bottom are swapped
 // when top is greater, then an area of exactly 160 by 120 becomes four

@@ -204,12 +204,14 @@ std::uint32_t Guarded(Query query) noexcept
 
 }  // namespace
 
-std::uint32_t QueryLiveQualityCount(const CamData &record, std::uint32_t *size, void *buffer)
+std::uint32_t QueryLiveQualityCount(const CamData &record, std::uint32_t *size,
+                                    void *buffer) noexcept
 {
     return Guarded([&] { return QualityCount(record, size, buffer); });
 }
 
-std::uint32_t QueryLiveQualityEntries(const CamData &record, std::uint32_t *size, void *buffer)
+std::uint32_t QueryLiveQualityEntries(const CamData &record, std::uint32_t *size,
+                                      void *buffer) noexcept
 {
     return Guarded([&] { return QualityEntries(record, size, buffer); });
 }

@@ -26,12 +26,14 @@ namespace camdata {
 // a size query asks the camera nothing. The count is written once command
 // 28 has returned, and its result is returned; an exception stopped in
 // either command leaves the buffer as it was.
-std::uint32_t QueryLiveQualityCount(const CamData &record, std::uint32_t *size, void *buffer);
+std::uint32_t QueryLiveQualityCount(const CamData &record, std::uint32_t *size,
+                                    void *buffer) noexcept;
 
 // Item 19: the camera's quality entries, each with its byte count, 7 bytes
 // each. The size slot is written once command 27 has answered; the buffer
 // only once every command has succeeded.
-std::uint32_t QueryLiveQualityEntries(const CamData &record, std::uint32_t *size, void *buffer);
+std::uint32_t QueryLiveQualityEntries(const CamData &record, std::uint32_t *size,
+                                      void *buffer) noexcept;
 
 }  // namespace camdata
 

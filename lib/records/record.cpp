@@ -54,6 +54,10 @@ CamData *CopyCatalogueRow(const CamData &row, const CopyLayout &layout)
     copy->aliasList = place();
     copy->modelNameBytes = static_cast<std::uint32_t>(layout.textBytes[1]);
     copy->aliasListBytes = static_cast<std::uint32_t>(layout.textBytes[kCopiedTexts - 1]);
+    copy->imageSizeList = layout.lists;
+    copy->qualityList = layout.lists + layout.imageSizeListBytes;
+    copy->imageSizeListBytes = static_cast<std::uint32_t>(layout.imageSizeListBytes);
+    copy->qualityListBytes = static_cast<std::uint32_t>(layout.qualityListBytes);
     copy->connection = nullptr;
     copy->deviceHandle = 0;
     return copy;

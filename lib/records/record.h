@@ -70,6 +70,14 @@ struct CamData {
     // each; 0 where the record was built otherwise (the text is measured).
     std::uint32_t modelNameBytes = 0;
     std::uint32_t aliasListBytes = 0;
+    // Items 8 and 19 as a read gives them, set in a copy of a catalogue row:
+    // the row's lists, laid out once with the catalogue (constant data that
+    // every copy of the row shares, never freed). Null where the record was
+    // built otherwise (the list is laid out at each read).
+    const std::uint8_t *imageSizeList = nullptr;
+    const std::uint8_t *qualityList = nullptr;
+    std::uint32_t imageSizeListBytes = 0;
+    std::uint32_t qualityListBytes = 0;
 };
 
 namespace camdata {
@@ -94,6 +102,10 @@ struct CopyLayout {
     // their bytes: a copy places them all at once.
     const char *texts;
     std::size_t allTextBytes;
+    // Items 8 and 19 end to end as a read gives them, and the bytes of each.
+    const std::uint8_t *lists;
+    std::size_t imageSizeListBytes;
+    std::size_t qualityListBytes;
 };
 
 namespace record_detail {

@@ -40,19 +40,30 @@ public:
     }
     void Bytes(const void *data, std::size_t count) { Put(data, count); }
     // Runs of values, each stored as U16 or U32 would, with one capacity
-    // check for the run. LowBytes stores the low byte of each value.
+    // check for the run, then a loop that compilers turn into a few wide
+    // stores. LowBytes stores the low byte of each value.
     void U16s(const std::uint16_t *values, std::size_t count)
     {
         std::uint8_t *at = Run(count * 2);
-        for (std::size_t i = 0; at != nullptr && i < count; ++i, at += 2) {
-            Store(at, values[i]);
+        if (at == nullptr) {
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            at[2 * i] = static_cast<std::uint8_t>(values[i]);
+            at[2 * i + 1] = static_cast<std::uint8_t>(values[i] >> 8);
         }
     }
     void U32s(const std::uint32_t *values, std::size_t count)
     {
         std::uint8_t *at = Run(count * 4);
-        for (std::size_t i = 0; at != nullptr && i < count; ++i, at += 4) {
-            Store(at, values[i]);
+        if (at == nullptr) {
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            at[4 * i] = static_cast<std::uint8_t>(values[i]);
+            at[4 * i + 1] = static_cast<std::uint8_t>(values[i] >> 8);
+            at[4 * i + 2] = static_cast<std::uint8_t>(values[i] >> 16);
+            at[4 * i + 3] = static_cast<std::uint8_t>(values[i] >> 24);
         }
     }
     // `count` records of `Width` bytes each, with one capacity check for the

@@ -34,8 +34,19 @@ struct NameIndex {
 constexpr std::uint64_t NameHash(const char *name, std::size_t length)
 {
     std::uint64_t tail = 0;
-    for (std::size_t i = length > 8 ? length - 8 : 0; i < length; ++i) {
-        tail = tail << 8 | static_cast<unsigned char>(name[i]);
+    if (length >= 8) {
+        // The last eight characters, the first of them in the top byte:
+        // written out, so that compilers make it one load.
+        const char *last = name + length - 8;
+        const auto at = [last](std::size_t i) {
+            return static_cast<std::uint64_t>(static_cast<unsigned char>(last[i]));
+        };
+        tail = at(0) << 56 | at(1) << 48 | at(2) << 40 | at(3) << 32 | at(4) << 24 |
+               at(5) << 16 | at(6) << 8 | at(7);
+    } else {
+        for (std::size_t i = 0; i < length; ++i) {
+            tail = tail << 8 | static_cast<unsigned char>(name[i]);
+        }
     }
     return (tail ^ (length * 0x100000001B3ull)) * 0x9E3779B97F4A7C15ull;
 }

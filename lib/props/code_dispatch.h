@@ -1,13 +1,12 @@
 // The dispatch tables of the Zv functions: one handler per property code,
 // in the ascending order of the code list that the function serves, found
-// by bisection.
+// through an index by code.
 #ifndef CAMDATA_PROPS_CODE_DISPATCH_H
 #define CAMDATA_PROPS_CODE_DISPATCH_H
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
+#include <stdexcept>
 
 namespace camdata {
 namespace props {
@@ -35,15 +34,57 @@ constexpr bool ListsExactly(const CodeEntry<Handler> (&entries)[N],
     return true;
 }
 
-// The handler of `code`, or null. The entries ascend by code.
-template <typename Handler, std::size_t N>
-Handler FindHandler(const CodeEntry<Handler> (&entries)[N], std::uint16_t code)
+// A table's handlers by code: open addressing, made by the compiler beside
+// the table, so that a lookup hashes the code once and seldom compares it
+// with more than one entry. An empty slot has no handler.
+template <typename Handler>
+struct CodeIndex {
+    static constexpr std::size_t kSlots = 64;
+    CodeEntry<Handler> slots[kSlots];
+};
+
+constexpr std::size_t CodeSlot(std::uint16_t code)
 {
-    const CodeEntry<Handler> *end = std::end(entries);
-    const CodeEntry<Handler> *found = std::lower_bound(
-        std::begin(entries), end, code,
-        [](const CodeEntry<Handler> &entry, std::uint16_t wanted) { return entry.code < wanted; });
-    return found != end && found->code == code ? found->handler : nullptr;
+    return static_cast<std::size_t>((code * 0x9E3779B1u) >> 26);  // the top 6 bits: 0 to 63
+}
+
+constexpr std::size_t NextCodeSlot(std::size_t slot)
+{
+    return (slot + 1) % CodeIndex<void (*)()>::kSlots;
+}
+
+// The index of `entries`, which must hold at most half as many codes as it
+// has slots (so that every probe ends soon), each code once, each with a
+// handler.
+template <typename Handler, std::size_t N>
+constexpr CodeIndex<Handler> IndexCodes(const CodeEntry<Handler> (&entries)[N])
+{
+    static_assert(N <= CodeIndex<Handler>::kSlots / 2, "at least half the slots stay empty");
+    CodeIndex<Handler> index{};
+    for (const CodeEntry<Handler> &entry : entries) {
+        std::size_t slot = CodeSlot(entry.code);
+        while (index.slots[slot].handler != nullptr) {
+            if (index.slots[slot].code == entry.code) {
+                throw std::logic_error("a code is listed twice");  // stops the build
+            }
+            slot = NextCodeSlot(slot);
+        }
+        index.slots[slot] = entry;
+    }
+    return index;
+}
+
+// The handler of `code`, or null.
+template <typename Handler>
+Handler FindHandler(const CodeIndex<Handler> &index, std::uint16_t code)
+{
+    for (std::size_t slot = CodeSlot(code); index.slots[slot].handler != nullptr;
+         slot = NextCodeSlot(slot)) {
+        if (index.slots[slot].code == code) {
+            return index.slots[slot].handler;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace props

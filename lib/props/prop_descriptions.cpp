@@ -252,6 +252,8 @@ constexpr CodeEntry<DescBuilder> kDescBuilders[] = {
 static_assert(ListsExactly(kDescBuilders, kDescribedCodes),
               "one builder for each described code");
 
+constexpr CodeIndex<DescBuilder> kDescBuildersByCode = IndexCodes(kDescBuilders);
+
 }  // namespace
 
 std::uint32_t GetDevicePropDesc(const char *name, std::uint32_t code, std::uint32_t *size,
@@ -259,7 +261,7 @@ std::uint32_t GetDevicePropDesc(const char *name, std::uint32_t code, std::uint3
 {
     const PropContext readContext{context != nullptr ? *context : 0u, context != nullptr};
     const auto code16 = static_cast<std::uint16_t>(code & 0xFFFFu);
-    const DescBuilder build = FindHandler(kDescBuilders, code16);
+    const DescBuilder build = FindHandler(kDescBuildersByCode, code16);
     if (build == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }

@@ -95,13 +95,15 @@ constexpr CodeEntry<ValueWriter> kValueWriters[] = {
 
 static_assert(ListsExactly(kValueWriters, kValueCodes), "one writer for each value code");
 
+constexpr CodeIndex<ValueWriter> kValueWritersByCode = IndexCodes(kValueWriters);
+
 }  // namespace
 
 std::uint32_t GetDevicePropValue(const char *name, std::uint32_t code, std::uint32_t *size,
                                  void *buffer) noexcept
 {
     const auto code16 = static_cast<std::uint16_t>(code & 0xFFFFu);
-    const ValueWriter write = FindHandler(kValueWriters, code16);
+    const ValueWriter write = FindHandler(kValueWritersByCode, code16);
     if (write == nullptr) {
         return RESULT_INVALID_PARAMETER;
     }

@@ -1,6 +1,7 @@
 #include "records/allocation.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #ifdef CAMDATA_ALLOCATION_SEAM
 #include "records/allocation_seam.h"
@@ -34,7 +35,21 @@ void *Take(std::size_t bytes, Get get)
 
 void *AllocateZeroed(std::size_t bytes)
 {
-    return Take(bytes, [](std::size_t n) { return std::calloc(n, 1); });
+    // A small block is taken as malloc gives it and cleared here: glibc's
+    // calloc always takes its slow path, where malloc first looks in the
+    // thread's cache of freed blocks. A large one comes from calloc, which
+    // knows when fresh pages are zero already. Compilers turn malloc and a
+    // memset of the whole block back into calloc, so the memset is reached
+    // through a pointer they cannot see through.
+    constexpr std::size_t kSmallBlock = 64 * 1024;
+    static void *(*const volatile clear)(void *, int, std::size_t) = std::memset;
+    return Take(bytes, [](std::size_t n) {
+        if (n > kSmallBlock) {
+            return std::calloc(n, 1);
+        }
+        void *memory = std::malloc(n);
+        return memory != nullptr ? clear(memory, 0, n) : nullptr;
+    });
 }
 
 void *Allocate(std::size_t bytes)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace camdata {
 
@@ -60,6 +61,10 @@ public:
     // Copies `count` bytes from `offset` to `out` (zeros past the end).
     void Copy(std::size_t offset, std::size_t count, void *out) const
     {
+        if (offset <= size_ && count <= size_ - offset) {
+            std::memcpy(out, data_ + offset, count);
+            return;
+        }
         auto *bytes = static_cast<std::uint8_t *>(out);
         for (std::size_t i = 0; i < count; ++i) {
             bytes[i] = U8(offset + i);

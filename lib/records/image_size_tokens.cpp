@@ -8,8 +8,13 @@ constexpr char kSkippedToken[] = "KVX";
 constexpr std::size_t kSkippedTokenLength = sizeof kSkippedToken - 1;
 }  // namespace
 
-bool CutImageSizeToken(const CameraBytes &textField, ImageSizeToken *token)
+bool CutImageSizeToken(const CameraBytes &cameraField, ImageSizeToken *token)
 {
+    // The field's bytes first, at once: the reads below are then within a
+    // field of known width.
+    std::uint8_t bytes[kImageSizeTextField];
+    cameraField.Copy(0, sizeof bytes, bytes);
+    const CameraBytes textField(bytes, sizeof bytes);
     const std::size_t textLength = textField.TextLength(0, kImageSizeTextField);
     std::size_t colon = 0;
     while (colon < textLength && textField.U8(colon) != ':') {

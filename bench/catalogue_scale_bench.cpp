@@ -24,8 +24,35 @@ namespace camdata_bench {
 namespace {
 
 constexpr double kGoalFlat = 1.3;
-constexpr std::uint32_t kUnknownId = 0x7FFFFFF1;
-constexpr const char *kUnknownName = "Model Z9999";
+// An unknown key's cost is the probe that its hash happens to start: one
+// name can meet a run of taken slots in one index and an empty slot in the
+// other. So "unknown" is the mean over a set of keys that neither catalogue
+// has.
+constexpr std::size_t kUnknownKeys = 64;
+
+const std::vector<std::uint32_t> &UnknownIds()
+{
+    static const std::vector<std::uint32_t> ids = [] {
+        std::vector<std::uint32_t> made;
+        for (std::uint32_t i = 0; i < kUnknownKeys; ++i) {
+            made.push_back(0x7FFFFF00u + i);
+        }
+        return made;
+    }();
+    return ids;
+}
+
+const std::vector<std::string> &UnknownNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (std::size_t i = 0; i < kUnknownKeys; ++i) {
+            made.push_back("Model Z" + std::to_string(9900 + i));
+        }
+        return made;
+    }();
+    return names;
+}
 
 struct Library {
     decltype(&QsCamDataResetByID) resetById = nullptr;
@@ -148,33 +175,50 @@ void RegisterCatalogueScaleBenchmarks()
                   {Where::kUnknown, "unknown"}};
     for (const auto &place : places) {
         const Where where = place.where;
-        const std::size_t calls = where == Where::kUnknown ? 1 : 2;
         char name[96];
         std::snprintf(name, sizeof name, "catalogue %u vs %zu rows/by id, %s",
                       static_cast<unsigned>(CAMDATA_BENCH_GENERATED_ROWS),
                       libraries.shipped.ids.size(), place.label);
-        Register(name, [&libraries, where, calls](benchmark::State &state) {
-            const auto idIn = [where](const Library &library) {
-                return where == Where::kUnknown ? kUnknownId : library.ids[RowAt(library, where)];
-            };
-            const std::uint32_t grownId = idIn(libraries.grown);
-            const std::uint32_t shippedId = idIn(libraries.shipped);
+        Register(name, [&libraries, where](benchmark::State &state) {
+            if (where == Where::kUnknown) {
+                const std::vector<std::uint32_t> &ids = UnknownIds();
+                const auto all = [&ids](const Library &library) {
+                    for (const std::uint32_t id : ids) {
+                        ById(library, id);
+                    }
+                };
+                RunAgainstLimit(
+                    state, ids.size(), kGoalFlat, [&] { all(libraries.grown); },
+                    [&] { all(libraries.shipped); });
+                return;
+            }
+            const std::uint32_t grownId = libraries.grown.ids[RowAt(libraries.grown, where)];
+            const std::uint32_t shippedId = libraries.shipped.ids[RowAt(libraries.shipped, where)];
             RunAgainstLimit(
-                state, calls, kGoalFlat, [&] { ById(libraries.grown, grownId); },
+                state, 2, kGoalFlat, [&] { ById(libraries.grown, grownId); },
                 [&] { ById(libraries.shipped, shippedId); });
         });
         std::snprintf(name, sizeof name, "catalogue %u vs %zu rows/by name, %s",
                       static_cast<unsigned>(CAMDATA_BENCH_GENERATED_ROWS),
                       libraries.shipped.ids.size(), place.label);
-        Register(name, [&libraries, where, calls](benchmark::State &state) {
-            const auto nameIn = [where](const Library &library) {
-                return where == Where::kUnknown ? kUnknownName
-                                                : library.names[RowAt(library, where)].c_str();
-            };
-            const char *grownName = nameIn(libraries.grown);
-            const char *shippedName = nameIn(libraries.shipped);
+        Register(name, [&libraries, where](benchmark::State &state) {
+            if (where == Where::kUnknown) {
+                const std::vector<std::string> &names = UnknownNames();
+                const auto all = [&names](const Library &library) {
+                    for (const std::string &unknown : names) {
+                        ByName(library, unknown.c_str());
+                    }
+                };
+                RunAgainstLimit(
+                    state, names.size(), kGoalFlat, [&] { all(libraries.grown); },
+                    [&] { all(libraries.shipped); });
+                return;
+            }
+            const char *grownName = libraries.grown.names[RowAt(libraries.grown, where)].c_str();
+            const char *shippedName =
+                libraries.shipped.names[RowAt(libraries.shipped, where)].c_str();
             RunAgainstLimit(
-                state, calls, kGoalFlat, [&] { ByName(libraries.grown, grownName); },
+                state, 2, kGoalFlat, [&] { ByName(libraries.grown, grownName); },
                 [&] { ByName(libraries.shipped, shippedName); });
         });
     }

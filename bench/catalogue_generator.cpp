@@ -46,8 +46,14 @@ constexpr ModelIdIndex kModelIdIndex = IndexCatalogueIds<ModelIdIndex::kSlots>(k
 // Every name that a row answers to, with the first row that answers to it.
 constexpr CatalogueNameIndex kCatalogueNameIndex = IndexCatalogue(kModelCatalogue);
 
+namespace {
+struct CatalogueRows {
+    static constexpr const CamData *const *kRows = kModelCatalogue;
+};
+}  // namespace
+
 constexpr std::array<CopyLayout, kCatalogueRows> kCatalogueCopyLayouts =
-    LayOutCatalogueCopies<kCatalogueRows, std::size(kModelCatalogue), kModelCatalogue>();
+    LayOutCatalogueCopies<kCatalogueRows, CatalogueRows>();
 
 }  // namespace camdata
 )";

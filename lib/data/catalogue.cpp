@@ -154,8 +154,14 @@ constexpr ModelIdIndex kModelIdIndex = IndexCatalogueIds<ModelIdIndex::kSlots>(k
 constexpr CatalogueNameIndex kCatalogueNameIndex = IndexCatalogue(kModelCatalogue);
 
 // Each row's copy: its texts and lists laid out by the compiler.
+namespace {
+struct CatalogueRows {
+    static constexpr const CamData *const *kRows = kModelCatalogue;
+};
+}  // namespace
+
 constexpr std::array<CopyLayout, kCatalogueRows> kCatalogueCopyLayouts =
-    LayOutCatalogueCopies<kCatalogueRows, std::size(kModelCatalogue), kModelCatalogue>();
+    LayOutCatalogueCopies<kCatalogueRows, CatalogueRows>();
 
 // ---- What the compiler checks of the rows ----------------------------------
 namespace {

@@ -15,10 +15,10 @@
 namespace camdata {
 namespace catalogue_detail {
 
-// Row `Row` of `Catalogue`: its layout, with its texts and lists.
-template <std::size_t Rows, const CamData *const (&Catalogue)[Rows], std::size_t Row>
+// Row `Row` of `Catalogue::kRows`: its layout, with its texts and lists.
+template <typename Catalogue, std::size_t Row>
 struct RowCopy {
-    static constexpr const CamData &kRow = *Catalogue[Row];
+    static constexpr const CamData &kRow = *Catalogue::kRows[Row];
     static constexpr CopyLayout kMeasured = LayoutCopyOf(kRow);
     static constexpr CopiedTexts<kMeasured.allTextBytes> kTexts =
         LayTextsOf<kMeasured.allTextBytes>(kRow);
@@ -35,21 +35,20 @@ struct RowCopy {
     }
 };
 
-template <std::size_t Rows, const CamData *const (&Catalogue)[Rows], std::size_t... Row>
+template <typename Catalogue, std::size_t... Row>
 constexpr std::array<CopyLayout, sizeof...(Row)> LayOutRows(std::index_sequence<Row...>)
 {
-    return {{RowCopy<Rows, Catalogue, Row>::Layout()...}};
+    return {{RowCopy<Catalogue, Row>::Layout()...}};
 }
 
 }  // namespace catalogue_detail
 
-// The layouts of the first `Count` rows of `Catalogue` (a list of rows
-// ended by a null reference), in row order.
-template <std::size_t Count, std::size_t Rows, const CamData *const (&Catalogue)[Rows]>
+// The layouts of the first `Count` rows of `Catalogue::kRows` (a list of
+// rows, `static constexpr const CamData *const *kRows`), in row order.
+template <std::size_t Count, typename Catalogue>
 constexpr std::array<CopyLayout, Count> LayOutCatalogueCopies()
 {
-    static_assert(Count < Rows, "the list of rows ends with a null reference");
-    return catalogue_detail::LayOutRows<Rows, Catalogue>(std::make_index_sequence<Count>());
+    return catalogue_detail::LayOutRows<Catalogue>(std::make_index_sequence<Count>());
 }
 
 }  // namespace camdata

@@ -42,10 +42,13 @@ struct ClientInfo {
     bool has_event_connection = false;
 };
 
-// An event the server queued for a client's event connection.
+// An event the server had for a client's event connection.
 struct SentEvent {
     std::uint32_t client = 0;  // the client's connection number
     CameraEvent event;
+    // Queued for the connection; false: a fault rule kept it back or
+    // dropped the connection before it.
+    bool sent = true;
 };
 
 // The most sent events the server remembers (the oldest go first).
@@ -99,8 +102,8 @@ public:
     bool powered() const;
     // The clients past their handshake, in the order they came.
     std::vector<ClientInfo> Clients() const;
-    // The events queued for event connections, oldest first (at most
-    // kSentEventsKept).
+    // The events the server had for event connections, queued or kept
+    // back by a fault rule, oldest first (at most kSentEventsKept).
     std::vector<SentEvent> SentEvents() const;
 
 private:

@@ -258,13 +258,13 @@ TEST_F(Control, StateAndEventsReportWhatTheCameraHoldsAndSent)
     EXPECT_EQ(state_report["objects"][2]["parent"], 2);
     EXPECT_EQ(state_report["objects"][2]["format"], "0x3801");
     EXPECT_EQ(state_report["settings"]["0xD010"], "00");  // the description's CurrentValue
-    EXPECT_EQ(state_report["faults"], json::array({"delay:1"}));
+    EXPECT_EQ(state_report["faults"], json::parse(R"([{"rule":"delay:1"}])"));
     EXPECT_EQ(state_report["clients"][0]["number"], 7);
     EXPECT_EQ(state_report["performed"], (json{{"OpenSession", 1}, {"GetStorageIDs", 1}}));
 
     const json events = Run(R"({"command":"events"})");
     EXPECT_EQ(events["events"],
-              json::parse(R"([{"client":7,"code":"0x4002","transaction":3,"params":[5]}])"));
+              json::parse(R"([{"client":7,"code":"0x4002","transaction":3,"params":[5],"sent":true}])"));
 }
 
 }  // namespace

@@ -424,30 +424,35 @@ void Server::Impl::DrainEvents()
         if (event == nullptr) {
             continue;  // no event connection: the events have nowhere to go
         }
+        // The fault rules' say on each event: sent (perhaps late), held
+        // back, or the connection dropped before it.
+        std::vector<EventFault> faults(events.size());
+        std::size_t to_send = 0;
+        for (EventFault &fault : faults) {
+            if (event->closing_by_fault) {
+                fault.kind = EventFault::Kind::kDrop;
+            } else {
+                fault = session->EventFaultFor(++event->events_taken);
+                event->closing_by_fault = fault.kind == EventFault::Kind::kDrop;
+            }
+            to_send += fault.kind == EventFault::Kind::kNone ? 1 : 0;
+        }
         // What one operation raises may be many events (a deletion of
         // thousands of objects); what counts is what the peer leaves
         // unread over time (WatchEvents), with a bound on what may wait.
-        if (event->events.size() + events.size() > kMaxWaitingEvents) {
+        if (event->events.size() + to_send > kMaxWaitingEvents) {
             Close(event, "event connection not read, closing");
             continue;
         }
         if (!event->sending && event->events.empty()) {
             event->event_progress = Clock::now();
         }
-        // The fault rules' say on each event: sent (perhaps late), held
-        // back, or the connection dropped before it.
         const Clock::time_point now = Clock::now();
-        for (CameraEvent &e : events) {
-            EventFault fault;
-            fault.kind = EventFault::Kind::kDrop;
-            if (!event->closing_by_fault) {
-                fault = session->EventFaultFor(++event->events_taken);
-            }
-            Note(command->connection.number(), e, fault.kind == EventFault::Kind::kNone);
-            if (fault.kind == EventFault::Kind::kDrop) {
-                event->closing_by_fault = true;
-            } else if (fault.kind == EventFault::Kind::kNone) {
-                event->events.push_back(QueuedEvent{std::move(e), now + fault.delay});
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const bool send = faults[i].kind == EventFault::Kind::kNone;
+            Note(command->connection.number(), events[i], send);
+            if (send) {
+                event->events.push_back(QueuedEvent{std::move(events[i]), now + faults[i].delay});
             }
         }
         if (event->closing_by_fault && !event->sending && event->events.empty()) {

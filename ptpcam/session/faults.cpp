@@ -101,7 +101,7 @@ bool IsDelay(FaultRule::Kind kind)
 
 // Whether a rule for `rule_client` meets client `client` (0: a session
 // with no connection number).
-bool For(const FaultClient &rule_client, std::uint32_t client)
+bool IsFor(const FaultClient &rule_client, std::uint32_t client)
 {
     switch (rule_client.kind) {
     case FaultClient::Kind::kEvery:
@@ -130,6 +130,11 @@ bool Meets(const FaultRule &rule, std::uint16_t code, std::uint64_t nth_of_code)
 
 bool FaultRules::Add(const std::string &text, const FaultClient &client, std::string *error)
 {
+    if (rules_.size() >= kMaxFaultRules) {
+        *error = "fault \"" + text + "\": at most " + std::to_string(kMaxFaultRules) +
+                 " rules at once";
+        return false;
+    }
     if (client.kind == FaultClient::Kind::kNumber && client.number == 0) {
         *error = "fault \"" + text + "\": no client has connection number 0";
         return false;
@@ -228,13 +233,13 @@ FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,
     FaultDecision decision;
     using Kind = TransportFault::Kind;
     for (const FaultRule &rule : rules_) {
-        if (rule.kind == FaultRule::Kind::kDelay && For(rule.client, client)) {
+        if (rule.kind == FaultRule::Kind::kDelay && IsFor(rule.client, client)) {
             decision.fault.delay += std::chrono::milliseconds(rule.count);
         }
     }
     const auto any = [&](FaultRule::Kind kind, auto &&meets) {
         for (const FaultRule &rule : rules_) {
-            if (rule.kind == kind && For(rule.client, client) && meets(rule)) {
+            if (rule.kind == kind && IsFor(rule.client, client) && meets(rule)) {
                 return true;
             }
         }
@@ -252,7 +257,7 @@ FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,
         for (const FaultRule &rule : rules_) {
             if ((rule.kind == FaultRule::Kind::kDropInData ||
                  rule.kind == FaultRule::Kind::kShortData) &&
-                For(rule.client, client) && of_code(rule)) {
+                IsFor(rule.client, client) && of_code(rule)) {
                 decision.fault.kind = rule.kind == FaultRule::Kind::kDropInData
                                           ? Kind::kDropMidData
                                           : Kind::kShortData;
@@ -269,7 +274,7 @@ EventFault FaultRules::ConsultEvent(std::uint64_t nth, std::uint32_t client) con
     bool drop = false;
     bool withhold = false;
     for (const FaultRule &rule : rules_) {
-        if (!For(rule.client, client)) {
+        if (!IsFor(rule.client, client)) {
             continue;
         }
         switch (rule.kind) {

@@ -52,6 +52,8 @@ namespace camdata {
 namespace ptpcam {
 
 constexpr std::uint32_t kMaxFaultDelayMs = 60000;
+// Every operation and event looks at every rule: so many at most.
+constexpr std::size_t kMaxFaultRules = 1024;
 
 // Whom a rule is for.
 struct FaultClient {

@@ -65,6 +65,18 @@ TEST(FaultRules, ParseEveryKindAndRefuseWhatIsNoRule)
     }
 }
 
+TEST(FaultRules, HoldABoundedNumber)
+{
+    FaultRules rules;
+    std::string error;
+    for (std::size_t i = 0; i < kMaxFaultRules; ++i) {
+        ASSERT_TRUE(rules.Add("delay:0", &error)) << i;
+    }
+    EXPECT_FALSE(rules.Add("delay:0", FaultClient::Next(), &error));
+    EXPECT_NE(error.find("at most 1024 rules"), std::string::npos) << error;
+    EXPECT_EQ(rules.rules().size(), kMaxFaultRules);
+}
+
 FaultRules Rules(std::initializer_list<const char *> texts)
 {
     FaultRules rules;

@@ -13,7 +13,10 @@
 // closes its event connection; the end of an event connection closes
 // nothing else. Events wait for their connection however many one
 // operation raises; one whose peer takes none for `event_stall_timeout`
-// while they wait is closed. Run returns once Stop is called or, with `once`, when the
+// while they wait is closed (a wait the session asked for does not count).
+// The session says what becomes of each event (EventFaultFor): it goes
+// out, perhaps late, or is kept back, or the event connection closes
+// before it once what it holds has gone out. Run returns once Stop is called or, with `once`, when the
 // first client's session has ended.
 #ifndef CAMDATA_PTPCAM_TRANSPORT_SERVER_H
 #define CAMDATA_PTPCAM_TRANSPORT_SERVER_H

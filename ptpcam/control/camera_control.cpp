@@ -42,6 +42,16 @@ std::string OperationText(std::uint16_t code)
     return operation != nullptr ? operation->name : HexCode(code);
 }
 
+bool Connected(const CameraHost &host, std::uint32_t number)
+{
+    for (const ClientInfo &client : host.Clients()) {
+        if (client.number == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string ReplyLine(const json &reply)
@@ -212,15 +222,31 @@ json CameraControl::Perform(const ControlRequest &request)
         return Ok();
     }
     case Kind::kFaultAdd: {
+        // A rule for one client lasts as long as that client: one for a
+        // number no client has now would never meet anything.
+        if (request.client.kind == FaultClient::Kind::kNumber &&
+            !Connected(host_, request.client.number)) {
+            return Refused("no client " + std::to_string(request.client.number) +
+                           " is connected (\"state\" lists them in \"clients\"); \"next\" is "
+                           "for the next client to connect");
+        }
         std::string why;
-        if (!state_.faults().Add(request.rule, &why)) {
+        if (!state_.faults().Add(request.rule, request.client, &why)) {
             return Refused(why);
         }
         return Ok();
     }
-    case Kind::kFaultClear:
-        state_.faults().Clear();
-        return Ok();
+    case Kind::kFaultClear: {
+        std::size_t cleared = state_.faults().rules().size();
+        if (request.client.kind == FaultClient::Kind::kEvery) {
+            state_.faults().Clear();
+        } else {
+            cleared = state_.faults().Clear(request.client);
+        }
+        json reply = Ok();
+        reply["cleared"] = cleared;
+        return reply;
+    }
     case Kind::kState:
         return StateReport(state_, host_);
     case Kind::kEvents:

@@ -137,9 +137,17 @@ json StateReport(CameraState &state, const CameraHost &host)
     }
     report["clients"] = clients;
 
+    // Each rule as `fault add` takes it: its text, and its client when it
+    // is for one.
     json faults = json::array();
-    for (const std::string &text : state.faults().texts()) {
-        faults.push_back(text);
+    for (const FaultRule &rule : state.faults().rules()) {
+        json entry{{"rule", rule.text}};
+        if (rule.client.kind == FaultClient::Kind::kNumber) {
+            entry["client"] = rule.client.number;
+        } else if (rule.client.kind == FaultClient::Kind::kNext) {
+            entry["client"] = "next";
+        }
+        faults.push_back(entry);
     }
     report["faults"] = faults;
 
@@ -165,7 +173,8 @@ json EventsReport(const CameraHost &host)
         events.push_back({{"client", sent.client},
                           {"code", HexCode(sent.event.code)},
                           {"transaction", sent.event.transaction_id},
-                          {"params", params}});
+                          {"params", params},
+                          {"sent", sent.sent}});
     }
     return json{{"ok", true}, {"events", events}};
 }

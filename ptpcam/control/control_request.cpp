@@ -25,7 +25,7 @@ const CommandFields kCommands[] = {
     {"battery",       {"level"}},
     {"card",          {"action"}},
     {"power",         {"action"}},
-    {"fault",         {"action", "rule"}},
+    {"fault",         {"action", "rule", "client"}},
     {"state",         {}},
     {"events",        {}},
     {"wait",          {"operation", "timeout_ms", "count"}},
@@ -87,6 +87,28 @@ bool Action(const json &object, const char *command, const char *first, const ch
                       error);
     }
     *action = found->get<std::string>();
+    return true;
+}
+
+// A fault's "client": a connection number or "next"; without it, every client.
+bool ParseFaultClient(const json &object, FaultClient *client, std::string *error)
+{
+    const auto found = object.find("client");
+    if (found == object.end()) {
+        *client = FaultClient::Every();
+        return true;
+    }
+    std::uint64_t number = 0;
+    if (found->is_string() && *found == "next") {
+        *client = FaultClient::Next();
+        return true;
+    }
+    if (!Unsigned(*found, 0xFFFFFFFF, false, &number) || number == 0) {
+        return Refuse("\"fault\" \"client\" is a client's connection number (as \"state\" "
+                      "lists it in \"clients\") or \"next\"; without it, every client",
+                      error);
+    }
+    *client = FaultClient::Number(static_cast<std::uint32_t>(number));
     return true;
 }
 
@@ -189,6 +211,9 @@ bool ParseControlRequest(const json &object, ControlRequest *request, std::strin
         if (!Action(object, "fault", "add", "clear", &action, error)) {
             return false;
         }
+        if (!ParseFaultClient(object, &parsed.client, error)) {
+            return false;
+        }
         const auto rule = object.find("rule");
         if (action == "add") {
             if (rule == object.end() || !rule->is_string()) {
@@ -199,7 +224,9 @@ bool ParseControlRequest(const json &object, ControlRequest *request, std::strin
             parsed.rule = rule->get<std::string>();
         } else {
             if (rule != object.end()) {
-                return Refuse("\"fault\" \"clear\" takes no \"rule\": it clears them all", error);
+                return Refuse("\"fault\" \"clear\" takes no \"rule\": it clears them all (or "
+                              "one client's, with \"client\")",
+                              error);
             }
             parsed.kind = ControlRequest::Kind::kFaultClear;
         }

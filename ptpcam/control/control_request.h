@@ -6,7 +6,8 @@
 //   {"command": "card", "action": "remove"}        (or "insert")
 //   {"command": "power", "action": "off"}          (or "on")
 //   {"command": "fault", "action": "add", "rule": "busy:GetObject:2"}
-//   {"command": "fault", "action": "clear"}
+//   {"command": "fault", "action": "add", "rule": "event-silent-after:0", "client": 7}
+//   {"command": "fault", "action": "clear"}                  (or with "client")
 //   {"command": "state"}
 //   {"command": "events"}
 //   {"command": "wait", "operation": "GetObject", "timeout_ms": 5000, "count": 2}
@@ -16,7 +17,9 @@
 // or an array of integers, as the property's DataType takes it. An
 // operation is a name of the operation table or its code. A field the
 // command does not take, a missing one, or one of the wrong type or out of
-// range refuses the whole request.
+// range refuses the whole request. A fault's "client" is a connection
+// number, or "next" for the next client to connect; without it, every
+// client.
 #ifndef CAMDATA_PTPCAM_CONTROL_CONTROL_REQUEST_H
 #define CAMDATA_PTPCAM_CONTROL_CONTROL_REQUEST_H
 
@@ -25,6 +28,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "ptpcam/session/faults.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -54,6 +59,7 @@ struct ControlRequest {
     nlohmann::json value;         // set
     std::uint8_t level = 0;       // battery, percent
     std::string rule;             // fault add
+    FaultClient client;           // fault add and clear
     std::uint16_t operation = 0;  // wait
     std::uint32_t timeout_ms = kDefaultWaitMs;
     std::uint64_t count = 0;      // wait: the total to reach (0: the next one)

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ptpcam/session/faults.h"
+
 namespace camdata {
 namespace ptpcam {
 namespace {
@@ -118,6 +120,20 @@ bool ParseStep(const json &object, std::size_t line, ScenarioStep *step, std::st
         parsed.request.kind == Kind::kEvents) {
         return Refuse(line, "\"do\": a step changes the camera; wait, state and events are for "
                             "a control client",
+                      error);
+    }
+    if (parsed.request.kind == Kind::kFaultAdd) {
+        // The rule is read now, so that a bad one is refused at the start.
+        FaultRules scratch;
+        if (!scratch.Add(parsed.request.rule, &why)) {
+            return Refuse(line, "\"do\": " + why, error);
+        }
+    }
+    if ((parsed.request.kind == Kind::kFaultAdd || parsed.request.kind == Kind::kFaultClear) &&
+        parsed.request.client.kind == FaultClient::Kind::kNumber) {
+        // Connection numbers are drawn at random when a client connects.
+        return Refuse(line, "\"do\": a scenario cannot know a client's connection number; "
+                            "\"client\": \"next\" is the next client to connect",
                       error);
     }
     *step = std::move(parsed);

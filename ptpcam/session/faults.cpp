@@ -1,6 +1,8 @@
 #include "ptpcam/session/faults.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "ptpcam/session/operation_table.h"
 
@@ -71,13 +73,46 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"busy",         FaultRule::Kind::kBusy},
-    {"drop-after",   FaultRule::Kind::kDropAfter},
-    {"silent-after", FaultRule::Kind::kSilentAfter},
-    {"drop-in-data", FaultRule::Kind::kDropInData},
-    {"short-data",   FaultRule::Kind::kShortData},
-    {"delay",        FaultRule::Kind::kDelay},
+    {"busy",               FaultRule::Kind::kBusy},
+    {"drop-after",         FaultRule::Kind::kDropAfter},
+    {"silent-after",       FaultRule::Kind::kSilentAfter},
+    {"drop-in-data",       FaultRule::Kind::kDropInData},
+    {"short-data",         FaultRule::Kind::kShortData},
+    {"delay",              FaultRule::Kind::kDelay},
+    {"event-drop-after",   FaultRule::Kind::kEventDropAfter},
+    {"event-silent-after", FaultRule::Kind::kEventSilentAfter},
+    {"event-delay",        FaultRule::Kind::kEventDelay},
 };
+
+std::string KindList()
+{
+    std::string list;
+    for (const KindName &row : kKinds) {
+        list += list.empty() ? "" : ", ";
+        list += row.name;
+    }
+    return list;
+}
+
+bool IsDelay(FaultRule::Kind kind)
+{
+    return kind == FaultRule::Kind::kDelay || kind == FaultRule::Kind::kEventDelay;
+}
+
+// Whether a rule for `rule_client` meets client `client` (0: a session
+// with no connection number).
+bool IsFor(const FaultClient &rule_client, std::uint32_t client)
+{
+    switch (rule_client.kind) {
+    case FaultClient::Kind::kEvery:
+        return true;
+    case FaultClient::Kind::kNumber:
+        return client != 0 && rule_client.number == client;
+    case FaultClient::Kind::kNext:
+        return false;
+    }
+    return false;
+}
 
 bool TakesOperation(FaultRule::Kind kind)
 {
@@ -93,8 +128,17 @@ bool Meets(const FaultRule &rule, std::uint16_t code, std::uint64_t nth_of_code)
 
 }  // namespace
 
-bool FaultRules::Add(const std::string &text, std::string *error)
+bool FaultRules::Add(const std::string &text, const FaultClient &client, std::string *error)
 {
+    if (rules_.size() >= kMaxFaultRules) {
+        *error = "fault \"" + text + "\": at most " + std::to_string(kMaxFaultRules) +
+                 " rules at once";
+        return false;
+    }
+    if (client.kind == FaultClient::Kind::kNumber && client.number == 0) {
+        *error = "fault \"" + text + "\": no client has connection number 0";
+        return false;
+    }
     const std::vector<std::string> fields = Fields(text);
     const KindName *kind = nullptr;
     for (const KindName &row : kKinds) {
@@ -102,9 +146,14 @@ bool FaultRules::Add(const std::string &text, std::string *error)
             kind = &row;
         }
     }
+    if (kind == nullptr && text.find("client") != std::string::npos) {
+        *error = "fault \"" + text + "\": a rule's text names no client; a rule for one client "
+                 "is added at run time, with \"client\" beside \"rule\" in a control request "
+                 "or a scenario's \"do\"";
+        return false;
+    }
     if (kind == nullptr) {
-        *error = "unknown fault \"" + fields[0] +
-                 "\" (busy, drop-after, silent-after, drop-in-data, short-data, delay)";
+        *error = "unknown fault \"" + fields[0] + "\" (" + KindList() + ")";
         return false;
     }
     FaultRule rule;
@@ -130,38 +179,67 @@ bool FaultRules::Add(const std::string &text, std::string *error)
             return false;
         }
     } else {
-        const std::uint32_t limit =
-            rule.kind == FaultRule::Kind::kDelay ? kMaxFaultDelayMs : 0xFFFFFFFF;
+        const std::uint32_t limit = IsDelay(rule.kind) ? kMaxFaultDelayMs : 0xFFFFFFFF;
         if (fields.size() != 2 || !ParseNumber(fields[1], limit, &rule.count)) {
             *error = "fault \"" + text + "\": expected " + kind->name +
-                     (rule.kind == FaultRule::Kind::kDelay ? ":MS (0 to 60000)" : ":N");
+                     (IsDelay(rule.kind) ? ":MS (0 to 60000)" : ":N");
             return false;
         }
     }
-    rules_.push_back(rule);
-    texts_.push_back(text);
+    rule.client = client;
+    rule.text = text;
+    rules_.push_back(std::move(rule));
     return true;
 }
 
 void FaultRules::Clear()
 {
     rules_.clear();
-    texts_.clear();
+}
+
+std::size_t FaultRules::Clear(const FaultClient &client)
+{
+    const std::size_t before = rules_.size();
+    rules_.erase(std::remove_if(rules_.begin(), rules_.end(),
+                                [&](const FaultRule &rule) { return rule.client == client; }),
+                 rules_.end());
+    return before - rules_.size();
+}
+
+void FaultRules::ClientConnected(std::uint32_t number)
+{
+    if (number == 0) {
+        return;
+    }
+    for (FaultRule &rule : rules_) {
+        if (rule.client.kind == FaultClient::Kind::kNext) {
+            rule.client = FaultClient::Number(number);
+        }
+    }
+}
+
+std::vector<std::string> FaultRules::texts() const
+{
+    std::vector<std::string> texts;
+    for (const FaultRule &rule : rules_) {
+        texts.push_back(rule.text);
+    }
+    return texts;
 }
 
 FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,
-                                  std::uint64_t nth_of_code) const
+                                  std::uint64_t nth_of_code, std::uint32_t client) const
 {
     FaultDecision decision;
     using Kind = TransportFault::Kind;
     for (const FaultRule &rule : rules_) {
-        if (rule.kind == FaultRule::Kind::kDelay) {
+        if (rule.kind == FaultRule::Kind::kDelay && IsFor(rule.client, client)) {
             decision.fault.delay += std::chrono::milliseconds(rule.count);
         }
     }
     const auto any = [&](FaultRule::Kind kind, auto &&meets) {
         for (const FaultRule &rule : rules_) {
-            if (rule.kind == kind && meets(rule)) {
+            if (rule.kind == kind && IsFor(rule.client, client) && meets(rule)) {
                 return true;
             }
         }
@@ -179,7 +257,7 @@ FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,
         for (const FaultRule &rule : rules_) {
             if ((rule.kind == FaultRule::Kind::kDropInData ||
                  rule.kind == FaultRule::Kind::kShortData) &&
-                of_code(rule)) {
+                IsFor(rule.client, client) && of_code(rule)) {
                 decision.fault.kind = rule.kind == FaultRule::Kind::kDropInData
                                           ? Kind::kDropMidData
                                           : Kind::kShortData;
@@ -188,6 +266,37 @@ FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,
         }
     }
     return decision;
+}
+
+EventFault FaultRules::ConsultEvent(std::uint64_t nth, std::uint32_t client) const
+{
+    EventFault fault;
+    bool drop = false;
+    bool withhold = false;
+    for (const FaultRule &rule : rules_) {
+        if (!IsFor(rule.client, client)) {
+            continue;
+        }
+        switch (rule.kind) {
+        case FaultRule::Kind::kEventDropAfter:
+            drop = drop || nth > rule.count;
+            break;
+        case FaultRule::Kind::kEventSilentAfter:
+            withhold = withhold || nth > rule.count;
+            break;
+        case FaultRule::Kind::kEventDelay:
+            fault.delay += std::chrono::milliseconds(rule.count);
+            break;
+        default:
+            break;
+        }
+    }
+    if (drop) {
+        fault.kind = EventFault::Kind::kDrop;
+    } else if (withhold) {
+        fault.kind = EventFault::Kind::kWithhold;
+    }
+    return fault;
 }
 
 }  // namespace ptpcam

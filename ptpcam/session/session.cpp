@@ -19,11 +19,14 @@ Reply Response(std::uint16_t code)
 
 }  // namespace
 
-Session::Session(CameraState &state) : state_(state) {}
+Session::Session(CameraState &state, std::uint32_t client) : state_(state), client_(client)
+{
+    state_.faults().ClientConnected(client_);
+}
 
 SessionFactory Session::Factory(CameraState &state)
 {
-    return [&state] { return std::make_unique<Session>(state); };
+    return [&state](std::uint32_t client) { return std::make_unique<Session>(state, client); };
 }
 
 CameraIdentity IdentityOf(const EmulatedCamera &camera)
@@ -39,6 +42,9 @@ Session::~Session()
         open.reset();
     }
     state_.events().Detach(status_.event_queue);
+    if (client_ != 0) {
+        state_.faults().ClientGone(client_);
+    }
 }
 
 std::size_t Session::DataOutLimit(const OperationRequest &request)
@@ -73,6 +79,11 @@ std::vector<CameraEvent> Session::TakeEvents()
     return state_.events().Take(status_.event_queue);
 }
 
+EventFault Session::EventFaultFor(std::uint64_t nth)
+{
+    return state_.faults().ConsultEvent(nth, client_);
+}
+
 Reply Session::Perform(const OperationRequest &request, const std::vector<std::uint8_t> &data_out,
                        bool data_out_refused)
 {
@@ -82,7 +93,7 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
     const std::uint64_t nth_of_code =
         operation != nullptr ? ++operations_by_code_[request.code] : 0;
     const FaultDecision decision =
-        state_.faults().Consult(request.code, ++operations_, nth_of_code);
+        state_.faults().Consult(request.code, ++operations_, nth_of_code, client_);
     if (decision.fault.kind == TransportFault::Kind::kStopAnswering ||
         decision.fault.kind == TransportFault::Kind::kDropBeforeResponse) {
         // Nothing of this operation happens: the transport drops the

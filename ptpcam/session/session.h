@@ -4,7 +4,8 @@
 // The transport (client_session.h) asks DataOutLimit before it receives a
 // data-out phase, answers a longer one with RefuseData, sends each Reply,
 // and takes the events after each answer. The fault rules of the camera
-// are consulted for every request (faults.h); the reply carries what the
+// are consulted for every request and every event (faults.h), as they are
+// for this client's connection number; the reply carries what the
 // transport is to do.
 //
 // GetDeviceInfo and OpenSession are answered with or without a session;
@@ -29,8 +30,11 @@ namespace ptpcam {
 
 class Session : public ClientSession {
 public:
-    // `state` must outlive the session.
-    explicit Session(CameraState &state);
+    // `state` must outlive the session. `client` is the client's connection
+    // number (0: none, and then only the fault rules for every client meet
+    // it); the rules for the next client become its own, and its own go
+    // with the session.
+    explicit Session(CameraState &state, std::uint32_t client = 0);
     ~Session() override;
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
@@ -51,6 +55,7 @@ public:
     // The events for this client since the last call, oldest first (none
     // outside a session).
     std::vector<CameraEvent> TakeEvents() override;
+    EventFault EventFaultFor(std::uint64_t nth) override;
 
     bool open() const { return status_.open; }
     std::uint32_t id() const { return status_.id; }
@@ -60,6 +65,7 @@ private:
                   bool data_out_refused);
 
     CameraState &state_;
+    std::uint32_t client_ = 0;
     SessionStatus status_;
     // Operations this connection has sent, in all and by code (for the
     // fault rules).

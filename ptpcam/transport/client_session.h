@@ -40,6 +40,20 @@ struct TransportFault {
     std::chrono::milliseconds delay{0};
 };
 
+// A misbehaviour of a client's event connection, asked for each event the
+// camera has for it and carried out by the transport.
+struct EventFault {
+    enum class Kind {
+        kNone,
+        kDrop,      // not sent: the event connection is closed once what it
+                    // already holds has gone out
+        kWithhold,  // not sent; the connection stays open
+    };
+    Kind kind = Kind::kNone;
+    // The event goes out no sooner than this after it was raised.
+    std::chrono::milliseconds delay{0};
+};
+
 // Bytes the camera keeps and several clients may read at once (an object's
 // file): a reply sends `length` bytes from `offset` without copying them.
 struct SharedSlice {
@@ -79,10 +93,18 @@ public:
     virtual Reply RefuseData(const OperationRequest &request) = 0;
     // The events raised for this client since the last call, oldest first.
     virtual std::vector<CameraEvent> TakeEvents() = 0;
+    // What to do with the `nth` event (from 1) taken for this client's
+    // event connection; by default, send it.
+    virtual EventFault EventFaultFor(std::uint64_t nth)
+    {
+        static_cast<void>(nth);
+        return EventFault{};
+    }
 };
 
-// Makes the session of a client that has completed its handshake.
-using SessionFactory = std::function<std::unique_ptr<ClientSession>()>;
+// Makes the session of a client that has completed its handshake, given
+// the client's connection number.
+using SessionFactory = std::function<std::unique_ptr<ClientSession>(std::uint32_t number)>;
 
 }  // namespace ptpcam
 }  // namespace camdata

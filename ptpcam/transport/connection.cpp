@@ -110,6 +110,7 @@ void Connection::Release()
         released_ = true;
     }
     open_ = false;
+    session_.reset();
 }
 
 void Connection::Feed(const std::uint8_t *data, std::size_t size)
@@ -208,7 +209,7 @@ void Connection::HandlePending(const PacketView &packet, Outgoing *out)
         if (number == 0) {
             return Refuse(kInitFailBusy, "no free client slot", out);
         }
-        session_ = sessions_ ? sessions_() : nullptr;
+        session_ = sessions_ ? sessions_(number) : nullptr;
         if (session_ == nullptr) {
             slots_->Close(number);
             return Refuse(kInitFailBusy, "no session for the client", out);

@@ -76,7 +76,9 @@ public:
     bool Receive(const std::uint8_t *data, std::size_t size, std::vector<std::uint8_t> *out);
 
     // Gives up the client's slot at once, before the connection object
-    // goes (a closing client's place is free for the next one).
+    // goes (a closing client's place is free for the next one), and ends
+    // its session (what the session holds for the client goes with it).
+    // Not to be called from inside the session's own calls.
     void Release();
 
     Role role() const { return role_; }
@@ -89,7 +91,8 @@ public:
     std::uint64_t packets() const { return packets_; }
     // Whether a data-in phase is going out (the peer's Cancel is awaited).
     bool sending_data() const { return data_in_.active; }
-    // The session of a command connection, else null.
+    // The session of a command connection, else null (and null once
+    // released).
     ClientSession *session() const { return session_.get(); }
 
 private:

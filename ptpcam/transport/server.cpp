@@ -32,6 +32,11 @@ constexpr std::size_t kMaxWaitingEvents = std::size_t{1} << 16;
 }  // namespace
 
 struct Server::Impl {
+    // An event waiting for its connection, and when it may go out.
+    struct QueuedEvent {
+        CameraEvent event;
+        Clock::time_point due;
+    };
     struct Peer {
         Peer(asio::io_context &io, tcp::socket s, const ServerConfig &config, ClientSlots *slots,
              std::string tag, std::string address)
@@ -47,8 +52,14 @@ struct Server::Impl {
         asio::steady_timer delay;     // an answer held back by a fault
         Connection connection;
         std::array<std::uint8_t, kReadChunk> buffer{};
-        std::deque<CameraEvent> events;  // events waiting to go out
+        std::deque<QueuedEvent> events;  // events waiting to go out
         bool watching_events = false;    // the event deadline is armed
+        // Events the camera has had for this event connection, sent or not
+        // (the fault rules count them).
+        std::uint64_t events_taken = 0;
+        // A fault rule dropped the event connection: it is closed once what
+        // it holds has gone out, and takes no more events.
+        bool closing_by_fault = false;
         // The last write completed, or when events began to wait.
         Clock::time_point event_progress = Clock::now();
         Outgoing current;            // what is being sent
@@ -87,6 +98,7 @@ struct Server::Impl {
     void ArmIdle(const PeerPtr &peer);
     void DrainEvents();
     void WatchEvents(const PeerPtr &peer);
+    void Note(std::uint32_t client, const CameraEvent &event, bool was_sent);
     void Close(const PeerPtr &peer, const std::string &why);
 
     ServerConfig config;
@@ -225,14 +237,20 @@ void Server::Impl::Pump(const PeerPtr &peer)
         return;
     }
     if (!peer->events.empty()) {
+        // The events due by the time the first of them is: a write waits
+        // for the first (a fault's delay), and takes none that is due later.
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point when = std::max(now, peer->events.front().due);
         Outgoing next;
-        const std::size_t batch = std::min(peer->events.size(), kEventBatch);
-        for (std::size_t i = 0; i < batch; ++i) {
-            const CameraEvent &e = peer->events.front();
+        for (std::size_t i = 0;
+             i < kEventBatch && !peer->events.empty() && peer->events.front().due <= when; ++i) {
+            const CameraEvent &e = peer->events.front().event;
             const std::size_t count = std::min(e.params.size(), kMaxEventParams);
             AppendEvent(next.Own(), e.code, e.transaction_id, e.params.data(), count);
             peer->events.pop_front();
         }
+        // Rounded up: never before it is due.
+        next.delay = std::chrono::ceil<std::chrono::milliseconds>(when - now);
         Send(peer, std::move(next));
         return;
     }
@@ -375,6 +393,8 @@ void Server::Impl::Sent(const PeerPtr &peer)
     peer->gather.clear();
     if (after == Outgoing::After::kClose) {
         Close(peer, "");
+    } else if (peer->closing_by_fault && peer->events.empty()) {
+        Close(peer, "event connection dropped by a fault rule");
     } else {
         Pump(peer);
     }
@@ -404,24 +424,41 @@ void Server::Impl::DrainEvents()
         if (event == nullptr) {
             continue;  // no event connection: the events have nowhere to go
         }
+        // The fault rules' say on each event: sent (perhaps late), held
+        // back, or the connection dropped before it.
+        std::vector<EventFault> faults(events.size());
+        std::size_t to_send = 0;
+        for (EventFault &fault : faults) {
+            if (event->closing_by_fault) {
+                fault.kind = EventFault::Kind::kDrop;
+            } else {
+                fault = session->EventFaultFor(++event->events_taken);
+                event->closing_by_fault = fault.kind == EventFault::Kind::kDrop;
+            }
+            to_send += fault.kind == EventFault::Kind::kNone ? 1 : 0;
+        }
         // What one operation raises may be many events (a deletion of
         // thousands of objects); what counts is what the peer leaves
         // unread over time (WatchEvents), with a bound on what may wait.
-        if (event->events.size() + events.size() > kMaxWaitingEvents) {
+        if (event->events.size() + to_send > kMaxWaitingEvents) {
             Close(event, "event connection not read, closing");
             continue;
         }
         if (!event->sending && event->events.empty()) {
             event->event_progress = Clock::now();
         }
-        for (const CameraEvent &e : events) {
-            if (sent.size() == kSentEventsKept) {
-                sent.pop_front();
+        const Clock::time_point now = Clock::now();
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const bool send = faults[i].kind == EventFault::Kind::kNone;
+            Note(command->connection.number(), events[i], send);
+            if (send) {
+                event->events.push_back(QueuedEvent{std::move(events[i]), now + faults[i].delay});
             }
-            sent.push_back(SentEvent{command->connection.number(), e});
         }
-        event->events.insert(event->events.end(), std::make_move_iterator(events.begin()),
-                             std::make_move_iterator(events.end()));
+        if (event->closing_by_fault && !event->sending && event->events.empty()) {
+            Close(event, "event connection dropped by a fault rule");
+            continue;
+        }
         Pump(event);
         if (!event->closed && (event->sending || !event->events.empty())) {
             WatchEvents(event);
@@ -429,16 +466,26 @@ void Server::Impl::DrainEvents()
     }
 }
 
+void Server::Impl::Note(std::uint32_t client, const CameraEvent &event, bool was_sent)
+{
+    if (sent.size() == kSentEventsKept) {
+        sent.pop_front();
+    }
+    sent.push_back(SentEvent{client, event, was_sent});
+}
+
 void Server::Impl::WatchEvents(const PeerPtr &peer)
 {
     // An event connection whose writes have made no progress for
     // `event_stall_timeout` while events wait is closed: its peer does not
-    // read them. Progress is a write completed (Sent).
+    // read them. Progress is a write completed (Sent). While the camera
+    // holds events back (a fault's delay), look again a whole timeout on.
     if (peer->watching_events) {
         return;
     }
     peer->watching_events = true;
-    peer->deadline.expires_at(peer->event_progress + config.event_stall_timeout);
+    peer->deadline.expires_at((peer->delaying ? Clock::now() : peer->event_progress) +
+                              config.event_stall_timeout);
     std::weak_ptr<Peer> weak = peer;
     peer->deadline.async_wait([this, weak](const asio::error_code &wait) {
         const PeerPtr p = weak.lock();
@@ -449,7 +496,7 @@ void Server::Impl::WatchEvents(const PeerPtr &peer)
         if (wait || p->closed || (!p->sending && p->events.empty())) {
             return;
         }
-        if (Clock::now() - p->event_progress >= config.event_stall_timeout) {
+        if (!p->delaying && Clock::now() - p->event_progress >= config.event_stall_timeout) {
             Close(p, "event connection not read, closing");
         } else {
             WatchEvents(p);

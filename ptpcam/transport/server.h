@@ -13,7 +13,10 @@
 // closes its event connection; the end of an event connection closes
 // nothing else. Events wait for their connection however many one
 // operation raises; one whose peer takes none for `event_stall_timeout`
-// while they wait is closed. Run returns once Stop is called or, with `once`, when the
+// while they wait is closed (a wait the session asked for does not count).
+// The session says what becomes of each event (EventFaultFor): it goes
+// out, perhaps late, or is kept back, or the event connection closes
+// before it once what it holds has gone out. Run returns once Stop is called or, with `once`, when the
 // first client's session has ended.
 #ifndef CAMDATA_PTPCAM_TRANSPORT_SERVER_H
 #define CAMDATA_PTPCAM_TRANSPORT_SERVER_H
@@ -42,10 +45,13 @@ struct ClientInfo {
     bool has_event_connection = false;
 };
 
-// An event the server queued for a client's event connection.
+// An event the server had for a client's event connection.
 struct SentEvent {
     std::uint32_t client = 0;  // the client's connection number
     CameraEvent event;
+    // Queued for the connection; false: a fault rule kept it back or
+    // dropped the connection before it.
+    bool sent = true;
 };
 
 // The most sent events the server remembers (the oldest go first).
@@ -99,8 +105,8 @@ public:
     bool powered() const;
     // The clients past their handshake, in the order they came.
     std::vector<ClientInfo> Clients() const;
-    // The events queued for event connections, oldest first (at most
-    // kSentEventsKept).
+    // The events the server had for event connections, queued or kept
+    // back by a fault rule, oldest first (at most kSentEventsKept).
     std::vector<SentEvent> SentEvents() const;
 
 private:

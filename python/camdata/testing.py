@@ -196,11 +196,19 @@ class TestCamera:
     def power_on(self) -> None:
         self.command("power", action="on")
 
-    def fault_add(self, rule: str) -> None:
-        self.command("fault", action="add", rule=rule)
+    def fault_add(self, rule: str, client: int | str | None = None) -> None:
+        """Adds a fault rule for every client, or for one: a connection
+        number that `state()["clients"]` lists, or "next" for the next
+        client to connect."""
+        fields: dict[str, Any] = {"rule": rule}
+        if client is not None:
+            fields["client"] = client
+        self.command("fault", action="add", **fields)
 
-    def fault_clear(self) -> None:
-        self.command("fault", action="clear")
+    def fault_clear(self, client: int | str | None = None) -> int:
+        """Drops every fault rule, or one client's; returns how many went."""
+        fields: dict[str, Any] = {} if client is None else {"client": client}
+        return int(self.command("fault", action="clear", **fields)["cleared"])
 
     def state(self) -> dict[str, Any]:
         return self.command("state")

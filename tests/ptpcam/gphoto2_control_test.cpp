@@ -188,6 +188,32 @@ TEST_F(Gphoto2Control, AFaultSwitchedOnFailsTheHostAndClearedLetsItThrough)
     EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG"));
 }
 
+TEST_F(Gphoto2Control, TheSecondHostToConnectGetsDeviceBusyAndTheFirstGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--images", "1"}));
+    Child first = Start({"--wait-event=CAPTURECOMPLETE"});
+    ASSERT_NO_FATAL_FAILURE(WaitFor("OpenSession", 1));
+    Expect({{"command", "fault"},
+            {"action", "add"},
+            {"rule", "busy:OpenSession"},
+            {"client", "next"}});
+    EXPECT_EQ(Ask({{"command", "state"}})["faults"],
+              json::parse(R"([{"rule": "busy:OpenSession", "client": "next"}])"));
+    const Gphoto2Run second = Run({"--list-files"});
+    EXPECT_NE(second.exit, 0) << second.output;
+    EXPECT_NE(second.output.find("PTP Device Busy"), std::string::npos) << second.output;
+
+    // The first host's session is untouched: it sees the body's capture.
+    Expect({{"command", "press-shutter"}});
+    const Gphoto2Run waited = Finish(first);
+    EXPECT_EQ(waited.exit, 0) << waited.output;
+    EXPECT_NE(waited.output.find("CAPTURECOMPLETE"), std::string::npos) << waited.output;
+    // The rule was the second host's alone: the next one lists the card.
+    const Gphoto2Run third = Run({"--list-files"});
+    EXPECT_EQ(third.exit, 0) << third.output;
+    EXPECT_NE(third.output.find("IMG_0002.JPG"), std::string::npos) << third.output;
+}
+
 // The scenarios that ptpcam/README.md gives, each run against gphoto2.
 std::string ScenarioFile(const char *name)
 {
@@ -248,6 +274,31 @@ TEST_F(Gphoto2Control, ScenarioTheBodyCapturesAfterTheSessionOpens)
         << waited.output;
 }
 
+TEST_F(Gphoto2Control, ScenarioTheEventConnectionDropsDuringADownload)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve(
+        {"--images", "1", "--scenario", ScenarioFile("event-connection-drops-during-download.jsonl")}));
+    // The download ends well; the wait for the body's capture that follows
+    // it finds the event connection gone, and hears of no new image.
+    const Gphoto2Run run =
+        Run({"--get-file", "1", "--folder", kFolder, "--wait-event=CAPTURECOMPLETE"});
+    EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG")) << run.output;
+    EXPECT_NE(run.exit, 0) << run.output;
+    EXPECT_EQ(run.output.find("FILEADDED"), std::string::npos) << run.output;
+
+    // The capture was made, and its events were not sent.
+    const json state = Ask({{"command", "state"}});
+    EXPECT_EQ(state["objects"].back()["name"], "IMG_0002.JPG") << state;
+    EXPECT_GE(state["performed"]["CloseSession"], 1) << state;  // the command connection went on
+    const json sent = Ask({{"command", "events"}});
+    ASSERT_EQ(sent["events"].size(), 2u) << sent;
+    for (const json &event : sent["events"]) {
+        EXPECT_EQ(event["sent"], false) << event;
+    }
+    EXPECT_EQ(sent["events"][0]["code"], "0x4002");
+    EXPECT_EQ(sent["events"][1]["code"], "0x400D");
+}
+
 TEST(ScenarioFiles, StandInTheReadmeAsTheyAre)
 {
     std::ifstream readme_file(std::string(CAMDATA_SCENARIOS) + "/../README.md");
@@ -262,7 +313,7 @@ TEST(ScenarioFiles, StandInTheReadmeAsTheyAre)
         EXPECT_NE(readme.find(entry.path().filename().string()), std::string::npos);
         ++found;
     }
-    EXPECT_EQ(found, 4);
+    EXPECT_EQ(found, 5);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct Script {
     std::uint16_t refusal = kRcInvalidParameter;
     // Events each Handle raises.
     std::vector<CameraEvent> events_per_request;
+    // What becomes of the nth event of the client's event connection (null: sent).
+    std::function<EventFault(std::uint64_t nth)> event_fault;
 
     std::mutex lock;
     std::vector<std::size_t> data_out_sizes;  // one per Handle
@@ -72,6 +74,11 @@ public:
         taken.swap(events_);
         return taken;
     }
+    EventFault EventFaultFor(std::uint64_t nth) override
+    {
+        std::lock_guard<std::mutex> hold(script_->lock);
+        return script_->event_fault ? script_->event_fault(nth) : EventFault{};
+    }
 
 private:
     Script *script_;
@@ -80,7 +87,7 @@ private:
 
 inline SessionFactory Script::Factory()
 {
-    return [this] { return std::make_unique<ScriptedSession>(this); };
+    return [this](std::uint32_t) { return std::make_unique<ScriptedSession>(this); };
 }
 
 // A reply with a data-in phase of `bytes`, shared, and `fault`.

@@ -517,6 +517,107 @@ TEST_F(ScriptedServerTest, ClosesAnEventConnectionWhosePeerLeavesEventsUnread)
     EXPECT_EQ(Transact(command, OperationFrame(kOpGetDeviceInfo, ++tid)).code, kRcOk);
 }
 
+// A scripted client with its event connection, and a request that raises
+// the script's events.
+struct EventedClient {
+    explicit EventedClient(std::uint16_t port) : command(port), event(port) {}
+    RawClient command;
+    RawClient event;
+};
+
+TEST_F(ScriptedServerTest, DropsOnlyTheEventConnectionWhereTheSessionSays)
+{
+    script.events_per_request = {CameraEvent{0x4002, 0, {1}}, CameraEvent{0x4002, 0, {2}},
+                                 CameraEvent{0x4002, 0, {3}}};
+    script.event_fault = [](std::uint64_t nth) {
+        EventFault fault;
+        fault.kind = nth > 2 ? EventFault::Kind::kDrop : EventFault::Kind::kNone;
+        return fault;
+    };
+    StartScripted();
+    EventedClient client(server->port());
+    const std::uint32_t number = Init(client.command);
+    ASSERT_TRUE(client.event.Send(InitEventRequestFrame(number)));
+    Received ack;
+    ASSERT_TRUE(client.event.Read(&ack));
+
+    EXPECT_EQ(Transact(client.command, OperationFrame(0x100E, 1, {0, 0})).code, kRcOk);
+    // The two before the drop arrive, then the connection closes.
+    for (std::uint32_t param = 1; param <= 2; ++param) {
+        Received e;
+        ASSERT_TRUE(client.event.Read(&e)) << param;
+        EXPECT_EQ(e.type, kEvent);
+        EXPECT_EQ(e.U32At(6), param);
+    }
+    EXPECT_TRUE(client.event.SeesClose());
+    // The command connection goes on, and its next events have nowhere to go.
+    EXPECT_EQ(Transact(client.command, OperationFrame(0x100E, 2, {0, 0})).code, kRcOk);
+    EXPECT_EQ(Transact(client.command, OperationFrame(kOpGetDeviceInfo, 3)).code, kRcOk);
+}
+
+TEST_F(ScriptedServerTest, WithholdsTheEventsTheSessionSaysAndKeepsTheConnection)
+{
+    script.events_per_request = {CameraEvent{0x4002, 0, {1}}, CameraEvent{0x4002, 0, {2}}};
+    // Every other event is kept back.
+    script.event_fault = [](std::uint64_t nth) {
+        EventFault fault;
+        fault.kind = nth % 2 == 0 ? EventFault::Kind::kWithhold : EventFault::Kind::kNone;
+        return fault;
+    };
+    StartScripted();
+    EventedClient client(server->port());
+    const std::uint32_t number = Init(client.command);
+    ASSERT_TRUE(client.event.Send(InitEventRequestFrame(number)));
+    Received ack;
+    ASSERT_TRUE(client.event.Read(&ack));
+
+    for (std::uint32_t tid = 1; tid <= 2; ++tid) {
+        EXPECT_EQ(Transact(client.command, OperationFrame(0x100E, tid, {0, 0})).code, kRcOk);
+        Received e;
+        ASSERT_TRUE(client.event.Read(&e));
+        EXPECT_EQ(e.U32At(2), tid);
+        EXPECT_EQ(e.U32At(6), 1u);
+        // Had the second of the two been sent, it would have come before
+        // the probe's answer: both were raised at once.
+        ASSERT_TRUE(client.event.Send(Frame(kProbeRequest, {})));
+        Received probe;
+        ASSERT_TRUE(client.event.Read(&probe));
+        EXPECT_EQ(probe.type, kProbeResponse) << "request " << tid;
+    }
+}
+
+TEST_F(ScriptedServerTest, HoldsEventsBackForTheSessionsDelayBeyondTheStallTimeout)
+{
+    script.events_per_request = {CameraEvent{0x4002, 0, {1}}, CameraEvent{0x4002, 0, {2}}};
+    script.event_fault = [](std::uint64_t) {
+        EventFault fault;
+        fault.delay = milliseconds(300);
+        return fault;
+    };
+    // A delay longer than an unread connection may stall: the camera's own
+    // wait is not the peer's.
+    Start(2, milliseconds(60000), [this](ServerConfig *c) {
+        c->sessions = script.Factory();
+        c->event_stall_timeout = milliseconds(100);
+    });
+    EventedClient client(server->port());
+    const std::uint32_t number = Init(client.command);
+    ASSERT_TRUE(client.event.Send(InitEventRequestFrame(number)));
+    Received ack;
+    ASSERT_TRUE(client.event.Read(&ack));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Transact(client.command, OperationFrame(0x100E, 1, {0, 0})).code, kRcOk);
+    for (std::uint32_t param = 1; param <= 2; ++param) {
+        Received e;
+        ASSERT_TRUE(client.event.Read(&e)) << param;
+        EXPECT_EQ(e.U32At(6), param);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(300));
+    // The command connection is not held back by its events.
+    EXPECT_EQ(Transact(client.command, OperationFrame(kOpGetDeviceInfo, 2)).code, kRcOk);
+}
+
 TEST_F(ScriptedServerTest, CarriesOutEachFaultOnTheSocket)
 {
     const auto object = std::make_shared<const Bytes>(3 * 1024 * 1024 + 17, 0xA5);

@@ -77,6 +77,14 @@ def test_power_card_and_faults_as_the_host_sees_them(tmp_path) -> None:
         camera.fault_clear()
         assert camera.state()["faults"] == []
 
+        # A rule for the next host alone: it cannot download, the one
+        # after it can.
+        camera.fault_add("busy:GetObject", client="next")
+        assert camera.state()["faults"] == [{"rule": "busy:GetObject", "client": "next"}]
+        assert gphoto2(camera, tmp_path, "--get-file", "1", "--folder", FOLDER).returncode != 0
+        with pytest.raises(ControlError, match="no client 7 is connected"):
+            camera.fault_add("delay:1", client=7)
+
         camera.card_remove()
         assert gphoto2(camera, tmp_path, "--get-file", "1", "--folder", FOLDER).returncode != 0
         camera.card_insert()

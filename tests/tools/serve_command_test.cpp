@@ -56,13 +56,13 @@ TEST(ServeOptions, ReadEveryOptionInBothForms)
 TEST(ServeOptions, ReadTheCameraOptions)
 {
     Args args({"--model", "Model K10", "--images=7", "--storages", "2", "--fault", "busy:GetDevicePropDesc:2",
-               "--fault=delay:100", "--capture-ms", "0", "--json"});
+               "--fault=delay:100", "--fault", "event-drop-after:3", "--capture-ms", "0", "--json"});
     ServeOptions o;
     std::string error;
     ASSERT_TRUE(ParseServeOptions(args.argc(), args.argv(), &o, &error)) << error;
     EXPECT_EQ(o.images, 7u);
     EXPECT_EQ(o.storages, 2u);
-    EXPECT_EQ(o.faults.rules().size(), 2u);
+    EXPECT_EQ(o.faults.rules().size(), 3u);
     EXPECT_EQ(o.capture_ms, 0u);
     EXPECT_TRUE(o.json);
     EXPECT_TRUE(o.files.empty());
@@ -137,13 +137,27 @@ TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
         EXPECT_FALSE(ParseServeOptions(args.argc(), args.argv(), &o, &error));
         EXPECT_EQ(error, c.error);
     }
-    // A rule the fault parser refuses is a usage error that names it.
-    Args fault({"--model", "X", "--fault", "explode:3"});
-    ServeOptions o;
-    std::string error;
-    EXPECT_FALSE(ParseServeOptions(fault.argc(), fault.argv(), &o, &error));
-    EXPECT_EQ(error.rfind("--fault: ", 0), 0u) << error;
-    EXPECT_NE(error.find("explode"), std::string::npos) << error;
+    // A rule the fault parser refuses is a usage error that names it. The
+    // start's rules are for every client: a text naming one is refused.
+    struct Refused {
+        const char *rule;
+        const char *reason;  // a part of the error
+    };
+    const Refused refused[] = {
+        {"explode:3", "explode"},
+        {"client:3:busy:GetObject", "a rule's text names no client"},
+        {"busy:GetObject@next", "is no operation the camera knows"},
+        {"event-delay:60001", "expected event-delay:MS (0 to 60000)"},
+    };
+    for (const Refused &r : refused) {
+        Args fault({"--model", "X", "--fault", r.rule});
+        ServeOptions o;
+        std::string error;
+        EXPECT_FALSE(ParseServeOptions(fault.argc(), fault.argv(), &o, &error)) << r.rule;
+        EXPECT_EQ(error.rfind("--fault: ", 0), 0u) << error;
+        EXPECT_NE(error.find(r.reason), std::string::npos) << error;
+        EXPECT_TRUE(o.faults.empty()) << r.rule;
+    }
 }
 
 TEST(ServeOptions, RefuseUsageErrors)

@@ -31,13 +31,14 @@ public:
     void DeliverEvents() override { ++deliveries; }
     void SetPowered(bool on) override { is_on = on; }
     bool powered() const override { return is_on; }
-    std::vector<ClientInfo> Clients() const override { return {ClientInfo{7, "127.0.0.1", true}}; }
+    std::vector<ClientInfo> Clients() const override { return clients; }
     std::vector<SentEvent> SentEvents() const override
     {
         return {SentEvent{7, CameraEvent{kEvObjectAdded, 3, {5}}}};
     }
     int deliveries = 0;
     bool is_on = true;
+    std::vector<ClientInfo> clients{ClientInfo{7, "127.0.0.1", true}};
 };
 
 class Control : public ::testing::Test {
@@ -208,6 +209,50 @@ TEST_F(Control, FaultRulesChangeAtRunTime)
     EXPECT_TRUE(state->faults().empty());
 }
 
+TEST_F(Control, FaultRulesForOneClientAddClearAndReportWithTheirClient)
+{
+    host.clients.push_back(ClientInfo{8, "127.0.0.1", false});
+    Session seven(*state, 7);
+    Session eight(*state, 8);
+    const char *added[] = {
+        R"({"command":"fault","action":"add","rule":"busy:GetDeviceInfo","client":7})",
+        R"({"command":"fault","action":"add","rule":"event-silent-after:0","client":8})",
+        R"({"command":"fault","action":"add","rule":"delay:1"})",
+        R"({"command":"fault","action":"add","rule":"busy:OpenSession","client":"next"})",
+    };
+    for (const char *line : added) {
+        EXPECT_EQ(Run(line)["ok"], true) << line;
+    }
+    EXPECT_EQ(seven.Handle(Request(kOpGetDeviceInfo), {}).response, kRcDeviceBusy);
+    EXPECT_EQ(eight.Handle(Request(kOpGetDeviceInfo), {}).response, kRcOk);
+    EXPECT_EQ(eight.EventFaultFor(1).kind, EventFault::Kind::kWithhold);
+    EXPECT_EQ(Run(R"({"command":"state"})")["faults"], json::parse(R"([
+        {"rule": "busy:GetDeviceInfo", "client": 7},
+        {"rule": "event-silent-after:0", "client": 8},
+        {"rule": "delay:1"},
+        {"rule": "busy:OpenSession", "client": "next"}])"));
+
+    // A number no client has now is refused, and so is a bad rule for a
+    // client: nothing changes.
+    const json gone = Run(R"({"command":"fault","action":"add","rule":"delay:1","client":9})");
+    EXPECT_EQ(gone["ok"], false);
+    EXPECT_NE(gone["error"].get<std::string>().find("no client 9 is connected"), std::string::npos);
+    const json bad =
+        Run(R"({"command":"fault","action":"add","rule":"client:7:delay:1","client":7})");
+    EXPECT_NE(bad["error"].get<std::string>().find("names no client"), std::string::npos);
+    EXPECT_EQ(state->faults().rules().size(), 4u);
+
+    // One client's clear leaves the others' rules.
+    const json cleared = Run(R"({"command":"fault","action":"clear","client":7})");
+    EXPECT_EQ(cleared, (json{{"ok", true}, {"cleared", 1}}));
+    EXPECT_EQ(seven.Handle(Request(kOpGetDeviceInfo), {}).response, kRcOk);
+    EXPECT_EQ(Run(R"({"command":"fault","action":"clear","client":"next"})")["cleared"], 1);
+    EXPECT_EQ(state->faults().texts(),
+              (std::vector<std::string>{"event-silent-after:0", "delay:1"}));
+    EXPECT_EQ(Run(R"({"command":"fault","action":"clear"})")["cleared"], 2);
+    EXPECT_TRUE(state->faults().empty());
+}
+
 TEST_F(Control, WaitReturnsOnceTheHostHasPerformedTheOperation)
 {
     json reply;
@@ -258,13 +303,13 @@ TEST_F(Control, StateAndEventsReportWhatTheCameraHoldsAndSent)
     EXPECT_EQ(state_report["objects"][2]["parent"], 2);
     EXPECT_EQ(state_report["objects"][2]["format"], "0x3801");
     EXPECT_EQ(state_report["settings"]["0xD010"], "00");  // the description's CurrentValue
-    EXPECT_EQ(state_report["faults"], json::array({"delay:1"}));
+    EXPECT_EQ(state_report["faults"], json::parse(R"([{"rule":"delay:1"}])"));
     EXPECT_EQ(state_report["clients"][0]["number"], 7);
     EXPECT_EQ(state_report["performed"], (json{{"OpenSession", 1}, {"GetStorageIDs", 1}}));
 
     const json events = Run(R"({"command":"events"})");
     EXPECT_EQ(events["events"],
-              json::parse(R"([{"client":7,"code":"0x4002","transaction":3,"params":[5]}])"));
+              json::parse(R"([{"client":7,"code":"0x4002","transaction":3,"params":[5],"sent":true}])"));
 }
 
 }  // namespace

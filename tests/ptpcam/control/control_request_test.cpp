@@ -56,6 +56,16 @@ TEST(ControlRequest, ReadsEachCommandWithItsFields)
     EXPECT_EQ(wait.timeout_ms, 250u);
     EXPECT_EQ(wait.count, 3u);
 
+    ControlRequest one;
+    ASSERT_TRUE(ParseControlLine(
+        R"({"command":"fault","action":"add","rule":"delay:5","client":4294967295})", &one, &error));
+    EXPECT_TRUE(one.client == FaultClient::Number(0xFFFFFFFF));
+    ASSERT_TRUE(ParseControlLine(R"({"command":"fault","action":"clear","client":"next"})", &one,
+                                 &error));
+    EXPECT_TRUE(one.client == FaultClient::Next());
+    ASSERT_TRUE(ParseControlLine(R"({"command":"fault","action":"clear"})", &one, &error));
+    EXPECT_TRUE(one.client == FaultClient::Every());
+
     ControlRequest plain;
     ASSERT_TRUE(ParseControlLine(R"({"command":"wait","operation":"InitiateCapture"})", &plain,
                                  &error));
@@ -89,6 +99,14 @@ TEST(ControlRequest, RefusesWhatIsNotARequestAndSaysWhy)
         {R"({"command": "power"})",                                  "\"off\" or \"on\""},
         {R"({"command": "fault", "action": "add"})",                 "wants \"rule\""},
         {R"({"command": "fault", "action": "clear", "rule": "x"})",  "takes no \"rule\""},
+        {R"({"command": "fault", "action": "add", "rule": "x", "client": "7"})",  "\"client\" is a client's connection number"},
+        {R"({"command": "fault", "action": "add", "rule": "x", "client": 0})",    "\"client\" is a client's connection number"},
+        {R"({"command": "fault", "action": "add", "rule": "x", "client": -7})",   "\"client\" is a client's connection number"},
+        {R"({"command": "fault", "action": "add", "rule": "x", "client": 4294967296})", "\"client\" is"},
+        {R"({"command": "fault", "action": "add", "rule": "x", "client": 7.5})",  "\"client\" is"},
+        {R"({"command": "fault", "action": "add", "rule": "x", "client": null})", "\"client\" is"},
+        {R"({"command": "fault", "action": "clear", "client": "all"})",          "\"client\" is"},
+        {R"({"command": "battery", "level": 5, "client": 7})",       "takes no field \"client\""},
         {R"({"command": "set", "value": 1})",                        "\"property\""},
         {R"({"command": "set", "property": 65536, "value": 1})",     "\"property\""},
         {R"({"command": "set", "property": "0xZZ", "value": 1})",    "\"property\""},

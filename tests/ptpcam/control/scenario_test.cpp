@@ -46,6 +46,20 @@ TEST(Scenario, ReadsEachTriggerAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(press.line, 5u);
 }
 
+TEST(Scenario, TakesAFaultForTheNextClientOrForEvery)
+{
+    const std::string text =
+        R"({"at_ms": 0, "do": {"command": "fault", "action": "add", "rule": "event-drop-after:0", "client": "next"}})" "\n"
+        R"({"at_ms": 5, "do": {"command": "fault", "action": "add", "rule": "busy:GetObject"}})" "\n";
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(text, &scenario, &error)) << error;
+    ASSERT_EQ(scenario.steps.size(), 2u);
+    EXPECT_TRUE(scenario.steps[0].request.client == FaultClient::Next());
+    EXPECT_EQ(scenario.steps[0].request.rule, "event-drop-after:0");
+    EXPECT_TRUE(scenario.steps[1].request.client == FaultClient::Every());
+}
+
 TEST(Scenario, RefusesAMalformedFileWithItsLineAndWhatIsWrong)
 {
     const std::string good = R"({"name": "a", "at_ms": 10, "do": {"command": "press-shutter"}})" "\n";
@@ -81,6 +95,16 @@ TEST(Scenario, RefusesAMalformedFileWithItsLineAndWhatIsWrong)
                                                                              "line 1: the step follows itself"},
         {R"({"name": "x", "after_step": "x", "do": {"command": "press-shutter"}})" "\n",
                                                                              "line 1: the step follows itself"},
+        {good + R"({"at_ms": 1, "do": {"command": "fault", "action": "add", "rule": "event-lost:1"}})" "\n",
+                                                                             "line 2: \"do\": unknown fault \"event-lost\""},
+        {good + R"({"at_ms": 1, "do": {"command": "fault", "action": "add", "rule": "event-delay:1s"}})" "\n",
+                                                                             "line 2: \"do\": fault \"event-delay:1s\": expected event-delay:MS"},
+        {good + R"({"at_ms": 1, "do": {"command": "fault", "action": "add", "rule": "delay:1", "client": 3}})" "\n",
+                                                                             "line 2: \"do\": a scenario cannot know a client's connection number"},
+        {good + R"({"at_ms": 1, "do": {"command": "fault", "action": "clear", "client": 3}})" "\n",
+                                                                             "line 2: \"do\": a scenario cannot know"},
+        {good + R"({"at_ms": 1, "do": {"command": "fault", "action": "add", "rule": "delay:1", "client": "first"}})" "\n",
+                                                                             "line 2: \"do\": \"fault\" \"client\" is a client's connection number"},
     };
     for (const Case &c : cases) {
         Scenario scenario;

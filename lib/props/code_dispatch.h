@@ -36,7 +36,8 @@ constexpr bool ListsExactly(const CodeEntry<Handler> (&entries)[N],
 
 // A table's handlers by code: open addressing, made by the compiler beside
 // the table, so that a lookup hashes the code once and seldom compares it
-// with more than one entry. An empty slot has no handler.
+// with more than one entry. An empty slot holds code 0, which no table
+// lists.
 template <typename Handler>
 struct CodeIndex {
     static constexpr std::size_t kSlots = 64;
@@ -54,16 +55,19 @@ constexpr std::size_t NextCodeSlot(std::size_t slot)
 }
 
 // The index of `entries`, which must hold at most half as many codes as it
-// has slots (so that every probe ends soon), each code once, each with a
-// handler.
+// has slots (so that every probe ends soon), each code once, none of them
+// 0.
 template <typename Handler, std::size_t N>
 constexpr CodeIndex<Handler> IndexCodes(const CodeEntry<Handler> (&entries)[N])
 {
     static_assert(N <= CodeIndex<Handler>::kSlots / 2, "at least half the slots stay empty");
     CodeIndex<Handler> index{};
     for (const CodeEntry<Handler> &entry : entries) {
+        if (entry.code == 0) {
+            throw std::logic_error("code 0 marks an empty slot");  // stops the build
+        }
         std::size_t slot = CodeSlot(entry.code);
-        while (index.slots[slot].handler != nullptr) {
+        while (index.slots[slot].code != 0) {
             if (index.slots[slot].code == entry.code) {
                 throw std::logic_error("a code is listed twice");  // stops the build
             }
@@ -74,11 +78,11 @@ constexpr CodeIndex<Handler> IndexCodes(const CodeEntry<Handler> (&entries)[N])
     return index;
 }
 
-// The handler of `code`, or null.
+// The handler of `code`, or null (for 0 too: the probe ends at once).
 template <typename Handler>
 Handler FindHandler(const CodeIndex<Handler> &index, std::uint16_t code)
 {
-    for (std::size_t slot = CodeSlot(code); index.slots[slot].handler != nullptr;
+    for (std::size_t slot = CodeSlot(code); index.slots[slot].code != 0;
          slot = NextCodeSlot(slot)) {
         if (index.slots[slot].code == code) {
             return index.slots[slot].handler;

@@ -18,6 +18,7 @@
 #include "ptpcam/control/control_channel.h"
 #include "ptpcam/control/scenario.h"
 #include "ptpcam/control/scenario_runner.h"
+#include "ptpcam/control/server_timer.h"
 #include "ptpcam/images/capture_time.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
@@ -187,6 +188,9 @@ int RunServe(const char *program, int argc, char **argv)
         Say(error);
         return 1;
     }
+
+    // A capture's pictures are made on the server's loop, after its answer.
+    ptpcam::ServerTimer timer(state, server);
 
     // The control channel shares the server's thread, and so the camera's
     // state, with the sessions.

@@ -210,6 +210,8 @@ json CameraControl::Perform(const ControlRequest &request)
             events.Post(
                 CameraEvent{insert ? kEvStoreAdded : kEvStoreRemoved, kNoTransaction, {storage}});
         }
+        // A capture under way stops with the pictures already on the card.
+        EndCapture(state_, true);
         return Ok();
     }
     case Kind::kPowerOff:
@@ -217,6 +219,11 @@ json CameraControl::Perform(const ControlRequest &request)
         const bool on = request.kind == Kind::kPowerOn;
         if (host_.powered() == on) {
             return Refused(on ? "the camera is already on" : "the camera is already off");
+        }
+        // A capture under way stops with the pictures already on the card;
+        // no one is left to be told.
+        if (!on) {
+            EndCapture(state_, false);
         }
         host_.SetPowered(on);
         return Ok();

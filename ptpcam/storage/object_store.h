@@ -146,6 +146,9 @@ public:
     // storage). InvalidStorageID, StoreReadOnly (a folder store),
     // StoreFull (not enough free space, or the DCF numbers are used up).
     std::uint16_t Add(StorageId storage, MadeImage image, AddedObjects *added);
+    // Whether Add would take an image of `bytes` bytes on `storage` now:
+    // kRcOk, or the refusal Add would answer.
+    std::uint16_t Room(StorageId storage, std::uint64_t bytes) const;
 
     // Deletes `handle` (a folder with everything under it), or with
     // kAllObjects every object of `format` (kAllFormats: every object; a

@@ -246,8 +246,10 @@ TEST_F(Gphoto2Control, ScenarioTheBatteryDiesDuringADownload)
 
 TEST_F(Gphoto2Control, ScenarioTheShutterIsPressedDuringADownload)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        Serve({"--images", "2", "--scenario", ScenarioFile("shutter-during-download.jsonl")}));
+    // The body's picture is made one capture time after the press: none
+    // here, so that it is made while the host is still downloading.
+    ASSERT_NO_FATAL_FAILURE(Serve({"--images", "2", "--capture-ms", "0", "--scenario",
+                                   ScenarioFile("shutter-during-download.jsonl")}));
     const Gphoto2Run get = Run({"--get-all-files"});
     EXPECT_EQ(get.exit, 0) << get.output;
     EXPECT_TRUE(fs::exists(folder / "IMG_0002.JPG")) << get.output;

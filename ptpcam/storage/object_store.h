@@ -183,6 +183,14 @@ public:
     // Delete. InvalidStorageID.
     std::uint16_t Format(StorageId storage, std::vector<ObjectHandle> *removed);
 
+    // Leaves `free` bytes free on `storage` by taking the rest of what its
+    // objects leave with bytes that belong to no object (as pictures from
+    // another camera would), until a format; objects removed later free
+    // their own bytes. InvalidStorageID, StoreReadOnly (a folder store),
+    // InvalidParameter when `free` is more than the objects leave (*most
+    // says how much they leave).
+    std::uint16_t Fill(StorageId storage, std::uint64_t free, std::uint64_t *most);
+
     // Sets the object's ProtectionStatus (kProtectionNone,
     // kProtectionReadOnly). InvalidObjectHandle, InvalidParameter.
     std::uint16_t Protect(ObjectHandle handle, std::uint16_t status);

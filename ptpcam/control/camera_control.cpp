@@ -214,6 +214,29 @@ json CameraControl::Perform(const ControlRequest &request)
         EndCapture(state_, true);
         return Ok();
     }
+    case Kind::kCardFill: {
+        // Something the host does not see takes the card's room (pictures
+        // another camera left there): the free space the test asks for.
+        ObjectStore *card = state_.card();
+        if (card == nullptr || card->StorageIds().empty()) {
+            return Refused("the camera has no card");
+        }
+        if (!state_.card_present()) {
+            return Refused("the card is out");
+        }
+        const StorageId storage = card->StorageIds().front();
+        std::uint64_t most = 0;
+        const std::uint16_t result = card->Fill(storage, request.free, &most);
+        if (result == kRcInvalidParameter) {
+            return Refused("the card cannot have " + std::to_string(request.free) +
+                           " bytes free: what it holds leaves " + std::to_string(most));
+        }
+        if (result != kRcOk) {
+            return Refused("the card cannot be filled: " + Named(result));
+        }
+        events.Post(CameraEvent{kEvStorageInfoChanged, kNoTransaction, {storage}});
+        return Ok();
+    }
     case Kind::kPowerOff:
     case Kind::kPowerOn: {
         const bool on = request.kind == Kind::kPowerOn;

@@ -171,6 +171,44 @@ TEST_F(Control, APulledCardOrThePowerSwitchEndsABurstWithThePicturesMadeSoFar)
     state->set_timer(nullptr);
 }
 
+TEST_F(Control, CardFillLeavesTheFreeSpaceAskedForAndIsAnnounced)
+{
+    ASSERT_EQ(Run(R"({"command":"press-shutter"})")["ok"], true);
+    session->TakeEvents();
+    const auto free_space = [&] {
+        const Reply info = Do(kOpGetStorageInfo, {0x00010001});
+        std::uint64_t free = 0;
+        for (std::size_t i = 8; i-- > 0;) {
+            free = (free << 8) | info.data.at(14 + i);
+        }
+        return free;
+    };
+    const std::uint64_t left = free_space();
+    EXPECT_EQ(Run(R"({"command":"card","action":"fill","free":1000})"), (json{{"ok", true}}));
+    EXPECT_EQ(free_space(), 1000u);
+    EXPECT_EQ(session->TakeEvents(),
+              (std::vector<CameraEvent>{{kEvStorageInfoChanged, 0, {0x00010001}}}));
+    // The next capture finds no room.
+    EXPECT_EQ(Do(kOpInitiateCapture, {0, 0}).response, kRcStoreFull);
+
+    // More than the card's objects leave, or a card that is out: refused,
+    // nothing changed.
+    const json above = Run(R"({"command":"card","action":"fill","free":)" +
+                           std::to_string(left + 1) + "}");
+    EXPECT_EQ(above["error"], "the card cannot have " + std::to_string(left + 1) +
+                                  " bytes free: what it holds leaves " + std::to_string(left));
+    EXPECT_EQ(free_space(), 1000u);
+    ASSERT_EQ(Run(R"({"command":"card","action":"remove"})")["ok"], true);
+    EXPECT_EQ(Run(R"({"command":"card","action":"fill","free":0})")["error"], "the card is out");
+    ASSERT_EQ(Run(R"({"command":"card","action":"insert"})")["ok"], true);
+    session->TakeEvents();
+    EXPECT_EQ(free_space(), 1000u);
+    // Back to all the objects leave.
+    EXPECT_EQ(Run(R"({"command":"card","action":"fill","free":)" + std::to_string(left) + "}")["ok"],
+              true);
+    EXPECT_EQ(free_space(), left);
+}
+
 TEST_F(Control, SetIsCheckedAsTheHostsSetIsAndAnnounced)
 {
     struct Case {

@@ -134,6 +134,20 @@ TEST_F(CaptureModes, AnswersAtOnceAndMakesEachPictureAfterItsCaptureTime)
     EXPECT_EQ(timer.waits, std::vector<milliseconds>(3, milliseconds(150)));
 }
 
+TEST_F(CaptureModes, ADelayFaultHoldsBackTheAnswerOnly)
+{
+    std::string why;
+    ASSERT_TRUE(state->faults().Add("delay:40", &why)) << why;
+    Set(kPropBurstNumber, 2);
+    timer.waits.clear();
+    const Reply burst = Do(kOpInitiateCapture, {0, 0}, {}, 72);
+    EXPECT_EQ(burst.response, kRcOk);
+    EXPECT_EQ(burst.fault.delay, milliseconds(40));
+    EXPECT_EQ(timer.FireAll(), 2u);
+    EXPECT_EQ(timer.waits, std::vector<milliseconds>(2, milliseconds(150)));
+    EXPECT_EQ(Images().size(), 2u);
+}
+
 TEST_F(CaptureModes, AnswersOtherOperationsAndRefusesAnotherCaptureWhileOneRuns)
 {
     Set(kPropBurstNumber, 2);

@@ -8,6 +8,7 @@
 // that has filled by the time a picture is made keeps the pictures made so
 // far and announces StoreFull, then CaptureComplete (the capture was
 // already answered).
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -48,7 +49,15 @@ void Step(CameraState &state);
 void Schedule(CameraState &state)
 {
     CameraState *camera = &state;
-    state.timer()->After(state.setup().capture_time, [camera] { Step(*camera); });
+    state.timer()->After(state.setup().capture_time, [camera] {
+        try {
+            Step(*camera);
+        } catch (const std::exception &) {
+            // Memory ran out, most likely: the capture ends where it is,
+            // and the camera goes on.
+            camera->capture().reset();
+        }
+    });
 }
 
 // Makes the capture's next picture, adds it to the card and announces it;

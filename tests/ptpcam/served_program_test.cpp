@@ -280,20 +280,21 @@ TEST_F(ServedProgram, GivesTheCardTheSizeItIsToldAndRefusesOneTooSmall)
     Bytes info;
     ASSERT_EQ(Transact(OperationFrame(0x1005, 1, {0x00010001}), &info).code, kRcOk);
     ASSERT_GE(info.size(), 26u);
-    const auto u64 = [&](std::size_t at) {
+    // Little-endian fields of `bytes` from `at`.
+    const auto field = [](const Bytes &bytes, std::size_t at, std::size_t size) {
         std::uint64_t v = 0;
-        for (std::size_t i = 8; i-- > 0;) {
-            v = (v << 8) | info[at + i];
+        for (std::size_t i = size; i-- > 0;) {
+            v = (v << 8) | bytes.at(at + i);
         }
         return v;
     };
     Bytes object;
     ASSERT_EQ(Transact(OperationFrame(0x1008, 2, {3}), &object).code, kRcOk);  // IMG_0001.JPG
-    const std::uint64_t image = object[8] | (object[9] << 8) | (object[10] << 16) |
-                                (std::uint64_t{object[11]} << 24);
-    EXPECT_EQ(u64(6), 3u << 20);                        // MaxCapacity
-    EXPECT_EQ(u64(14), (3u << 20) - image);              // FreeSpaceInBytes
-    EXPECT_EQ(info[22] | (info[23] << 8), ((3u << 20) - image) / image);  // FreeSpaceInImages
+    const std::uint64_t image = field(object, 8, 4);                     // ObjectCompressedSize
+    const std::uint64_t capacity = std::uint64_t{3} << 20;
+    EXPECT_EQ(field(info, 6, 8), capacity);                              // MaxCapacity
+    EXPECT_EQ(field(info, 14, 8), capacity - image);                     // FreeSpaceInBytes
+    EXPECT_EQ(field(info, 22, 4), (capacity - image) / image);           // FreeSpaceInImages
     TearDown();
 
     Child small = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--card-size", "1K"},

@@ -18,6 +18,7 @@
 #include "ptpcam/control/control_channel.h"
 #include "ptpcam/control/scenario.h"
 #include "ptpcam/control/scenario_runner.h"
+#include "ptpcam/control/server_timer.h"
 #include "ptpcam/images/capture_time.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
@@ -78,6 +79,30 @@ std::string ModelSuggestion(const std::string &model)
     return camdata_tool::ReadEnumeratedNames(&names, &result, &problem)
                ? camdata_tool::DidYouMeanName(model, names)
                : "";
+}
+
+// Whether a card of --card-size takes one picture at the model's largest
+// size (what a capture makes unless a host chose another); else why not.
+bool CardTakesAPicture(const ImageMaker &maker, const ServeOptions &options,
+                       const ModelSizes &sizes, std::string *error)
+{
+    const ptpcam::ImageSize &largest =
+        sizes.sizes.empty() ? ptpcam::kDefaultImageSize : sizes.sizes.front();
+    ptpcam::ImageRequest wanted;
+    wanted.model_name = options.model;
+    wanted.width = largest.width;
+    wanted.height = largest.height;
+    wanted.image_number = 1;
+    wanted.thumb_width = sizes.thumb_width;
+    wanted.thumb_height = sizes.thumb_height;
+    const std::uint64_t bytes = maker.Make(wanted).jpeg.size();
+    if (bytes <= options.card_size) {
+        return true;
+    }
+    *error = "--card-size " + std::to_string(options.card_size) +
+             " is too small for one picture: one at " + std::to_string(largest.width) + "x" +
+             std::to_string(largest.height) + " takes " + std::to_string(bytes) + " bytes";
+    return false;
 }
 
 }  // namespace
@@ -143,10 +168,15 @@ int RunServe(const char *program, int argc, char **argv)
     } else {
         StoreOptions card;
         card.storage_count = options.storages;
+        card.capacity_bytes = options.card_size;
         store = std::make_unique<ObjectStore>(card);
         const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
         std::uint16_t made = 0;
         try {
+            if (options.has_card_size && !CardTakesAPicture(maker, options, sizes, &error)) {
+                Say(error);
+                return 1;
+            }
             made = AddStartImages(*store, maker, options.model, sizes, options.images,
                                   now - static_cast<std::int64_t>(options.images));
         } catch (const std::exception &e) {
@@ -187,6 +217,9 @@ int RunServe(const char *program, int argc, char **argv)
         Say(error);
         return 1;
     }
+
+    // A capture's pictures are made on the server's loop, after its answer.
+    ptpcam::ServerTimer timer(state, server);
 
     // The control channel shares the server's thread, and so the camera's
     // state, with the sessions.

@@ -14,7 +14,8 @@ namespace serve {
 
 const char kServeUsage[] =
     "usage: camdata serve --model NAME [--listen HOST:PORT] [--context N]\n"
-    "                     [--images N | --files DIR] [--storages N] [--fault RULE]...\n"
+    "                     [--images N | --files DIR] [--storages N] [--card-size BYTES]\n"
+    "                     [--fault RULE]...\n"
     "                     [--serial TEXT] [--name TEXT] [--any-event-number]\n"
     "                     [--control HOST:PORT|PATH] [--scenario FILE]\n"
     "                     [--capture-ms MS] [--once] [--verbose] [--json]\n"
@@ -34,8 +35,11 @@ const char kServeUsage[] =
     "                      only; deleting is for the run only)\n"
     "  --storages N        memory cards, 1 to 4 (default 1; the images go on the\n"
     "                      first)\n"
+    "  --card-size BYTES   each memory card's capacity, with K, M or G for KiB, MiB\n"
+    "                      or GiB, up to 2048G (default 256M)\n"
     "  --capture-ms MS     the time one picture takes, 0 to 60000 (default 200):\n"
-    "                      a capture is answered that long after it is asked\n"
+    "                      each picture of a capture is made that long after\n"
+    "                      the one before (the answer comes at once)\n"
     "  --fault RULE        misbehave as RULE says (repeatable), e.g. busy:GetObject:2,\n"
     "                      drop-after:5, silent-after:3, drop-in-data:GetObject,\n"
     "                      short-data:GetThumb, delay:200; on the event connection\n"
@@ -67,10 +71,10 @@ const std::vector<camdata_tool::OptionRow> &ServeOptionRows()
 {
     static const std::vector<camdata_tool::OptionRow> rows = {
         {"model", true},    {"listen", true},   {"context", true},           {"images", true},
-        {"files", true},    {"storages", true}, {"capture-ms", true},        {"fault", true},
-        {"serial", true},   {"name", true},     {"any-event-number", false}, {"control", true},
-        {"scenario", true}, {"once", false},    {"verbose", false},          {"json", false},
-        {"help", false},
+        {"files", true},    {"storages", true}, {"card-size", true},         {"capture-ms", true},
+        {"fault", true},    {"serial", true},   {"name", true},              {"any-event-number", false},
+        {"control", true},  {"scenario", true}, {"once", false},             {"verbose", false},
+        {"json", false},    {"help", false},
     };
     return rows;
 }
@@ -112,6 +116,47 @@ bool ParseNumber(const std::string &text, unsigned long long maximum, unsigned l
 }
 
 }  // namespace
+
+bool ParseCardSize(const std::string &text, std::uint64_t *bytes)
+{
+    static const struct {
+        char suffix;
+        char lower;
+        unsigned shift;
+    } kSuffixes[] = {{'K', 'k', 10}, {'M', 'm', 20}, {'G', 'g', 30}};
+    std::string digits = text;
+    unsigned shift = 0;
+    if (!digits.empty()) {
+        for (const auto &s : kSuffixes) {
+            if (digits.back() == s.suffix || digits.back() == s.lower) {
+                shift = s.shift;
+                digits.pop_back();
+                break;
+            }
+        }
+    }
+    // Decimal digits only, leading zeros and all; past the most, refused
+    // before the number can overflow.
+    if (digits.empty() || digits.size() > 20) {
+        return false;
+    }
+    const std::uint64_t most = kMaxCardBytes >> shift;
+    std::uint64_t number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        number = number * 10 + static_cast<std::uint64_t>(c - '0');
+        if (number > most) {
+            return false;
+        }
+    }
+    if (number == 0) {
+        return false;
+    }
+    *bytes = number << shift;
+    return true;
+}
 
 bool ParseListenAddress(const std::string &text, std::string *host, std::uint16_t *port)
 {
@@ -217,6 +262,13 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             }
             parsed.has_storages = true;
             parsed.storages = static_cast<std::uint32_t>(number);
+        } else if (word == "--card-size") {
+            if (!ParseCardSize(value, &parsed.card_size)) {
+                *error = "--card-size wants a size from 1 byte to 2048G (a number of bytes, or "
+                         "with K, M or G), not '" + value + "'";
+                return false;
+            }
+            parsed.has_card_size = true;
         } else if (word == "--capture-ms") {
             if (!ParseNumber(value, kMaxCaptureMs, &number)) {
                 *error = "--capture-ms wants a number from 0 to " + std::to_string(kMaxCaptureMs) +
@@ -279,9 +331,9 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
         return false;
     }
     // A folder is one storage of its own, holding what it holds.
-    if (!parsed.files.empty() && (parsed.has_images || parsed.has_storages)) {
+    if (!parsed.files.empty() && (parsed.has_images || parsed.has_storages || parsed.has_card_size)) {
         *error = std::string("--files serves a folder as it is: it takes no ") +
-                 (parsed.has_images ? "--images" : "--storages");
+                 (parsed.has_images ? "--images" : parsed.has_storages ? "--storages" : "--card-size");
         return false;
     }
     *options = parsed;

@@ -21,6 +21,9 @@ constexpr std::uint32_t kMaxStorages = 4;
 // camera's, short enough for tests.
 constexpr std::uint32_t kDefaultCaptureMs = 200;
 constexpr std::uint32_t kMaxCaptureMs = 60000;
+// Each memory card's capacity unless --card-size says, and the most it says.
+constexpr std::uint64_t kDefaultCardBytes = 256ull << 20;
+constexpr std::uint64_t kMaxCardBytes = 2ull << 40;
 
 struct ServeOptions {
     std::string model;
@@ -34,6 +37,8 @@ struct ServeOptions {
     bool has_storages = false;
     std::uint32_t storages = 1;
     std::uint32_t capture_ms = kDefaultCaptureMs;
+    bool has_card_size = false;
+    std::uint64_t card_size = kDefaultCardBytes;
     ptpcam::FaultRules faults;
     std::string serial;  // empty: one drawn at random for the run
     std::string name;    // empty: the camera's default friendly name
@@ -53,6 +58,10 @@ struct ServeOptions {
 // Options take their value as the next word or after '='. False with a
 // one-line reason in *error for a usage error.
 bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error);
+
+// Reads a size in bytes, "BYTES" or with a binary suffix K, M or G
+// ("64M": 64 MiB), from 1 to kMaxCardBytes.
+bool ParseCardSize(const std::string &text, std::uint64_t *bytes);
 
 // Splits "HOST:PORT" ("[V6ADDR]:PORT" for IPv6); PORT is 0 to 65535.
 bool ParseListenAddress(const std::string &text, std::string *host, std::uint16_t *port);

@@ -210,6 +210,31 @@ json CameraControl::Perform(const ControlRequest &request)
             events.Post(
                 CameraEvent{insert ? kEvStoreAdded : kEvStoreRemoved, kNoTransaction, {storage}});
         }
+        // A capture under way stops with the pictures already on the card.
+        EndCapture(state_, true);
+        return Ok();
+    }
+    case Kind::kCardFill: {
+        // Something the host does not see takes the card's room (pictures
+        // another camera left there): the free space the test asks for.
+        ObjectStore *card = state_.card();
+        if (card == nullptr || card->StorageIds().empty()) {
+            return Refused("the camera has no card");
+        }
+        if (!state_.card_present()) {
+            return Refused("the card is out");
+        }
+        const StorageId storage = card->StorageIds().front();
+        std::uint64_t most = 0;
+        const std::uint16_t result = card->Fill(storage, request.free, &most);
+        if (result == kRcInvalidParameter) {
+            return Refused("the card cannot have " + std::to_string(request.free) +
+                           " bytes free: what it holds leaves " + std::to_string(most));
+        }
+        if (result != kRcOk) {
+            return Refused("the card cannot be filled: " + Named(result));
+        }
+        events.Post(CameraEvent{kEvStorageInfoChanged, kNoTransaction, {storage}});
         return Ok();
     }
     case Kind::kPowerOff:
@@ -217,6 +242,11 @@ json CameraControl::Perform(const ControlRequest &request)
         const bool on = request.kind == Kind::kPowerOn;
         if (host_.powered() == on) {
             return Refused(on ? "the camera is already on" : "the camera is already off");
+        }
+        // A capture under way stops with the pictures already on the card;
+        // no one is left to be told.
+        if (!on) {
+            EndCapture(state_, false);
         }
         host_.SetPowered(on);
         return Ok();

@@ -23,7 +23,7 @@ const CommandFields kCommands[] = {
     {"press-shutter", {}},
     {"set",           {"property", "value"}},
     {"battery",       {"level"}},
-    {"card",          {"action"}},
+    {"card",          {"action", "free"}},
     {"power",         {"action"}},
     {"fault",         {"action", "rule", "client"}},
     {"state",         {}},
@@ -196,11 +196,31 @@ bool ParseControlRequest(const json &object, ControlRequest *request, std::strin
         parsed.kind = ControlRequest::Kind::kBattery;
         parsed.level = static_cast<std::uint8_t>(number);
     } else if (command == "card") {
-        if (!Action(object, "card", "remove", "insert", &action, error)) {
-            return false;
+        const auto found = object.find("action");
+        const auto free = object.find("free");
+        if (found != object.end() && *found == "fill") {
+            if (free == object.end() || !Unsigned(*free, ~std::uint64_t{0}, false, &number)) {
+                return Refuse("\"card\" \"fill\" wants \"free\": the bytes to leave free, a "
+                              "whole number",
+                              error);
+            }
+            parsed.kind = ControlRequest::Kind::kCardFill;
+            parsed.free = number;
+        } else {
+            if (found == object.end() || !found->is_string() ||
+                (*found != "remove" && *found != "insert")) {
+                return Refuse("\"card\" wants \"action\": \"remove\" or \"insert\", or "
+                              "\"fill\" with \"free\"",
+                              error);
+            }
+            if (free != object.end()) {
+                return Refuse("\"card\" \"" + found->get<std::string>() +
+                                  "\" takes no \"free\": it is for \"fill\"",
+                              error);
+            }
+            parsed.kind = *found == "remove" ? ControlRequest::Kind::kCardRemove
+                                             : ControlRequest::Kind::kCardInsert;
         }
-        parsed.kind = action == "remove" ? ControlRequest::Kind::kCardRemove
-                                         : ControlRequest::Kind::kCardInsert;
     } else if (command == "power") {
         if (!Action(object, "power", "off", "on", &action, error)) {
             return false;

@@ -4,6 +4,7 @@
 //   {"command": "set", "property": "0xD010", "value": 3}
 //   {"command": "battery", "level": 20}
 //   {"command": "card", "action": "remove"}        (or "insert")
+//   {"command": "card", "action": "fill", "free": 1048576}
 //   {"command": "power", "action": "off"}          (or "on")
 //   {"command": "fault", "action": "add", "rule": "busy:GetObject:2"}
 //   {"command": "fault", "action": "add", "rule": "event-silent-after:0", "client": 7}
@@ -45,6 +46,7 @@ struct ControlRequest {
         kBattery,
         kCardRemove,
         kCardInsert,
+        kCardFill,
         kPowerOff,
         kPowerOn,
         kFaultAdd,
@@ -58,6 +60,7 @@ struct ControlRequest {
     std::uint16_t property = 0;   // set
     nlohmann::json value;         // set
     std::uint8_t level = 0;       // battery, percent
+    std::uint64_t free = 0;       // card fill: the bytes left free
     std::string rule;             // fault add
     FaultClient client;           // fault add and clear
     std::uint16_t operation = 0;  // wait

@@ -18,7 +18,9 @@
 #include <utility>
 
 #include "ptpcam/camera.h"
+#include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
+#include "ptpcam/session/camera_timer.h"
 #include "ptpcam/session/events.h"
 #include "ptpcam/session/faults.h"
 #include "ptpcam/session/settings.h"
@@ -26,7 +28,6 @@
 namespace camdata {
 namespace ptpcam {
 
-class ImageMaker;
 class ObjectStore;
 
 // What a server gives its camera besides the emulated camera itself.
@@ -42,8 +43,10 @@ struct CameraSetup {
     // largest when no image-size setting names one, with its thumbnail
     // size; none: kDefaultImageSize and the default thumbnail.
     ModelSizes sizes;
-    // The time one picture takes: a capture's answer and events go out
-    // that long after its request, for each image (0: at once).
+    // The time one picture takes: a capture is answered at once, and each
+    // of its pictures is made (and announced) that long after the one
+    // before, the first that long after the request (0: one after the
+    // other, as soon as the camera is free).
     std::chrono::milliseconds capture_time{0};
 };
 
@@ -53,6 +56,18 @@ struct OpenCapture {
     std::uint32_t owner = 0;
     std::uint32_t transaction_id = 0;
     std::uint32_t storage = 0;
+};
+
+// A capture whose pictures are still being made (capture.h): who asked,
+// with what transaction, onto which storage, how many are still to come,
+// and the next picture when it is already made.
+struct RunningCapture {
+    std::uint32_t owner = 0;  // the session's event queue; 0: the body's shutter
+    std::uint32_t transaction_id = 0;
+    std::uint32_t storage = 0;
+    std::uint32_t left = 0;
+    std::uint32_t made = 0;
+    std::optional<MadeImage> next;
 };
 
 class CameraState {
@@ -98,6 +113,14 @@ public:
 
     // The open capture, if one is open (InitiateOpenCapture).
     std::optional<OpenCapture> &open_capture() { return open_capture_; }
+    // The capture whose pictures are still being made, if one is.
+    std::optional<RunningCapture> &capture() { return capture_; }
+
+    // The clock that makes a capture's pictures after it was answered;
+    // null (a socket-free test): every picture is made before the answer.
+    // `timer` must outlive the state or be unset first.
+    CameraTimer *timer() { return timer_; }
+    void set_timer(CameraTimer *timer) { timer_ = timer; }
 
 private:
     const EmulatedCamera &camera_;
@@ -108,6 +131,8 @@ private:
     std::map<std::uint16_t, std::uint64_t> performed_;
     PerformedWatcher watcher_;
     std::optional<OpenCapture> open_capture_;
+    std::optional<RunningCapture> capture_;
+    CameraTimer *timer_ = nullptr;
 };
 
 }  // namespace ptpcam

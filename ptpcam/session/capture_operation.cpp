@@ -1,11 +1,6 @@
-// InitiateCapture: BurstNumber new images on the store (one where the
-// camera has no such setting), made at the current image size, each
-// announced with ObjectAdded (for each folder made for it, then the
-// image), then CaptureComplete, all with the capture's transaction id. A
-// card that fills in the middle of a burst keeps the images made so far
-// and announces StoreFull before CaptureComplete; one full before the
-// first answers StoreFull. The answer goes out after the camera's capture
-// time for each image made.
+// InitiateCapture, and the pictures a capture makes. InitiateCapture
+// starts a capture of BurstNumber pictures (one where the camera has no
+// such setting), announced with its transaction id, as capture.h says.
 //
 // The image size: property 0xD02C lists a model's image types as (height,
 // width, kind) and its CurrentValue is the one chosen; the library's is
@@ -173,64 +168,24 @@ bool BurstMode(const CameraState &state)
     return IntegerSetting(state, kPropStillCaptureMode, 2, 1) == kBurst;
 }
 
-Reply CaptureImages(CameraState &state, StorageId storage, std::uint32_t count,
-                    std::uint32_t tid)
+std::uint16_t MakePicture(CameraState &state, MadeImage *image)
 {
-    if (state.card() != nullptr && !state.card_present()) {
-        return Respond(kRcStoreNotAvailable);
-    }
-    ObjectStore *store = state.store();
-    const ImageMaker *maker = state.images();
-    if (store == nullptr || maker == nullptr) {
-        return Respond(kRcOperationNotSupported);
-    }
     const Size size = CaptureSize(state);
-    std::uint32_t made = 0;
-    std::uint16_t refusal = kRcOk;
-    for (; made < count; ++made) {
-        ImageRequest wanted;
-        wanted.model_name = state.camera().model();
-        wanted.width = size.width;
-        wanted.height = size.height;
-        wanted.image_number = store->NextImageNumber();
-        wanted.thumb_width = state.setup().sizes.thumb_width;
-        wanted.thumb_height = state.setup().sizes.thumb_height;
-        wanted.capture_time = CaptureClock(state);
-        wanted.exposure = CaptureExposure(state);
-        MadeImage image;
-        try {
-            image = maker->Make(wanted);
-        } catch (const std::exception &) {
-            refusal = kRcGeneralError;
-            break;
-        }
-        AddedObjects added;
-        refusal = store->Add(storage, std::move(image), &added);
-        if (refusal != kRcOk) {
-            break;
-        }
-        for (ObjectHandle folder : added.new_folders) {
-            state.events().Post(CameraEvent{kEvObjectAdded, tid, {folder}});
-        }
-        state.events().Post(CameraEvent{kEvObjectAdded, tid, {added.image}});
-        storage = added.storage;
+    ImageRequest wanted;
+    wanted.model_name = state.camera().model();
+    wanted.width = size.width;
+    wanted.height = size.height;
+    wanted.image_number = state.store()->NextImageNumber();
+    wanted.thumb_width = state.setup().sizes.thumb_width;
+    wanted.thumb_height = state.setup().sizes.thumb_height;
+    wanted.capture_time = CaptureClock(state);
+    wanted.exposure = CaptureExposure(state);
+    try {
+        *image = state.images()->Make(wanted);
+    } catch (const std::exception &) {
+        return kRcGeneralError;
     }
-    if (made == 0) {
-        return Respond(refusal);
-    }
-    // A card that filled in the middle of a burst keeps what was made.
-    if (refusal == kRcStoreFull) {
-        state.events().Post(CameraEvent{kEvStoreFull, tid, {storage}});
-    }
-    state.events().Post(CameraEvent{kEvCaptureComplete, tid, {}});
-    Reply reply = Respond(kRcOk);
-    reply.fault.delay = state.setup().capture_time * made;
-    return reply;
-}
-
-std::uint16_t CaptureImage(CameraState &state, std::uint32_t storage, std::uint32_t transaction_id)
-{
-    return CaptureImages(state, storage, BurstSetting(state), transaction_id).response;
+    return kRcOk;
 }
 
 Reply InitiateCapture(OperationCall &call)
@@ -245,9 +200,10 @@ Reply InitiateCapture(OperationCall &call)
     if (format != 0 && format != kFormatExifJpeg) {
         return Respond(kRcInvalidObjectFormatCode);
     }
-    // BurstNumber images, where the camera has that setting.
-    return CaptureImages(call.state, call.request.Param(0), BurstSetting(call.state),
-                         call.request.transaction_id);
+    // BurstNumber images, where the camera has that setting; DeviceBusy
+    // while another capture runs or is held open.
+    return StartCapture(call.state, call.request.Param(0), BurstSetting(call.state),
+                        call.request.transaction_id, call.session.event_queue);
 }
 
 }  // namespace ptpcam

@@ -1,6 +1,7 @@
 // GetDeviceInfo, OpenSession and CloseSession.
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"
 
 namespace camdata {
@@ -27,6 +28,8 @@ Reply OpenSession(OperationCall &call)
 
 Reply CloseSession(OperationCall &call)
 {
+    // A capture it started stops after the pictures made so far.
+    EndCaptureOf(call.state, call.session.event_queue);
     call.state.events().Detach(call.session.event_queue);
     call.session = SessionStatus();
     return Respond(kRcOk);

@@ -60,15 +60,8 @@ Reply SetObjectProtection(OperationCall &call);
 Reply MoveObject(OperationCall &call);
 Reply CopyObject(OperationCall &call);
 
-// capture_operation.cpp
+// capture_operation.cpp (a capture's run: capture.h)
 Reply InitiateCapture(OperationCall &call);
-// Makes `count` images on `storage` (0: the first) at the current
-// settings and announces them with transaction id `tid`, as
-// InitiateCapture does (OperationNotSupported without a store or maker).
-// Also for a capture the camera makes itself (the shutter pressed on the
-// body, with `tid` 0): the reply's response and delay say what came of it.
-Reply CaptureImages(CameraState &state, StorageId storage, std::uint32_t count,
-                    std::uint32_t tid);
 // BurstNumber (1 where the camera has no such setting), and whether
 // StillCaptureMode says burst.
 std::uint32_t BurstSetting(const CameraState &state);

@@ -3,9 +3,10 @@
 // does. One capture is open at a time, for the whole camera.
 //
 // InitiateOpenCapture (StorageID, ObjectFormatCode, as InitiateCapture)
-// opens it; another while one is open answers DeviceBusy.
-// TerminateOpenCapture (the TransactionID that opened it) closes it and
-// makes the pictures: one in StillCaptureMode normal (bulb), BurstNumber
+// opens it; another while one is open, or while a capture's pictures are
+// still being made, answers DeviceBusy. TerminateOpenCapture (the
+// TransactionID that opened it) closes it and starts the capture of its
+// pictures (capture.h): one in StillCaptureMode normal (bulb), BurstNumber
 // in burst (continuous), announced with the opening transaction's id as
 // InitiateCapture announces its images. Without an open capture it
 // answers CaptureAlreadyTerminated; with another transaction id, or from
@@ -17,6 +18,7 @@
 
 #include "ptpcam/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"
 #include "ptpcam/storage/object_store.h"
 
@@ -38,10 +40,10 @@ Reply InitiateOpenCapture(OperationCall &call)
     if (storage != 0 && std::find(ids.begin(), ids.end(), storage) == ids.end()) {
         return Respond(kRcInvalidStorageId);
     }
-    std::optional<OpenCapture> &open = call.state.open_capture();
-    if (open) {
+    if (CaptureBusy(call.state)) {
         return Respond(kRcDeviceBusy);
     }
+    std::optional<OpenCapture> &open = call.state.open_capture();
     open = OpenCapture{call.session.event_queue, call.request.transaction_id, storage};
     return Respond(kRcOk);
 }
@@ -60,7 +62,8 @@ Reply TerminateOpenCapture(OperationCall &call)
     open.reset();
     const std::uint32_t count = BurstMode(call.state) ? BurstSetting(call.state) : 1;
     // The capture is over either way; a card that was full made nothing.
-    return CaptureImages(call.state, closed.storage, count, closed.transaction_id);
+    return StartCapture(call.state, closed.storage, count, closed.transaction_id,
+                        call.session.event_queue);
 }
 
 }  // namespace ptpcam

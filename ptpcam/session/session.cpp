@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"
 
 namespace camdata {
@@ -36,11 +37,13 @@ CameraIdentity IdentityOf(const EmulatedCamera &camera)
 
 Session::~Session()
 {
-    // A capture this session opened ends with it, and makes nothing.
+    // A capture this session opened ends with it, and makes nothing; one
+    // it started stops after the pictures made so far.
     std::optional<OpenCapture> &open = state_.open_capture();
     if (open && open->owner == status_.event_queue) {
         open.reset();
     }
+    EndCaptureOf(state_, status_.event_queue);
     state_.events().Detach(status_.event_queue);
     if (client_ != 0) {
         state_.faults().ClientGone(client_);
@@ -123,7 +126,8 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
     if (operation != nullptr) {
         state_.NotePerformed(request.code, reply.response);
     }
-    // A fault's delay comes on top of the camera's own (a capture's time).
+    // A fault's delay holds the answer back; a capture's pictures keep
+    // their own time.
     reply.fault.delay += decision.fault.delay;
     // A data-phase fault needs a data phase to spoil.
     if (reply.has_data && (!reply.data.empty() || reply.shared.length != 0)) {

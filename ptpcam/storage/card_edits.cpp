@@ -1,5 +1,6 @@
 // The writes a host makes to a memory card: objects it sends, formatting,
-// protection, moving and copying. Each checks everything first and then
+// protection, moving and copying; and the card filled by something no host
+// sees (Fill). Each checks everything first and then
 // changes the store in steps that cannot fail, so a refusal leaves the
 // store as it was.
 #include <algorithm>
@@ -205,7 +206,30 @@ std::uint16_t ObjectStore::Format(StorageId storage_id, std::vector<ObjectHandle
         s.objects.erase(h);
     }
     storage->used = 0;
+    storage->filler = 0;
     *removed = std::move(gone);
+    return kRcOk;
+}
+
+std::uint16_t ObjectStore::Fill(StorageId storage_id, std::uint64_t free, std::uint64_t *most)
+{
+    State &s = *state_;
+    StoredStorage *storage = s.FindStorage(storage_id);
+    if (storage == nullptr) {
+        return kRcInvalidStorageId;
+    }
+    if (s.from_folder) {
+        return kRcStoreReadOnly;
+    }
+    const std::uint64_t objects = storage->used - std::min(storage->filler, storage->used);
+    const std::uint64_t left =
+        storage->info.max_capacity - std::min(objects, storage->info.max_capacity);
+    if (free > left) {
+        *most = left;
+        return kRcInvalidParameter;
+    }
+    storage->filler = left - free;
+    storage->used = objects + storage->filler;
     return kRcOk;
 }
 

@@ -221,10 +221,11 @@ std::uint32_t ObjectStore::NextImageNumber() const
     return state_->next_image;
 }
 
-std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjects *added)
+std::uint16_t ObjectStore::Room(StorageId storage_id, std::uint64_t bytes) const
 {
-    State &s = *state_;
-    StoredStorage *storage = s.FindStorage(storage_id == 0 ? s.storages.front().id : storage_id);
+    const State &s = *state_;
+    const StoredStorage *storage =
+        s.FindStorage(storage_id == 0 ? s.storages.front().id : storage_id);
     if (storage == nullptr) {
         return kRcInvalidStorageId;
     }
@@ -232,12 +233,25 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
         return kRcStoreReadOnly;
     }
     DcfPlace place;
-    const std::uint64_t size = image.jpeg.size();
     // Up to two folders and the image: three handles, below 0xFFFFFFFF.
     if (!DcfPlaceOf(s.next_image, &place) || s.next_handle > 0xFFFFFFFFu - 3 ||
-        size > storage->info.max_capacity - std::min(storage->used, storage->info.max_capacity)) {
+        bytes > storage->info.max_capacity - std::min(storage->used, storage->info.max_capacity)) {
         return kRcStoreFull;
     }
+    return kRcOk;
+}
+
+std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjects *added)
+{
+    State &s = *state_;
+    const std::uint16_t room = Room(storage_id, image.jpeg.size());
+    if (room != kRcOk) {
+        return room;
+    }
+    StoredStorage *storage = s.FindStorage(storage_id == 0 ? s.storages.front().id : storage_id);
+    DcfPlace place;
+    DcfPlaceOf(s.next_image, &place);
+    const std::uint64_t size = image.jpeg.size();
 
     // Everything new is made aside first and joined to the store by moving
     // nodes, which allocates nothing: memory that runs out leaves the store

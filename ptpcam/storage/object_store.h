@@ -146,6 +146,9 @@ public:
     // storage). InvalidStorageID, StoreReadOnly (a folder store),
     // StoreFull (not enough free space, or the DCF numbers are used up).
     std::uint16_t Add(StorageId storage, MadeImage image, AddedObjects *added);
+    // Whether Add would take an image of `bytes` bytes on `storage` now:
+    // kRcOk, or the refusal Add would answer.
+    std::uint16_t Room(StorageId storage, std::uint64_t bytes) const;
 
     // Deletes `handle` (a folder with everything under it), or with
     // kAllObjects every object of `format` (kAllFormats: every object; a
@@ -179,6 +182,14 @@ public:
     // Empties `storage`, protected objects included; *removed as for
     // Delete. InvalidStorageID.
     std::uint16_t Format(StorageId storage, std::vector<ObjectHandle> *removed);
+
+    // Leaves `free` bytes free on `storage` by taking the rest of what its
+    // objects leave with bytes that belong to no object (as pictures from
+    // another camera would), until a format; objects removed later free
+    // their own bytes. InvalidStorageID, StoreReadOnly (a folder store),
+    // InvalidParameter when `free` is more than the objects leave (*most
+    // says how much they leave).
+    std::uint16_t Fill(StorageId storage, std::uint64_t free, std::uint64_t *most);
 
     // Sets the object's ProtectionStatus (kProtectionNone,
     // kProtectionReadOnly). InvalidObjectHandle, InvalidParameter.

@@ -38,7 +38,8 @@ struct StoredObject {
 struct StoredStorage {
     StorageId id = 0;
     StorageInfoFields info;   // the free space is worked out when asked
-    std::uint64_t used = 0;   // bytes its objects hold
+    std::uint64_t used = 0;   // bytes its objects hold, and the filler
+    std::uint64_t filler = 0; // bytes taken by no object (Fill), until a format
 };
 
 struct ObjectStore::State {

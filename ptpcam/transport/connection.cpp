@@ -411,16 +411,9 @@ void Connection::Answer(const OperationRequest &request, Outgoing *out)
 
 void Connection::NextDataPacket(Outgoing *out)
 {
-    // Bytes in memory go out whole, as slices of them (they cost nothing
-    // more while they wait in the socket); a source's, a packet at a time.
-    const bool memory = data_in_.memory.bytes != nullptr;
-    do {
-        NextDataPiece(out);
-    } while (memory && data_in_.active);
-}
-
-void Connection::NextDataPiece(Outgoing *out)
-{
+    // One packet at a time, so that a Cancel read between two ends the
+    // phase. Bytes in memory go out as slices of them, without a copy; a
+    // source's are read for this packet only.
     DataIn &d = data_in_;
     const std::uint32_t tid = d.request.transaction_id;
     const std::size_t n =

@@ -17,10 +17,10 @@
 // One transaction at a time: Next hands out what to send for one packet,
 // and the caller sends it before it asks again, so a peer that sends
 // without reading its answers makes the connection wait, not grow. A
-// data-in phase read from a source (a file) goes out a Data packet per
-// Next; meanwhile the caller goes on feeding what the peer sends, and a
-// Cancel of the transaction ends it at the next packet with
-// TransactionCancelled. One in the camera's memory goes out whole.
+// data-in phase goes out a Data packet per Next, whether its bytes are read
+// from a source (a file) or shared from the camera's memory; meanwhile the
+// caller goes on feeding what the peer sends, and a Cancel of the
+// transaction ends it at the next packet with TransactionCancelled.
 #ifndef CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
 #define CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
 
@@ -104,7 +104,6 @@ private:
     void Answer(const OperationRequest &request, Outgoing *out);
     void HandleDuringDataIn(const PacketView &packet, Outgoing *out);
     void NextDataPacket(Outgoing *out);
-    void NextDataPiece(Outgoing *out);
     void Refuse(std::uint32_t reason, const std::string &why, Outgoing *out);
     void Drop(const std::string &why);
     void Log(const std::string &line) const;

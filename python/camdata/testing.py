@@ -61,10 +61,12 @@ class TestCamera:
 
     def __init__(self, model: str, images: int = 3, files: str | os.PathLike | None = None,
                  faults: Iterable[str] = (), scenario: str | os.PathLike | None = None,
-                 serial: str | None = None, program: str | None = None) -> None:
+                 serial: str | None = None, program: str | None = None,
+                 card_size: int | str | None = None) -> None:
         self.model = model
         self.images = images
         self.files = files
+        self.card_size = card_size
         self.faults = tuple(faults)
         self.scenario = scenario
         self.serial = serial
@@ -97,6 +99,8 @@ class TestCamera:
             arguments += ["--files", os.fspath(self.files)]
         else:
             arguments += ["--images", str(self.images)]
+        if self.card_size is not None:
+            arguments += ["--card-size", str(self.card_size)]
         for rule in self.faults:
             arguments += ["--fault", rule]
         if self.scenario is not None:
@@ -189,6 +193,11 @@ class TestCamera:
 
     def card_insert(self) -> None:
         self.command("card", action="insert")
+
+    def card_fill(self, free: int) -> None:
+        """Leaves `free` bytes free on the card, the rest taken by what no
+        host sees."""
+        self.command("card", action="fill", free=free)
 
     def power_off(self) -> None:
         self.command("power", action="off")

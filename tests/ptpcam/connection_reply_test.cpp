@@ -55,17 +55,33 @@ TEST_F(ConnectionReply, SendsSharedBytesInBoundedPacketsWithoutACopy)
     Outgoing out;
     ASSERT_EQ(Answer(OperationFrame(0x1009, 7, {1}), &out), Connection::Step::kSend);
 
+    // One Data packet per Next, each a slice of the object.
     std::size_t shared_bytes = 0;
-    for (const Outgoing::Piece &piece : out.pieces) {
-        if (piece.shared.length != 0) {
-            EXPECT_EQ(piece.shared.bytes.get(), object.get());
-            shared_bytes += piece.shared.length;
+    std::vector<Received> frames;
+    std::size_t sends = 0;
+    for (;;) {
+        ++sends;
+        std::size_t shared_pieces = 0;
+        for (const Outgoing::Piece &piece : out.pieces) {
+            if (piece.shared.length != 0) {
+                EXPECT_EQ(piece.shared.bytes.get(), object.get());
+                shared_bytes += piece.shared.length;
+                ++shared_pieces;
+            }
+            EXPECT_LE(piece.own.size(), 64u);  // headers only
         }
-        EXPECT_LE(piece.own.size(), 64u);  // headers only
+        EXPECT_EQ(shared_pieces, 1u);
+        const std::vector<Received> more = FramesOf(out);
+        frames.insert(frames.end(), more.begin(), more.end());
+        if (!connection->sending_data()) {
+            break;
+        }
+        ASSERT_LT(sends, 8u);
+        ASSERT_EQ(connection->Next(&out), Connection::Step::kSend);
     }
+    EXPECT_EQ(sends, 3u);
     EXPECT_EQ(shared_bytes, object->size());
 
-    const auto frames = FramesOf(out);
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[0].type, kStartData);
     EXPECT_EQ(frames[0].U32At(4), object->size());
@@ -291,10 +307,11 @@ TEST_F(ConnectionReply, ReadsASourceOnlyOverItsRangeAPacketAtATime)
     EXPECT_EQ(read, length);
 }
 
-TEST_F(ConnectionReply, EndsASourcesDataPhaseAtTheNextPacketOnItsCancel)
+TEST_F(ConnectionReply, EndsADataPhaseAtTheNextPacketOnItsCancel)
 {
-    // A 16 MiB GetObject; after its first packet the peer sends what the
-    // case says. Then the next request must be answered as ever.
+    // A 16 MiB GetObject, read from a source (a file) or shared from the
+    // camera's memory; after its first packet the peer sends what the case
+    // says. Then the next request must be answered as ever.
     const std::uint64_t length = 16u << 20;
     struct Case {
         const char *what;
@@ -309,63 +326,68 @@ TEST_F(ConnectionReply, EndsASourcesDataPhaseAtTheNextPacketOnItsCancel)
         {"a probe", Frame(kProbeRequest, {}), kRcOk, true, true},
         {"another request", OperationFrame(0x1001, 8), 0, false, false},
     };
-    for (const Case &c : cases) {
-        SetUp();
-        const auto source = std::make_shared<CountingSource>();
-        script.reply = [&](const OperationRequest &request, const Bytes &) {
-            if (request.code == 0x1009) {
-                return SourceReply(source, 0, length);
+    const auto object = std::make_shared<const Bytes>(length, 0x5A);
+    for (const bool memory : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(memory ? "from memory" : "from a source");
+            SetUp();
+            const auto source = std::make_shared<CountingSource>();
+            script.reply = [&](const OperationRequest &request, const Bytes &) {
+                if (request.code == 0x1009) {
+                    return memory ? SharedDataReply(object) : SourceReply(source, 0, length);
+                }
+                Reply ok;
+                ok.response = kRcOk;
+                return ok;
+            };
+            Outgoing out;
+            ASSERT_EQ(Answer(OperationFrame(0x1009, 7, {1}), &out), Connection::Step::kSend);
+            connection->Feed(c.sent.data(), c.sent.size());
+            std::vector<Received> frames;
+            Connection::Step step = Connection::Step::kSend;
+            for (int guard = 0; guard < 64 && step == Connection::Step::kSend; ++guard) {
+                if (out.after == Outgoing::After::kClose) {
+                    step = Connection::Step::kClosed;
+                    break;
+                }
+                step = connection->Next(&out);
+                const std::vector<Received> more = FramesOf(out);
+                frames.insert(frames.end(), more.begin(), more.end());
             }
-            Reply ok;
-            ok.response = kRcOk;
-            return ok;
-        };
-        Outgoing out;
-        ASSERT_EQ(Answer(OperationFrame(0x1009, 7, {1}), &out), Connection::Step::kSend);
-        connection->Feed(c.sent.data(), c.sent.size());
-        std::vector<Received> frames;
-        Connection::Step step = Connection::Step::kSend;
-        for (int guard = 0; guard < 64 && step == Connection::Step::kSend; ++guard) {
-            if (out.after == Outgoing::After::kClose) {
-                step = Connection::Step::kClosed;
-                break;
+            std::uint64_t data = 0;
+            bool probe_answered = false;
+            std::uint16_t response = 0;
+            for (const Received &f : frames) {
+                if (f.type == kData || f.type == kEndData) {
+                    data += f.payload.size() - 4;
+                }
+                probe_answered = probe_answered || f.type == kProbeResponse;
+                if (f.type == kOperationResponse) {
+                    response = ResponseOf(f).code;
+                }
             }
-            step = connection->Next(&out);
-            const std::vector<Received> more = FramesOf(out);
-            frames.insert(frames.end(), more.begin(), more.end());
-        }
-        std::uint64_t data = 0;
-        bool probe_answered = false;
-        std::uint16_t response = 0;
-        for (const Received &f : frames) {
-            if (f.type == kData || f.type == kEndData) {
-                data += f.payload.size() - 4;
+            EXPECT_EQ(response, c.response) << c.what;
+            EXPECT_EQ(probe_answered, c.probe_answered) << c.what;
+            if (c.whole) {
+                EXPECT_EQ(data, length - kDataInPacketBytes) << c.what;  // the first went before
+            } else {
+                EXPECT_EQ(data, 0u) << c.what;
+                // Nothing read past the first packet.
+                EXPECT_EQ(source->reads.size(), memory ? 0u : 1u) << c.what;
             }
-            probe_answered = probe_answered || f.type == kProbeResponse;
-            if (f.type == kOperationResponse) {
-                response = ResponseOf(f).code;
+            if (c.response == 0) {
+                EXPECT_FALSE(connection->open()) << c.what;
+                continue;
             }
+            EXPECT_FALSE(connection->sending_data()) << c.what;
+            const Bytes next = OperationFrame(0x1001, 8);
+            Bytes answer;
+            ASSERT_TRUE(connection->Receive(next.data(), next.size(), &answer)) << c.what;
+            const std::vector<Received> after = Frames(answer);
+            ASSERT_EQ(after.size(), 1u) << c.what;
+            EXPECT_EQ(ResponseOf(after[0]).code, kRcOk) << c.what;
+            EXPECT_EQ(ResponseOf(after[0]).tid, 8u) << c.what;
         }
-        EXPECT_EQ(response, c.response) << c.what;
-        EXPECT_EQ(probe_answered, c.probe_answered) << c.what;
-        if (c.whole) {
-            EXPECT_EQ(data, length - kDataInPacketBytes) << c.what;  // the first went before
-        } else {
-            EXPECT_EQ(data, 0u) << c.what;
-            EXPECT_EQ(source->reads.size(), 1u) << c.what;  // nothing read past the first packet
-        }
-        if (c.response == 0) {
-            EXPECT_FALSE(connection->open()) << c.what;
-            continue;
-        }
-        EXPECT_FALSE(connection->sending_data()) << c.what;
-        const Bytes next = OperationFrame(0x1001, 8);
-        Bytes answer;
-        ASSERT_TRUE(connection->Receive(next.data(), next.size(), &answer)) << c.what;
-        const std::vector<Received> after = Frames(answer);
-        ASSERT_EQ(after.size(), 1u) << c.what;
-        EXPECT_EQ(ResponseOf(after[0]).code, kRcOk) << c.what;
-        EXPECT_EQ(ResponseOf(after[0]).tid, 8u) << c.what;
     }
 }
 

@@ -246,8 +246,10 @@ TEST_F(Gphoto2Control, ScenarioTheBatteryDiesDuringADownload)
 
 TEST_F(Gphoto2Control, ScenarioTheShutterIsPressedDuringADownload)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        Serve({"--images", "2", "--scenario", ScenarioFile("shutter-during-download.jsonl")}));
+    // The body's picture is made one capture time after the press: none
+    // here, so that it is made while the host is still downloading.
+    ASSERT_NO_FATAL_FAILURE(Serve({"--images", "2", "--capture-ms", "0", "--scenario",
+                                   ScenarioFile("shutter-during-download.jsonl")}));
     const Gphoto2Run get = Run({"--get-all-files"});
     EXPECT_EQ(get.exit, 0) << get.output;
     EXPECT_TRUE(fs::exists(folder / "IMG_0002.JPG")) << get.output;
@@ -299,6 +301,35 @@ TEST_F(Gphoto2Control, ScenarioTheEventConnectionDropsDuringADownload)
     EXPECT_EQ(sent["events"][1]["code"], "0x400D");
 }
 
+TEST_F(Gphoto2Control, ScenarioTheCardFillsInTheMiddleOfABurst)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        Serve({"--images", "1", "--scenario", ScenarioFile("card-fills-during-burst.jsonl")}));
+    Child waiting = Start({"--wait-event=CAPTURECOMPLETE"});
+    ASSERT_NO_FATAL_FAILURE(WaitFor("OpenSession", 1));
+    const Gphoto2Run capture = Run({"--capture-image"});
+    EXPECT_NE(capture.exit, 0) << capture.output;
+    EXPECT_NE(capture.output.find("Camera memorycard ran full during capture."), std::string::npos)
+        << capture.output;
+    // The other client sees the pictures made so far, StoreFull, then
+    // CaptureComplete, in that order.
+    const Gphoto2Run waited = Finish(waiting);
+    const std::string folder_text = std::string(" ") + kFolder;
+    const std::vector<std::string> seen = {"FILEADDED IMG_0002.JPG" + folder_text,
+                                           "FILEADDED IMG_0003.JPG" + folder_text,
+                                           "UNKNOWN PTP Event 400a, Param1 00010001",
+                                           "CAPTURECOMPLETE"};
+    std::size_t at = 0;
+    for (const std::string &line : seen) {
+        at = waited.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in\n" << waited.output;
+    }
+    EXPECT_EQ(waited.output.find("IMG_0004.JPG"), std::string::npos) << waited.output;
+    // Both pictures are kept.
+    const json state = Ask({{"command", "state"}});
+    EXPECT_EQ(state["objects"].back()["name"], "IMG_0003.JPG") << state;
+}
+
 TEST(ScenarioFiles, StandInTheReadmeAsTheyAre)
 {
     std::ifstream readme_file(std::string(CAMDATA_SCENARIOS) + "/../README.md");
@@ -313,7 +344,7 @@ TEST(ScenarioFiles, StandInTheReadmeAsTheyAre)
         EXPECT_NE(readme.find(entry.path().filename().string()), std::string::npos);
         ++found;
     }
-    EXPECT_EQ(found, 5);
+    EXPECT_EQ(found, 6);
 }
 
 }  // namespace

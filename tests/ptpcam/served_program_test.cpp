@@ -273,6 +273,40 @@ TEST_F(ServedProgram, RefusesACaptureIntoAFolderItServesAsItIs)
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(ServedProgram, GivesTheCardTheSizeItIsToldAndRefusesOneTooSmall)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--images", "1", "--card-size", "3M"}));
+    EXPECT_EQ(Transact(OperationFrame(kOpOpenSession, 0, {1})).code, kRcOk);
+    Bytes info;
+    ASSERT_EQ(Transact(OperationFrame(0x1005, 1, {0x00010001}), &info).code, kRcOk);
+    ASSERT_GE(info.size(), 26u);
+    // Little-endian fields of `bytes` from `at`.
+    const auto field = [](const Bytes &bytes, std::size_t at, std::size_t size) {
+        std::uint64_t v = 0;
+        for (std::size_t i = size; i-- > 0;) {
+            v = (v << 8) | bytes.at(at + i);
+        }
+        return v;
+    };
+    Bytes object;
+    ASSERT_EQ(Transact(OperationFrame(0x1008, 2, {3}), &object).code, kRcOk);  // IMG_0001.JPG
+    const std::uint64_t image = field(object, 8, 4);                     // ObjectCompressedSize
+    const std::uint64_t capacity = std::uint64_t{3} << 20;
+    EXPECT_EQ(field(info, 6, 8), capacity);                              // MaxCapacity
+    EXPECT_EQ(field(info, 14, 8), capacity - image);                     // FreeSpaceInBytes
+    EXPECT_EQ(field(info, 22, 4), (capacity - image) / image);           // FreeSpaceInImages
+    TearDown();
+
+    Child small = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--card-size", "1K"},
+                        Environment(), true);
+    const std::string said = ReadUntil(small.out, Clock::now() + std::chrono::seconds(20),
+                                       [](const std::string &) { return false; });
+    EXPECT_EQ(Reap(small.pid, std::chrono::seconds(10)), 1) << said;
+    ::close(small.out);
+    EXPECT_NE(said.find("--card-size 1024 is too small for one picture: one at "), std::string::npos)
+        << said;
+}
+
 TEST_F(ServedProgram, CarriesOutEachFaultItIsGiven)
 {
     using std::chrono::milliseconds;

@@ -15,6 +15,7 @@
 #include "raw_client.h"
 #include "scripted_session.h"
 #include "ptpcam/session/session.h"
+#include "ptpcam/storage/object_store.h"
 #include "ptpcam/transport/server.h"
 
 namespace camdata {
@@ -409,6 +410,71 @@ TEST_F(ServerTest, CountsOnlyWholePacketsAsAClientsActivity)
     // Closed while its bytes still came (the request takes 1.8 s).
     EXPECT_TRUE(closed);
     EXPECT_EQ(Transact(busy, OperationFrame(kOpGetDeviceInfo, 2)).code, kRcOk);
+}
+
+TEST_F(ServerTest, EndsATransferOfACardObjectTheHostCancelsAndGoesOn)
+{
+    // A card holding one 24 MiB image: big enough to be in flight when the
+    // host's Cancel comes after the first Data packet.
+    const std::size_t size = std::size_t{24} << 20;
+    ObjectStore card;
+    MadeImage image;
+    image.jpeg.assign(size, 0xA5);
+    image.thumb_jpeg.assign(100, 0x5A);
+    AddedObjects added;
+    ASSERT_EQ(card.Add(0, std::move(image), &added), kRcOk);
+    CameraSetup setup;
+    setup.store = &card;
+    CameraState card_state(camera, setup);
+    Start(2, milliseconds(2000),
+          [&](ServerConfig *config) { config->sessions = Session::Factory(card_state); });
+    struct Case {
+        const char *what;
+        Bytes request;  // transaction id 2
+    };
+    const Case cases[] = {
+        {"GetObject", OperationFrame(kOpGetObject, 2, {added.image})},
+        {"GetPartialObject", OperationFrame(kOpGetPartialObject, 2, {added.image, 16, 0xFFFFFFFF})},
+    };
+    for (const Case &c : cases) {
+        RawClient command(server->port());
+        Init(command);
+        ASSERT_EQ(Transact(command, OperationFrame(kOpOpenSession, 1, {1})).code, kRcOk) << c.what;
+        ASSERT_TRUE(command.Send(c.request));
+        Received packet;
+        ASSERT_TRUE(command.Read(&packet));
+        ASSERT_EQ(packet.type, kStartData) << c.what;
+        ASSERT_TRUE(command.Read(&packet));
+        ASSERT_EQ(packet.type, kData) << c.what;
+        std::uint64_t received = packet.payload.size() - 4;
+        Bytes cancel;
+        Put32(&cancel, 2);
+        ASSERT_TRUE(command.Send(Frame(kCancel, cancel)));
+        // What was on its way still comes, then the response.
+        std::uint16_t response = 0;
+        while (command.Read(&packet)) {
+            if (packet.type == kData) {
+                received += packet.payload.size() - 4;
+                continue;
+            }
+            ASSERT_EQ(packet.type, kOperationResponse) << c.what << ": no End Data after a Cancel";
+            response = ResponseOf(packet).code;
+            EXPECT_EQ(ResponseOf(packet).tid, 2u) << c.what;
+            break;
+        }
+        EXPECT_EQ(response, kRcTransactionCancelled) << c.what;
+        EXPECT_LT(received, size - 16) << c.what;
+        // The session goes on.
+        Bytes data;
+        EXPECT_EQ(Transact(command, OperationFrame(kOpGetThumb, 3, {added.image}), &data).code,
+                  kRcOk)
+            << c.what;
+        EXPECT_EQ(data, Bytes(100, 0x5A)) << c.what;
+    }
+    // The server and its sessions go before the card and its state.
+    server->Stop();
+    thread.join();
+    server.reset();
 }
 
 class ScriptedServerTest : public ServerTest {

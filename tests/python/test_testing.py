@@ -138,3 +138,21 @@ def test_a_scenario_acts_when_the_host_does(tmp_path) -> None:
         assert camera.state()["battery"] == 100
         assert gphoto2(camera, tmp_path, "--list-files").returncode == 0
         assert camera.state()["battery"] == 7
+
+
+def test_a_card_of_a_chosen_size_that_a_test_fills(tmp_path) -> None:
+    with TestCamera("Model K10", images=1, card_size="3M") as camera:
+        info = gphoto2(camera, tmp_path, "--storage-info")
+        assert "totalcapacity=3072 KB" in info.stdout, info.stdout
+        with pytest.raises(ControlError, match="cannot have 3145729 bytes free"):
+            camera.card_fill(3 * 1024 * 1024 + 1)
+        camera.card_fill(1024)
+        info = gphoto2(camera, tmp_path, "--storage-info")
+        assert "free=1 KB" in info.stdout, info.stdout
+        with pytest.raises(ControlError, match="StoreFull"):
+            camera.press_shutter()
+        assert len(camera.state()["objects"]) == 3  # nothing made
+    assert camera.returncode == 0
+    with pytest.raises(CameraExitError, match="--card-size wants a size"):
+        with TestCamera("Model K10", card_size=0):
+            pass

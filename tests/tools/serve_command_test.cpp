@@ -101,11 +101,46 @@ TEST(ServeOptions, ReadTheIdentityOptions)
     EXPECT_FALSE(d.any_event_number);
 }
 
+TEST(ServeOptions, ReadACardSizeInBytesOrWithABinarySuffix)
+{
+    const struct {
+        const char *text;
+        std::uint64_t bytes;
+    } cases[] = {
+        {"1", 1},
+        {"1000000", 1000000},
+        {"64K", 64ull << 10},
+        {"64k", 64ull << 10},
+        {"300M", 300ull << 20},
+        {"2G", 2ull << 30},
+        {"2048G", 2ull << 40},
+        {"0010", 10},  // decimal, whatever its leading zeros
+    };
+    for (const auto &c : cases) {
+        Args args({"--model", "Model K10", "--card-size", c.text});
+        ServeOptions o;
+        std::string error;
+        ASSERT_TRUE(ParseServeOptions(args.argc(), args.argv(), &o, &error)) << c.text << error;
+        EXPECT_TRUE(o.has_card_size) << c.text;
+        EXPECT_EQ(o.card_size, c.bytes) << c.text;
+    }
+    Args defaults({"--model", "Model K10"});
+    ServeOptions d;
+    std::string error;
+    ASSERT_TRUE(ParseServeOptions(defaults.argc(), defaults.argv(), &d, &error)) << error;
+    EXPECT_FALSE(d.has_card_size);
+    EXPECT_EQ(d.card_size, kDefaultCardBytes);
+}
+
 TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
 {
     struct Case {
         std::vector<std::string> words;
-        const char *error;
+        std::string error;
+    };
+    const auto kCardSizeRefusal = [](const std::string &text) {
+        return "--card-size wants a size from 1 byte to 2048G (a number of bytes, or with K, M "
+               "or G), not '" + text + "'";
     };
     const Case cases[] = {
         {{"--model", "X", "--bogus"}, "unknown option '--bogus'"},
@@ -129,6 +164,17 @@ TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
         {{"--model", "X", "--capture-ms", "60001"},
          "--capture-ms wants a number from 0 to 60000, not '60001'"},
         {{"--model", "X", "--capture-ms", "-1"}, "--capture-ms wants a number from 0 to 60000, not '-1'"},
+        {{"--model", "X", "--card-size", "0"}, kCardSizeRefusal("0")},
+        {{"--model", "X", "--card-size", "0M"}, kCardSizeRefusal("0M")},
+        {{"--model", "X", "--card-size", "lots"}, kCardSizeRefusal("lots")},
+        {{"--model", "X", "--card-size", "12T"}, kCardSizeRefusal("12T")},
+        {{"--model", "X", "--card-size", "-5"}, kCardSizeRefusal("-5")},
+        {{"--model", "X", "--card-size", "1.5G"}, kCardSizeRefusal("1.5G")},
+        {{"--model", "X", "--card-size", "2049G"}, kCardSizeRefusal("2049G")},
+        {{"--model", "X", "--card-size", "99999999999999999999999"},
+         kCardSizeRefusal("99999999999999999999999")},
+        {{"--model", "X", "--files", "d", "--card-size", "1M"},
+         "--files serves a folder as it is: it takes no --card-size"},
     };
     for (const Case &c : cases) {
         Args args(c.words);

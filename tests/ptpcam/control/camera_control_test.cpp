@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../fake_property_source.h"
+#include "../session/manual_timer.h"
 #include "../session/requests.h"
 #include "ptpcam/control/camera_control.h"
 #include "ptpcam/images/image_maker.h"
@@ -24,6 +25,7 @@ namespace {
 
 using nlohmann::json;
 using testing::FakePropertySource;
+using testing::ManualTimer;
 using testing::Request;
 
 class FakeHost : public CameraHost {
@@ -120,6 +122,91 @@ TEST_F(Control, PressShutterCapturesAndAnnouncesItAsTheCamerasOwn)
     EXPECT_EQ(Run(R"({"command": "press-shutter"})")["ok"], false);
     EXPECT_EQ(Handles().size(), 3u);
     EXPECT_TRUE(session->TakeEvents().empty());
+}
+
+TEST_F(Control, APulledCardOrThePowerSwitchEndsABurstWithThePicturesMadeSoFar)
+{
+    ManualTimer timer;
+    state->set_timer(&timer);
+    ASSERT_EQ(state->settings().Set(kPropBurstNumber, {3, 0}), kRcOk);
+    const struct {
+        const char *what;
+        bool by_host;  // InitiateCapture (transaction 5), else the body's shutter
+        const char *command;
+        const char *undo;
+        std::vector<CameraEvent> announced;  // after the command's own events
+    } cases[] = {
+        {"card pulled", false, R"({"command":"card","action":"remove"})",
+         R"({"command":"card","action":"insert"})",
+         {{kEvStoreRemoved, 0, {0x00010001}}, {kEvCaptureComplete, 0, {}}}},
+        {"card pulled from the host's", true, R"({"command":"card","action":"remove"})",
+         R"({"command":"card","action":"insert"})",
+         {{kEvStoreRemoved, 0, {0x00010001}}, {kEvCaptureComplete, 5, {}}}},
+        {"power off", true, R"({"command":"power","action":"off"})",
+         R"({"command":"power","action":"on"})", {}},
+    };
+    for (const auto &c : cases) {
+        const auto images = [&] {
+            std::vector<ObjectHandle> handles;
+            EXPECT_EQ(store.Handles(kAllStorages, kFormatExifJpeg, kAnyParent, &handles), kRcOk);
+            return handles.size();
+        };
+        const std::size_t before = images();
+        if (c.by_host) {
+            ASSERT_EQ(Do(kOpInitiateCapture, {0, 0}).response, kRcOk) << c.what;
+        } else {
+            ASSERT_EQ(Run(R"({"command":"press-shutter"})")["ok"], true) << c.what;
+        }
+        ASSERT_TRUE(timer.Fire()) << c.what;
+        session->TakeEvents();
+        ASSERT_EQ(Run(c.command)["ok"], true) << c.what;
+        EXPECT_FALSE(timer.pending()) << c.what;
+        EXPECT_EQ(session->TakeEvents(), c.announced) << c.what;
+        ASSERT_EQ(Run(c.undo)["ok"], true) << c.what;
+        session->TakeEvents();
+        // One picture of three made and kept; nothing more comes.
+        EXPECT_EQ(images(), before + 1) << c.what;
+        EXPECT_FALSE(timer.Fire()) << c.what;
+    }
+    state->set_timer(nullptr);
+}
+
+TEST_F(Control, CardFillLeavesTheFreeSpaceAskedForAndIsAnnounced)
+{
+    ASSERT_EQ(Run(R"({"command":"press-shutter"})")["ok"], true);
+    session->TakeEvents();
+    const auto free_space = [&] {
+        const Reply info = Do(kOpGetStorageInfo, {0x00010001});
+        std::uint64_t free = 0;
+        for (std::size_t i = 8; i-- > 0;) {
+            free = (free << 8) | info.data.at(14 + i);
+        }
+        return free;
+    };
+    const std::uint64_t left = free_space();
+    EXPECT_EQ(Run(R"({"command":"card","action":"fill","free":1000})"), (json{{"ok", true}}));
+    EXPECT_EQ(free_space(), 1000u);
+    EXPECT_EQ(session->TakeEvents(),
+              (std::vector<CameraEvent>{{kEvStorageInfoChanged, 0, {0x00010001}}}));
+    // The next capture finds no room.
+    EXPECT_EQ(Do(kOpInitiateCapture, {0, 0}).response, kRcStoreFull);
+
+    // More than the card's objects leave, or a card that is out: refused,
+    // nothing changed.
+    const json above = Run(R"({"command":"card","action":"fill","free":)" +
+                           std::to_string(left + 1) + "}");
+    EXPECT_EQ(above["error"], "the card cannot have " + std::to_string(left + 1) +
+                                  " bytes free: what it holds leaves " + std::to_string(left));
+    EXPECT_EQ(free_space(), 1000u);
+    ASSERT_EQ(Run(R"({"command":"card","action":"remove"})")["ok"], true);
+    EXPECT_EQ(Run(R"({"command":"card","action":"fill","free":0})")["error"], "the card is out");
+    ASSERT_EQ(Run(R"({"command":"card","action":"insert"})")["ok"], true);
+    session->TakeEvents();
+    EXPECT_EQ(free_space(), 1000u);
+    // Back to all the objects leave.
+    EXPECT_EQ(Run(R"({"command":"card","action":"fill","free":)" + std::to_string(left) + "}")["ok"],
+              true);
+    EXPECT_EQ(free_space(), left);
 }
 
 TEST_F(Control, SetIsCheckedAsTheHostsSetIsAndAnnounced)

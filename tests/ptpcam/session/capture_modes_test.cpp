@@ -1,14 +1,19 @@
-// Capture as a camera does it: the capture time on each answer, BurstNumber
-// images per InitiateCapture, a card that fills in the middle of a burst,
-// and a capture held open (InitiateOpenCapture, TerminateOpenCapture).
+// Capture as a camera does it: the answer at once and each picture after
+// its capture time, BurstNumber images per InitiateCapture, DeviceBusy
+// while a capture runs, a card that fills in the middle of a burst, a
+// session that ends in the middle of one, and a capture held open
+// (InitiateOpenCapture, TerminateOpenCapture). The camera's timer is run
+// by the test.
 #include <gtest/gtest.h>
 
 #include "../fake_property_source.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/ptp_codes.h"
+#include "ptpcam/session/capture.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
+#include "manual_timer.h"
 #include "requests.h"
 
 namespace camdata {
@@ -18,18 +23,21 @@ namespace {
 using std::chrono::milliseconds;
 using testing::Bytes;
 using testing::FakePropertySource;
+using testing::ManualTimer;
 using testing::Request;
 
 constexpr StorageId kCard = 0x00010001;
 
 // A camera with the standard settings over a card of `capacity` bytes,
-// making 32 by 24 pictures in 150 ms each, a session open.
+// making 32 by 24 pictures in 150 ms each on the test's timer, a session
+// open.
 class CaptureModes : public ::testing::Test {
 protected:
     FakePropertySource source = FakePropertySource::EveryShape("Model F1");
     StandardProperties standard{source, Sizes(), "20261226T010203"};
     EmulatedCamera camera{standard, "Model F1"};
     ImageMaker maker;
+    ManualTimer timer;
     std::unique_ptr<ObjectStore> store;
     std::unique_ptr<CameraState> state;
     std::unique_ptr<Session> session;
@@ -56,6 +64,7 @@ protected:
         setup.sizes = Sizes();
         setup.capture_time = milliseconds(150);
         state = std::make_unique<CameraState>(camera, std::move(setup));
+        state->set_timer(&timer);
         session = std::make_unique<Session>(*state);
         ASSERT_EQ(Do(kOpOpenSession, {1}).response, kRcOk);
     }
@@ -90,24 +99,128 @@ protected:
     }
 };
 
-TEST_F(CaptureModes, ABurstMakesBurstNumberImagesAndTakesTheirTime)
+TEST_F(CaptureModes, AnswersAtOnceAndMakesEachPictureAfterItsCaptureTime)
 {
     const Reply one = Do(kOpInitiateCapture, {0, 0}, {}, 70);
     EXPECT_EQ(one.response, kRcOk);
-    EXPECT_EQ(one.fault.delay, milliseconds(150));
+    EXPECT_EQ(one.fault.delay, milliseconds(0));
+    EXPECT_TRUE(Images().empty());
+    EXPECT_TRUE(session->TakeEvents().empty());
+    ASSERT_TRUE(timer.Fire());
+    ASSERT_EQ(Images().size(), 1u);
+    EXPECT_EQ(session->TakeEvents().back(), (CameraEvent{kEvCaptureComplete, 70, {}}));
+    EXPECT_FALSE(timer.pending());
+
     Set(kPropBurstNumber, 3);
     session->TakeEvents();
+    timer.waits.clear();
     const Reply burst = Do(kOpInitiateCapture, {0, 0}, {}, 71);
     EXPECT_EQ(burst.response, kRcOk);
-    EXPECT_EQ(burst.fault.delay, milliseconds(450));
-    const std::vector<ObjectHandle> images = Images();
-    ASSERT_EQ(images.size(), 4u);
-    EXPECT_EQ(session->TakeEvents(), (std::vector<CameraEvent>{
-                                         {kEvObjectAdded, 71, {images[1]}},
-                                         {kEvObjectAdded, 71, {images[2]}},
-                                         {kEvObjectAdded, 71, {images[3]}},
-                                         {kEvCaptureComplete, 71, {}},
-                                     }));
+    EXPECT_EQ(burst.fault.delay, milliseconds(0));
+    // Each wait makes one picture and announces it; CaptureComplete comes
+    // with the last.
+    const std::vector<ObjectHandle> before = Images();
+    for (std::size_t made = 1; made <= 3; ++made) {
+        ASSERT_TRUE(timer.Fire()) << made;
+        const std::vector<ObjectHandle> images = Images();
+        ASSERT_EQ(images.size(), before.size() + made);
+        std::vector<CameraEvent> expected = {{kEvObjectAdded, 71, {images.back()}}};
+        if (made == 3) {
+            expected.push_back({kEvCaptureComplete, 71, {}});
+        }
+        EXPECT_EQ(session->TakeEvents(), expected) << made;
+    }
+    EXPECT_FALSE(timer.pending());
+    EXPECT_EQ(timer.waits, std::vector<milliseconds>(3, milliseconds(150)));
+}
+
+TEST_F(CaptureModes, ADelayFaultHoldsBackTheAnswerOnly)
+{
+    std::string why;
+    ASSERT_TRUE(state->faults().Add("delay:40", &why)) << why;
+    Set(kPropBurstNumber, 2);
+    timer.waits.clear();
+    const Reply burst = Do(kOpInitiateCapture, {0, 0}, {}, 72);
+    EXPECT_EQ(burst.response, kRcOk);
+    EXPECT_EQ(burst.fault.delay, milliseconds(40));
+    EXPECT_EQ(timer.FireAll(), 2u);
+    EXPECT_EQ(timer.waits, std::vector<milliseconds>(2, milliseconds(150)));
+    EXPECT_EQ(Images().size(), 2u);
+}
+
+TEST_F(CaptureModes, AnswersOtherOperationsAndRefusesAnotherCaptureWhileOneRuns)
+{
+    Set(kPropBurstNumber, 2);
+    ASSERT_EQ(Do(kOpInitiateCapture, {0, 0}, {}, 60).response, kRcOk);
+    ASSERT_TRUE(timer.Fire());
+    const ObjectHandle first = Images().at(0);
+    Session other(*state);
+    ASSERT_EQ(other.Handle(Request(kOpOpenSession, {2}), {}).response, kRcOk);
+    const struct {
+        const char *what;
+        Session *by;
+        std::uint16_t operation;
+        std::vector<std::uint32_t> params;
+        std::uint16_t response;
+    } meanwhile[] = {
+        {"GetDeviceInfo", session.get(), kOpGetDeviceInfo, {}, kRcOk},
+        {"GetObject of the picture made", session.get(), kOpGetObject, {first}, kRcOk},
+        {"GetStorageInfo", &other, kOpGetStorageInfo, {kCard}, kRcOk},
+        {"InitiateCapture", session.get(), kOpInitiateCapture, {0, 0}, kRcDeviceBusy},
+        {"InitiateCapture by another", &other, kOpInitiateCapture, {0, 0}, kRcDeviceBusy},
+        {"InitiateOpenCapture", &other, kOpInitiateOpenCapture, {0, 0}, kRcDeviceBusy},
+    };
+    for (const auto &m : meanwhile) {
+        OperationRequest request = Request(m.operation, {}, 61);
+        for (std::uint32_t p : m.params) {
+            request.params[request.param_count++] = p;
+        }
+        EXPECT_EQ(m.by->Handle(request, {}).response, m.response) << m.what;
+    }
+    // The shutter on the body too.
+    EXPECT_EQ(CaptureImage(*state, 0, 0), kRcDeviceBusy);
+    EXPECT_EQ(Images().size(), 1u);
+    ASSERT_TRUE(timer.Fire());
+    EXPECT_FALSE(timer.pending());
+    EXPECT_EQ(Images().size(), 2u);
+    // Once it is over, another starts.
+    EXPECT_EQ(Do(kOpInitiateCapture, {0, 0}, {}, 62).response, kRcOk);
+    EXPECT_EQ(timer.FireAll(), 2u);
+    EXPECT_EQ(Images().size(), 4u);
+
+    // An open capture keeps InitiateCapture out in the same way.
+    ASSERT_EQ(Do(kOpInitiateOpenCapture, {0, 0}, {}, 63).response, kRcOk);
+    EXPECT_EQ(other.Handle(Request(kOpInitiateCapture, {0, 0}, 64), {}).response, kRcDeviceBusy);
+}
+
+TEST_F(CaptureModes, ASessionThatEndsInABurstKeepsThePicturesMadeSoFar)
+{
+    // Whether the session closes or its connection goes, the rest of the
+    // burst is not made, and the clients still in session hear
+    // CaptureComplete.
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "CloseSession" : "the session's end");
+        Start(256ull * 1024 * 1024);
+        Set(kPropBurstNumber, 4);
+        Session other(*state);
+        ASSERT_EQ(other.Handle(Request(kOpOpenSession, {2}), {}).response, kRcOk);
+        ASSERT_EQ(Do(kOpInitiateCapture, {0, 0}, {}, 50).response, kRcOk);
+        ASSERT_TRUE(timer.Fire());
+        other.TakeEvents();
+        if (close) {
+            ASSERT_EQ(Do(kOpCloseSession, {}, {}, 51).response, kRcOk);
+        } else {
+            session.reset();
+        }
+        EXPECT_FALSE(timer.pending());
+        EXPECT_EQ(Images().size(), 1u);
+        EXPECT_EQ(other.TakeEvents(), (std::vector<CameraEvent>{{kEvCaptureComplete, 50, {}}}));
+        // The camera is free again.
+        EXPECT_EQ(other.Handle(Request(kOpInitiateCapture, {0, 0}, 52), {}).response, kRcOk);
+        EXPECT_EQ(timer.FireAll(), 4u);
+        EXPECT_EQ(Images().size(), 5u);
+        session.reset();
+    }
 }
 
 TEST_F(CaptureModes, ACardThatFillsInABurstKeepsWhatWasMade)
@@ -118,7 +231,9 @@ TEST_F(CaptureModes, ACardThatFillsInABurstKeepsWhatWasMade)
     session->TakeEvents();
     const Reply burst = Do(kOpInitiateCapture, {0, 0}, {}, 80);
     EXPECT_EQ(burst.response, kRcOk);
-    EXPECT_EQ(burst.fault.delay, milliseconds(300));
+    EXPECT_EQ(burst.fault.delay, milliseconds(0));
+    // Two pictures made, then the third finds the card full.
+    EXPECT_EQ(timer.FireAll(), 3u);
     const std::vector<ObjectHandle> images = Images();
     ASSERT_EQ(images.size(), 2u);
     const std::vector<CameraEvent> events = session->TakeEvents();
@@ -131,6 +246,7 @@ TEST_F(CaptureModes, ACardThatFillsInABurstKeepsWhatWasMade)
     const Reply full = Do(kOpInitiateCapture, {0, 0});
     EXPECT_EQ(full.response, kRcStoreFull);
     EXPECT_EQ(full.fault.delay, milliseconds(0));
+    EXPECT_FALSE(timer.pending());
     EXPECT_EQ(Images().size(), 2u);
     EXPECT_TRUE(session->TakeEvents().empty());
 }
@@ -163,6 +279,8 @@ TEST_F(CaptureModes, AnOpenCaptureMakesItsPicturesWhenTerminated)
     // Bulb: one picture, announced with the opening transaction's id.
     const Reply bulb = session->Handle(Request(kOpTerminateOpenCapture, {90}, 95), {});
     EXPECT_EQ(bulb.response, kRcOk);
+    EXPECT_TRUE(Images().empty());
+    EXPECT_EQ(timer.FireAll(), 1u);
     ASSERT_EQ(Images().size(), 1u);
     const std::vector<CameraEvent> events = session->TakeEvents();
     ASSERT_FALSE(events.empty());
@@ -173,7 +291,10 @@ TEST_F(CaptureModes, AnOpenCaptureMakesItsPicturesWhenTerminated)
     Set(kPropStillCaptureMode, 2);
     Set(kPropBurstNumber, 4);
     ASSERT_EQ(Do(kOpInitiateOpenCapture, {0, 0}, {}, 100).response, kRcOk);
-    EXPECT_EQ(Do(kOpTerminateOpenCapture, {100}, {}, 101).fault.delay, milliseconds(600));
+    const Reply continuous = Do(kOpTerminateOpenCapture, {100}, {}, 101);
+    EXPECT_EQ(continuous.response, kRcOk);
+    EXPECT_EQ(continuous.fault.delay, milliseconds(0));
+    EXPECT_EQ(timer.FireAll(), 4u);
     EXPECT_EQ(Images().size(), 5u);
 
     // Another session's end leaves a capture open; its own end closes it
@@ -181,6 +302,7 @@ TEST_F(CaptureModes, AnOpenCaptureMakesItsPicturesWhenTerminated)
     ASSERT_EQ(other.Handle(Request(kOpInitiateOpenCapture, {0, 0}, 110), {}).response, kRcOk);
     session.reset();
     EXPECT_EQ(other.Handle(Request(kOpTerminateOpenCapture, {110}), {}).response, kRcOk);
+    EXPECT_EQ(timer.FireAll(), 4u);
     EXPECT_EQ(Images().size(), 9u);
     {
         Session leaving(*state);

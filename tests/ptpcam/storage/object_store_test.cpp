@@ -265,6 +265,50 @@ TEST_F(ThreeImages, FreeSpaceFollowsWhatTheCardHolds)
     EXPECT_EQ(space.images, space.free / largest);
 }
 
+TEST_F(ThreeImages, FillLeavesTheFreeSpaceAskedForUntilAFormat)
+{
+    const std::uint64_t held = jpegs[0].size() + jpegs[1].size() + jpegs[2].size();
+    const std::uint64_t max = SpaceOf(store).max;
+    std::uint64_t most = 0;
+    // Each fill sets the free space anew, up or down, within what the
+    // objects leave.
+    const struct {
+        std::uint64_t free;
+        std::uint16_t result;
+    } fills[] = {
+        {jpegs[0].size() / 2, kRcOk},
+        {0, kRcOk},
+        {5 * jpegs[0].size(), kRcOk},
+        {max - held, kRcOk},
+        {max - held + 1, kRcInvalidParameter},
+        {max + 1, kRcInvalidParameter},
+        {~std::uint64_t{0}, kRcInvalidParameter},
+    };
+    std::uint64_t free = max - held;
+    for (const auto &f : fills) {
+        EXPECT_EQ(store.Fill(kCard, f.free, &most), f.result) << f.free;
+        if (f.result == kRcOk) {
+            free = f.free;
+        } else {
+            EXPECT_EQ(most, max - held) << f.free;
+        }
+        EXPECT_EQ(SpaceOf(store).free, free) << f.free;  // a refusal changes nothing
+    }
+    // Too little room for the next image: refused as by a full card.
+    ASSERT_EQ(store.Fill(kCard, jpegs[0].size() / 2, &most), kRcOk);
+    EXPECT_EQ(store.Room(kCard, jpegs[0].size()), kRcStoreFull);
+    AddedObjects made;
+    EXPECT_EQ(store.Add(0, Image(4), &made), kRcStoreFull);
+    // A deleted image frees its own bytes; a format frees everything.
+    Handles removed;
+    ASSERT_EQ(store.Delete(added[0].image, kAllFormats, &removed), kRcOk);
+    EXPECT_EQ(SpaceOf(store).free, jpegs[0].size() / 2 + jpegs[0].size());
+    ASSERT_EQ(store.Format(kCard, &removed), kRcOk);
+    EXPECT_EQ(SpaceOf(store).free, max);
+
+    EXPECT_EQ(store.Fill(0x00990001, 0, &most), kRcInvalidStorageId);
+}
+
 TEST(ObjectStore, AFullCardRefusesTheImageAndChangesNothing)
 {
     MadeImage first = Image(1);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,14 +181,9 @@ const camdata::ptpcam::EmulatedCamera &Camera()
 void FuzzControlLines(const std::string &text)
 {
     FuzzCamera camera(Camera());
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
         if (!line.empty() && line[0] == '@') {
             camera.Perform(HostWords(line));
             continue;

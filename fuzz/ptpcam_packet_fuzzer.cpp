@@ -14,10 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/ptpcam_fuzz_camera.h"
 #include "ptpcam/camera.h"
-#include "ptpcam/images/image_maker.h"
 #include "ptpcam/prop_dataset.h"
-#include "ptpcam/property_source.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/storage/object_store.h"
@@ -28,63 +27,8 @@
 
 namespace {
 
-using camdata::ptpcam::PropertySource;
+using camdata_fuzz::Check;
 using Bytes = std::vector<std::uint8_t>;
-
-// A camera with a list, an array and a string property.
-class FuzzSource : public PropertySource {
-public:
-    bool Describe(std::uint16_t code, Bytes *dataset) const override
-    {
-        if (code == 0xD010) {
-            *dataset = {0x10, 0xD0, 0x02, 0x00, 0x01, 0xFF, 0x00, 0x02, 0x02, 0x00, 0x01, 0x03};
-        } else if (code == 0xD02D) {
-            *dataset = {0x2D, 0xD0, 0x06, 0x40, 0x00, 2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,
-                        2, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0x00};
-        } else if (code == 0xD032) {
-            Bytes text(261, 0);
-            text[0] = 3;
-            text[1] = 'F';
-            text[2] = 'Z';
-            *dataset = {0x32, 0xD0, 0xFF, 0xFF, 0x00};
-            dataset->insert(dataset->end(), text.begin(), text.end());
-            dataset->insert(dataset->end(), text.begin(), text.end());
-            dataset->push_back(0x00);
-        } else {
-            return false;
-        }
-        return true;
-    }
-    bool Value(std::uint16_t, Bytes *) const override { return false; }
-};
-
-// Two images of 32 by 24, made once: a fresh card of them for each input.
-const std::vector<camdata::ptpcam::MadeImage> &Images()
-{
-    static const std::vector<camdata::ptpcam::MadeImage> images = [] {
-        const camdata::ptpcam::ImageMaker maker;
-        std::vector<camdata::ptpcam::MadeImage> made;
-        for (std::uint32_t number = 1; number <= 2; ++number) {
-            camdata::ptpcam::ImageRequest wanted;
-            wanted.model_name = "Model FZ";
-            wanted.width = 32;
-            wanted.height = 24;
-            wanted.image_number = number;
-            wanted.thumb_width = 16;
-            wanted.thumb_height = 12;
-            made.push_back(maker.Make(wanted));
-        }
-        return made;
-    }();
-    return images;
-}
-
-void Check(bool condition)
-{
-    if (!condition) {
-        __builtin_trap();
-    }
-}
 
 // The server's bytes are whole packets, each within the bound.
 void CheckWholePackets(const Bytes &out)
@@ -106,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    static const FuzzSource source;
+    static const camdata_fuzz::FuzzSource source;
     static const camdata::ptpcam::EmulatedCamera camera(source, "Model FZ");
 
     const std::size_t chunk = data[0] == 0 ? size : data[0];
@@ -119,18 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     camdata::ptpcam::ClientSlots slots(1, [&next_number] { return ++next_number; });
     // A fresh state for each input: what one input sets, deletes or
     // captures, the next must not see.
-    static const camdata::ptpcam::ImageMaker maker;
     camdata::ptpcam::ObjectStore store;
-    for (const camdata::ptpcam::MadeImage &image : Images()) {
-        camdata::ptpcam::AddedObjects added;
-        Check(store.Add(0, image, &added) == camdata::ptpcam::kRcOk);
-    }
-    camdata::ptpcam::CameraSetup setup;
-    setup.store = &store;
-    setup.images = &maker;
-    setup.sizes.sizes = {camdata::ptpcam::ImageSize{"Tiny", 32, 24}};
-    setup.sizes.thumb_width = 16;
-    setup.sizes.thumb_height = 12;
+    camdata::ptpcam::CameraSetup setup = camdata_fuzz::FuzzCard(&store);
     camdata::ptpcam::CameraState state(camera, std::move(setup));
     camdata::ptpcam::Connection connection(identity, &slots,
                                            camdata::ptpcam::Session::Factory(state), nullptr,

@@ -6,6 +6,7 @@
 
 #include "ptpcam/camera_identity.h"
 #include "ptpcam/control/control_channel.h"
+#include "ptpcam/transport/host_port.h"
 #include "tools/suggestion.h"
 #include "tools/text_quote.h"
 
@@ -158,32 +159,6 @@ bool ParseCardSize(const std::string &text, std::uint64_t *bytes)
     return true;
 }
 
-bool ParseListenAddress(const std::string &text, std::string *host, std::uint16_t *port)
-{
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) {
-        return false;
-    }
-    std::string name = text.substr(0, colon);
-    if (name.front() == '[') {
-        if (name.size() < 3 || name.back() != ']') {
-            return false;
-        }
-        name = name.substr(1, name.size() - 2);
-    } else if (name.find(':') != std::string::npos) {
-        return false;
-    }
-    unsigned long long number = 0;
-    const std::string digits = text.substr(colon + 1);
-    if (digits.find_first_not_of("0123456789") != std::string::npos ||
-        !ParseNumber(digits, 65535, &number)) {
-        return false;
-    }
-    *host = name;
-    *port = static_cast<std::uint16_t>(number);
-    return true;
-}
-
 bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error)
 {
     ServeOptions parsed;
@@ -229,7 +204,7 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             parsed.model = value;
             have_model = true;
         } else if (word == "--listen") {
-            if (!ParseListenAddress(value, &parsed.host, &parsed.port)) {
+            if (!ptpcam::SplitHostPort(value, &parsed.host, &parsed.port)) {
                 *error = "--listen wants HOST:PORT, not '" + value + "'";
                 return false;
             }

@@ -63,9 +63,6 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
 // ("64M": 64 MiB), from 1 to kMaxCardBytes.
 bool ParseCardSize(const std::string &text, std::uint64_t *bytes);
 
-// Splits "HOST:PORT" ("[V6ADDR]:PORT" for IPv6); PORT is 0 to 65535.
-bool ParseListenAddress(const std::string &text, std::string *host, std::uint16_t *port);
-
 extern const char kServeUsage[];
 
 // The options of kServeUsage, in its order ("-h" is --help too).

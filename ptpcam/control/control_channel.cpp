@@ -10,42 +10,13 @@
 #include <asio.hpp>
 
 #include "ptpcam/control/control_request.h"
+#include "ptpcam/transport/host_port.h"
 
 namespace camdata {
 namespace ptpcam {
 namespace {
 
 using Protocol = asio::generic::stream_protocol;
-
-// Splits "HOST:PORT" ("[V6ADDR]:PORT"); PORT is 0 to 65535.
-bool SplitHostPort(const std::string &text, std::string *host, std::uint16_t *port)
-{
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size() ||
-        colon + 6 < text.size()) {
-        return false;
-    }
-    std::string name = text.substr(0, colon);
-    if (name.front() == '[') {
-        if (name.size() < 3 || name.back() != ']') {
-            return false;
-        }
-        name = name.substr(1, name.size() - 2);
-    } else if (name.find(':') != std::string::npos) {
-        return false;
-    }
-    const std::string digits = text.substr(colon + 1);
-    if (digits.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    const unsigned long number = std::stoul(digits);
-    if (number > 65535) {
-        return false;
-    }
-    *host = name;
-    *port = static_cast<std::uint16_t>(number);
-    return true;
-}
 
 }  // namespace
 

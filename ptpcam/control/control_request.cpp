@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "ptpcam/control/json_line.h"
 #include "ptpcam/session/operation_table.h"
 
 namespace camdata {
@@ -283,9 +284,10 @@ bool ParseControlRequest(const json &object, ControlRequest *request, std::strin
 
 bool ParseControlLine(const std::string &line, ControlRequest *request, std::string *error)
 {
-    const json object = json::parse(line, nullptr, false);
-    if (object.is_discarded()) {
-        return Refuse("not JSON: a request is one JSON object on one line", error);
+    json object;
+    std::string why;
+    if (!ParseJsonLine(line, "a request", &object, &why)) {
+        return Refuse(why, error);
     }
     return ParseControlRequest(object, request, error);
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ptpcam/control/json_line.h"
 #include "ptpcam/session/faults.h"
 
 namespace camdata {
@@ -163,9 +164,10 @@ bool ParseScenario(const std::string &text, Scenario *scenario, std::string *err
             return Refuse(number, "more than " + std::to_string(kMaxScenarioSteps) + " steps",
                           error);
         }
-        const json object = json::parse(line, nullptr, false);
-        if (object.is_discarded()) {
-            return Refuse(number, "not JSON: a step is one JSON object on one line", error);
+        json object;
+        std::string why;
+        if (!ParseJsonLine(line, "a step", &object, &why)) {
+            return Refuse(number, why, error);
         }
         ScenarioStep step;
         std::string after_name;

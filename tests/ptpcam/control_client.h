@@ -3,7 +3,9 @@
 #ifndef CAMDATA_TESTS_PTPCAM_CONTROL_CLIENT_H
 #define CAMDATA_TESTS_PTPCAM_CONTROL_CLIENT_H
 
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -89,6 +91,27 @@ public:
         }
         const std::string line = ReadLine(timeout);
         return line.empty() ? nlohmann::json() : nlohmann::json::parse(line, nullptr, false);
+    }
+
+    // Waits until the camera has read every byte sent (the socket's queue
+    // empty: a Unix socket holds what was sent until its peer reads it);
+    // false when it has not within `timeout`.
+    bool Delivered(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            int queued = 0;
+            if (::ioctl(fd_, SIOCOUTQ, &queued) != 0) {
+                return false;
+            }
+            if (queued == 0) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            ::poll(nullptr, 0, 1);
+        }
     }
 
     int fd() const { return fd_; }

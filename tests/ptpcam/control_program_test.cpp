@@ -16,6 +16,7 @@
 
 #include "child_process.h"
 #include "control_client.h"
+#include "controlled_camera.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
 
@@ -33,39 +34,10 @@ using testing::Environment;
 using testing::ReadUntil;
 using testing::Reap;
 using testing::Spawn;
-using testing::StartServer;
 
-class ControlProgram : public ::testing::Test {
+class ControlProgram : public testing::ControlledCamera {
 protected:
-    fs::path folder;
-    std::string socket;
-    Child server;
-    std::string port;
-    std::string log;
-
-    void SetUp() override
-    {
-        char name[] = "/tmp/camdata-control-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
-        socket = (folder / "control").string();
-    }
-    void TearDown() override
-    {
-        if (server.pid > 0) {
-            ::kill(server.pid, SIGTERM);
-            EXPECT_EQ(Reap(server.pid, seconds(10)), 0);
-            ::close(server.out);
-        }
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    void Serve()
-    {
-        ASSERT_TRUE(StartServer({"--model", "Model K10", "--images", "0", "--control", socket},
-                                &server, &port, &log))
-            << log;
-    }
+    void Serve() { ControlledCamera::Serve({"--model", "Model K10", "--images", "0"}); }
     // `camdata serve` with `args` run to its end: its exit status and
     // standard error.
     static std::pair<int, std::string> RunServe(const std::vector<std::string> &args)
@@ -92,10 +64,7 @@ TEST_F(ControlProgram, TheSocketIsItsOwnersAndGoesWithTheCamera)
     ControlClient client;
     ASSERT_TRUE(client.Connect(socket));
     ASSERT_EQ(client.Ask({{"command", "state"}})["ok"], true);
-    ::kill(server.pid, SIGTERM);
-    EXPECT_EQ(Reap(server.pid, seconds(10)), 0);
-    ::close(server.out);
-    server.pid = -1;
+    Stop();
     EXPECT_FALSE(fs::exists(socket));
 }
 

@@ -17,6 +17,7 @@
 
 #include "child_process.h"
 #include "control_client.h"
+#include "controlled_camera.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -32,7 +33,6 @@ using testing::Environment;
 using testing::ReadUntil;
 using testing::Reap;
 using testing::Spawn;
-using testing::StartServer;
 
 const char kModel[] = "Model K10";
 const char kFolder[] = "/store_00010001/DCIM/100CAMDT";
@@ -42,36 +42,14 @@ struct Gphoto2Run {
     std::string output;
 };
 
-class Gphoto2Control : public ::testing::Test {
+class Gphoto2Control : public testing::ControlledCamera {
 protected:
-    fs::path folder;  // HOME, downloads and the control socket
-    Child server;
-    std::string port;
-    std::string log;
     ControlClient control;
-
-    void SetUp() override
-    {
-        char name[] = "/tmp/camdata-control-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override
-    {
-        if (server.pid > 0) {
-            ::kill(server.pid, SIGTERM);
-            EXPECT_EQ(Reap(server.pid, seconds(10)), 0);
-            ::close(server.out);
-        }
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
 
     void Serve(std::vector<std::string> options)
     {
-        const std::string socket = (folder / "control").string();
-        options.insert(options.end(), {"--model", kModel, "--control", socket});
-        ASSERT_TRUE(StartServer(options, &server, &port, &log)) << log;
+        options.insert(options.end(), {"--model", kModel});
+        ASSERT_NO_FATAL_FAILURE(ControlledCamera::Serve(options));
         ASSERT_TRUE(control.Connect(socket)) << log;
     }
 

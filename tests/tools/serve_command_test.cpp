@@ -237,15 +237,30 @@ TEST(ServeOptions, RefuseUsageErrors)
 
 TEST(ServeOptions, SplitListenAddresses)
 {
-    std::string host;
-    std::uint16_t port = 0;
-    ASSERT_TRUE(ParseListenAddress("[::1]:15740", &host, &port));
-    EXPECT_EQ(host, "::1");
-    EXPECT_EQ(port, 15740);
-    ASSERT_TRUE(ParseListenAddress("localhost:0", &host, &port));
-    EXPECT_EQ(host, "localhost");
-    EXPECT_EQ(port, 0);
-    EXPECT_FALSE(ParseListenAddress("[]:1", &host, &port));
+    struct Case {
+        const char *listen;
+        bool read;
+        const char *host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"[::1]:15740", true,  "::1",       15740},
+        {"localhost:0", true,  "localhost", 0},
+        {"h:010",       true,  "h",         10},  // decimal, as --control reads it
+        {"[]:1",        false, "",          0},
+    };
+    for (const Case &c : cases) {
+        Args args({"--model", "X", "--listen", c.listen});
+        ServeOptions o;
+        std::string error;
+        EXPECT_EQ(ParseServeOptions(args.argc(), args.argv(), &o, &error), c.read) << c.listen;
+        if (c.read) {
+            EXPECT_EQ(o.host, c.host);
+            EXPECT_EQ(o.port, c.port);
+        } else {
+            EXPECT_EQ(error, std::string("--listen wants HOST:PORT, not '") + c.listen + "'");
+        }
+    }
 }
 
 // What serve says at its start where its images are not made at the sizes

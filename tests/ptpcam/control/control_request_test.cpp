@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ptpcam/control/control_request.h"
+#include "ptpcam/control/json_line.h"
 #include "ptpcam/ptp_codes.h"
 
 namespace camdata {
@@ -131,6 +132,30 @@ TEST(ControlRequest, RefusesWhatIsNotARequestAndSaysWhy)
         EXPECT_FALSE(ParseControlLine(c.line, &request, &error)) << c.line;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << ": " << error;
         EXPECT_EQ(request.level, 42) << "a refused line changed the request: " << c.line;
+    }
+}
+
+// Copying a value and writing it back out recurse once per level: a line of
+// brackets alone must be refused, not take the camera's stack.
+TEST(ControlRequest, RefusesALineNestedDeeperThanTheBound)
+{
+    struct Case {
+        std::size_t depth;  // arrays within each other in the id
+        bool read;
+    };
+    const Case cases[] = {
+        {kMaxJsonDepth - 1, true},
+        {kMaxJsonDepth,     false},
+        {30000,             false},  // within a line's 64 KiB
+    };
+    for (const Case &c : cases) {
+        const std::string id = std::string(c.depth, '[') + std::string(c.depth, ']');
+        ControlRequest request;
+        std::string error;
+        EXPECT_EQ(ParseControlLine(R"({"command": "state", "id": )" + id + "}", &request, &error),
+                  c.read)
+            << c.depth;
+        EXPECT_EQ(error, c.read ? "" : "a request nests deeper than 32 levels") << c.depth;
     }
 }
 

@@ -105,6 +105,11 @@ TEST(Scenario, RefusesAMalformedFileWithItsLineAndWhatIsWrong)
                                                                              "line 2: \"do\": a scenario cannot know"},
         {good + R"({"at_ms": 1, "do": {"command": "fault", "action": "add", "rule": "delay:1", "client": "first"}})" "\n",
                                                                              "line 2: \"do\": \"fault\" \"client\" is a client's connection number"},
+        // A line of brackets alone: refused, never built (its copy would
+        // take the stack).
+        {good + R"({"at_ms": 1, "do": {"command": "press-shutter", "id": )" + std::string(100000, '[') +
+             std::string(100000, ']') + "}}\n",
+                                                                             "line 2: a step nests deeper than 32 levels"},
     };
     for (const Case &c : cases) {
         Scenario scenario;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #ifndef CAMDATA_INSPECTOR_PATH
 #error "the build defines CAMDATA_INSPECTOR_PATH as the path of the built inspector"
@@ -114,10 +115,26 @@ InspectorRun RunInspectorAs(const std::string &program, const std::vector<std::s
     startup.hStdInput = nullptr;  // no input, as </dev/null
     startup.hStdOutput = out.handle();
     startup.hStdError = error.handle();
+    // Under Wine, on a loaded machine, a start is now and then refused (it
+    // has been the first start of a run, while ctest starts other Wine
+    // programs beside it). What is tested is the inspector's output, so a
+    // start is tried a few times before it counts as a failure.
+    constexpr int kStarts = 5;
+    constexpr DWORD kPauseMs = 200;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(CAMDATA_INSPECTOR_PATH, &command[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        throw std::runtime_error("CreateProcess failed for " + command);
+    DWORD lastError = 0;
+    for (int start = 1;; ++start) {
+        if (CreateProcessA(CAMDATA_INSPECTOR_PATH, &command[0], nullptr, nullptr, TRUE, 0,
+                           nullptr, nullptr, &startup, &process)) {
+            break;
+        }
+        lastError = GetLastError();
+        if (start == kStarts) {
+            throw std::runtime_error("CreateProcess failed for " + command + " (error " +
+                                     std::to_string(lastError) + ", " +
+                                     std::to_string(kStarts) + " tries)");
+        }
+        Sleep(kPauseMs);
     }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;

@@ -1,5 +1,5 @@
 // catalogue_generator ROWS OUTPUT: writes a model catalogue of ROWS rows as
-// a source file in place of lib/data/catalogue.cpp, for a build of the
+// a source file in place of lib/data/model_catalogue.cpp, for a build of the
 // library that shows how its lookups grow with the catalogue. Not shipped
 // data: the rows are shaped like the shipped ones (a model name, a short
 // code, nine quality entries, three image sizes), and every 16th row has an

@@ -23,16 +23,16 @@
 #include "against_limit.h"
 #include "bench_registry.h"
 #include "known_names.h"
-#include "ptpcam/camera.h"
+#include "ptpcam/camera/camera.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
-#include "ptpcam/library_property_source.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/camera/library_property_source.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/transport/packet.h"
-#include "ptpcam/transport/server.h"
+#include "ptpcam/ptpip/packet.h"
+#include "ptpcam/ptpip/server.h"
 
 namespace camdata_bench {
 

@@ -25,15 +25,15 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/ptpcam_fuzz_camera.h"
-#include "ptpcam/camera.h"
+#include "ptpcam/camera/camera.h"
 #include "ptpcam/control/camera_control.h"
 #include "ptpcam/control/camera_report.h"
 #include "ptpcam/control/control_request.h"
 #include "ptpcam/control/scenario.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
-#include "ptpcam/standard_properties.h"
+#include "ptpcam/camera/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ptpcam/images/image_maker.h"
-#include "ptpcam/property_source.h"
+#include "ptpcam/camera/property_source.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/storage/object_store.h"
 

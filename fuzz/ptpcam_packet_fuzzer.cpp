@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "fuzz/ptpcam_fuzz_camera.h"
-#include "ptpcam/camera.h"
-#include "ptpcam/prop_dataset.h"
+#include "ptpcam/camera/camera.h"
+#include "ptpcam/camera/property_dataset.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/transport/client_slots.h"
-#include "ptpcam/transport/connection.h"
-#include "ptpcam/transport/packet.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptpip/client_slots.h"
+#include "ptpcam/ptpip/connection.h"
+#include "ptpcam/ptpip/packet.h"
+#include "ptpcam/ptp/wire_reader.h"
 
 namespace {
 

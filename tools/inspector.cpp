@@ -1,9 +1,9 @@
 #include "tools/inspector.h"
 
-#include "tools/commands.h"
-#include "tools/suggestion.h"
-#include "tools/table.h"
-#include "tools/text_quote.h"
+#include "tools/commands/commands.h"
+#include "tools/text/suggestion.h"
+#include "tools/text/table.h"
+#include "tools/text/text_quote.h"
 
 #ifndef CAMDATA_VERSION_STRING
 #error "the build defines CAMDATA_VERSION_STRING as the project version"

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <utility>
 
-#include "records/list_items.h"
-#include "records/record.h"
+#include "base/list_items.h"
+#include "base/record.h"
 
 namespace camdata {
 namespace catalogue_detail {

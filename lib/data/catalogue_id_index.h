@@ -1,5 +1,5 @@
 // The id index of the catalogue: every model id with the first row that
-// has it, made by the compiler from the rows (data/catalogue.cpp), so that
+// has it, made by the compiler from the rows (data/model_catalogue.cpp), so that
 // a lookup by id hashes the id once and compares it with one entry, seldom
 // two, however many rows the catalogue has, where a search from the first
 // row compares every row in turn.
@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "records/record.h"
+#include "base/record.h"
 
 namespace camdata {
 

@@ -1,6 +1,6 @@
 // The name index of the catalogue: every name that some row answers to,
 // with the first row that answers to it, made by the compiler from the rows
-// (data/catalogue.cpp), so that a lookup by name hashes the name once and
+// (data/model_catalogue.cpp), so that a lookup by name hashes the name once and
 // compares it with one or two entries, where a search from the first row
 // tries every row in turn and searches each alias list.
 //
@@ -29,7 +29,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "records/record.h"
+#include "base/record.h"
 #include "data/model_catalogue.h"
 #include "data/name_index.h"
 
@@ -74,7 +74,7 @@ struct CatalogueNameIndex {
     std::size_t longest;  // the length of the longest name
 };
 
-// The index of the shipped catalogue, beside it in data/catalogue.cpp.
+// The index of the shipped catalogue, beside it in data/model_catalogue.cpp.
 extern const CatalogueNameIndex kCatalogueNameIndex;
 
 // The first slot of a name of `length` characters: the top bits of its

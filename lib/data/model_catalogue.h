@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "data/catalogue_id_index.h"
-#include "records/record.h"
+#include "base/record.h"
 
 namespace camdata {
 

@@ -2,10 +2,10 @@
 // operation that serves it; this is the one place where C++ exceptions stop
 // and become a result code.
 #include "camdata/camdata.h"
-#include "records/catalogue.h"
-#include "records/connection_build.h"
-#include "records/item_query.h"
-#include "records/record.h"
+#include "catalogue/catalogue_lookup.h"
+#include "connection/connection_build.h"
+#include "items/item_query.h"
+#include "base/record.h"
 #include "props/operations.h"
 
 namespace {

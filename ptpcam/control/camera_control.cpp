@@ -6,7 +6,7 @@
 
 #include "ptpcam/control/camera_report.h"
 #include "ptpcam/control/property_value.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/capture.h"
 #include "ptpcam/session/operation_table.h"
 #include "ptpcam/storage/object_store.h"

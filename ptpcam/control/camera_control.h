@@ -22,7 +22,7 @@
 
 #include "ptpcam/control/control_request.h"
 #include "ptpcam/session/camera_state.h"
-#include "ptpcam/transport/server.h"
+#include "ptpcam/ptpip/server.h"
 
 namespace camdata {
 namespace ptpcam {

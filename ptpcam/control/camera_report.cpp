@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ptpcam/control/control_request.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/operation_table.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -10,7 +10,7 @@
 #include <asio.hpp>
 
 #include "ptpcam/control/control_request.h"
-#include "ptpcam/transport/host_port.h"
+#include "ptpcam/ptpip/host_port.h"
 
 namespace camdata {
 namespace ptpcam {

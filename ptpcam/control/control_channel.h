@@ -18,7 +18,7 @@
 #include <string>
 
 #include "ptpcam/control/camera_control.h"
-#include "ptpcam/transport/connection.h"
+#include "ptpcam/ptpip/connection.h"
 
 namespace asio {
 class io_context;

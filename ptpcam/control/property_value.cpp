@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "ptpcam/control/control_request.h"
-#include "ptpcam/ptp_string.h"
-#include "ptpcam/wire_writer.h"
+#include "ptpcam/ptp/ptp_string.h"
+#include "ptpcam/ptp/wire_writer.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -12,7 +12,7 @@
 
 #include "ptpcam/control/camera_control.h"
 #include "ptpcam/control/scenario.h"
-#include "ptpcam/transport/connection.h"
+#include "ptpcam/ptpip/connection.h"
 
 namespace asio {
 class io_context;

@@ -8,7 +8,7 @@
 
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/camera_timer.h"
-#include "ptpcam/transport/server.h"
+#include "ptpcam/ptpip/server.h"
 
 namespace camdata {
 namespace ptpcam {

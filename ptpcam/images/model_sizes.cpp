@@ -5,7 +5,7 @@
 
 #include "camdata/camdata.h"
 #include "ptpcam/images/image_maker.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {

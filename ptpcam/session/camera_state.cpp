@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "ptpcam/ptp_codes.h"
-#include "ptpcam/standard_properties.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/camera/standard_properties.h"
 
 namespace camdata {
 namespace ptpcam {

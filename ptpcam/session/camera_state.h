@@ -17,7 +17,7 @@
 #include <optional>
 #include <utility>
 
-#include "ptpcam/camera.h"
+#include "ptpcam/camera/camera.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
 #include "ptpcam/session/camera_timer.h"

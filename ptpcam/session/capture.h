@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "ptpcam/images/image_maker.h"
-#include "ptpcam/transport/client_session.h"
+#include "ptpcam/ptp/client_session.h"
 
 namespace camdata {
 namespace ptpcam {

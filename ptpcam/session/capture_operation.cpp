@@ -19,14 +19,14 @@
 #include <string>
 
 #include "ptpcam/images/image_maker.h"
-#include "ptpcam/ptp_codes.h"
-#include "ptpcam/ptp_string.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptp/ptp_string.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"
-#include "ptpcam/standard_properties.h"
+#include "ptpcam/camera/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"

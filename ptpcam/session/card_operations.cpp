@@ -12,7 +12,7 @@
 // - CopyObject (the same parameters; the response's parameter is the
 //   copy's handle): ObjectAdded for each object made, then
 //   StorageInfoChanged.
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/handlers.h"
 #include "ptpcam/storage/datasets.h"

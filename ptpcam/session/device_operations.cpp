@@ -1,5 +1,5 @@
 // GetDeviceInfo, OpenSession and CloseSession.
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"

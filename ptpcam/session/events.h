@@ -15,8 +15,8 @@
 #include <map>
 #include <vector>
 
-#include "ptpcam/ptp_codes.h"
-#include "ptpcam/transport/client_session.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptp/client_session.h"
 
 namespace camdata {
 namespace ptpcam {

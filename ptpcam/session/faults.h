@@ -46,7 +46,7 @@
 #include <string>
 #include <vector>
 
-#include "ptpcam/transport/client_session.h"
+#include "ptpcam/ptp/client_session.h"
 
 namespace camdata {
 namespace ptpcam {

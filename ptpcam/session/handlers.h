@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/operation_table.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/transport/client_session.h"
-#include "ptpcam/wire_writer.h"
+#include "ptpcam/ptp/client_session.h"
+#include "ptpcam/ptp/wire_writer.h"
 
 namespace camdata {
 namespace ptpcam {

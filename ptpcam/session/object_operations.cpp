@@ -5,7 +5,7 @@
 // PartialDeletion and announces what went.
 #include <algorithm>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/handlers.h"
 #include "ptpcam/storage/object_store.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/handlers.h"
 
 namespace camdata {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/transport/client_session.h"
-#include "ptpcam/transport/packet.h"
+#include "ptpcam/ptp/client_session.h"
+#include "ptpcam/ptpip/packet.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -1,6 +1,6 @@
 // GetDevicePropDesc, GetDevicePropValue, SetDevicePropValue and
 // ResetDevicePropValue, over the camera's settings.
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/handlers.h"
 

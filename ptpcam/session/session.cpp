@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/capture.h"
 #include "ptpcam/session/handlers.h"
 

@@ -22,8 +22,8 @@
 
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/operation_table.h"
-#include "ptpcam/transport/client_session.h"
-#include "ptpcam/transport/packet.h"
+#include "ptpcam/ptp/client_session.h"
+#include "ptpcam/ptpip/packet.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -26,8 +26,8 @@
 #include <map>
 #include <vector>
 
-#include "ptpcam/camera.h"
-#include "ptpcam/prop_dataset.h"
+#include "ptpcam/camera/camera.h"
+#include "ptpcam/camera/property_dataset.h"
 
 namespace camdata {
 namespace ptpcam {

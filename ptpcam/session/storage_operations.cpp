@@ -1,5 +1,5 @@
 // GetStorageIDs and GetStorageInfo.
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/handlers.h"
 #include "ptpcam/storage/object_store.h"

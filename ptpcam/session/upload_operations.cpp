@@ -12,7 +12,7 @@
 // it, and so does a refused SendObject, so that the host may send again.
 #include <exception>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/handlers.h"
 #include "ptpcam/storage/datasets.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/storage/store_state.h"
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "ptpcam/ptp_string.h"
-#include "ptpcam/wire_reader.h"
-#include "ptpcam/wire_writer.h"
+#include "ptpcam/ptp/ptp_string.h"
+#include "ptpcam/ptp/wire_reader.h"
+#include "ptpcam/ptp/wire_writer.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -13,7 +13,7 @@
 #include "ptpcam/images/capture_time.h"
 #include "ptpcam/images/exif_block.h"
 #include "ptpcam/images/jpeg_codec.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/storage/file_formats.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/storage/store_state.h"

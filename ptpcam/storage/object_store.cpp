@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ptpcam/images/capture_time.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/storage/datasets.h"
 #include "ptpcam/storage/dcf_names.h"
 #include "ptpcam/storage/store_state.h"

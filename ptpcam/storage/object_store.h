@@ -31,7 +31,7 @@
 
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/storage/datasets.h"
-#include "ptpcam/transport/data_source.h"
+#include "ptpcam/ptp/data_source.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -1,6 +1,6 @@
 #include "ptpcam/storage/start_images.h"
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 
 namespace camdata {
 namespace ptpcam {

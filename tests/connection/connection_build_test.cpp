@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "records/allocation_seam.h"
+#include "base/allocation_seam.h"
 #include "camdata/camdata.h"
-#include "records/record.h"
+#include "base/record.h"
 #include "connection/device_block.h"
 #include "connection/scripted_connection.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "records/allocation_seam.h"
+#include "base/allocation_seam.h"
 #include "camdata/camdata.h"
-#include "records/record.h"
+#include "base/record.h"
 #include "connection/scripted_connection.h"
 
 namespace camdata_test {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "records/camera_bytes.h"
-#include "records/capability_lookup.h"
-#include "records/device_info_block.h"
+#include "connection/camera_bytes.h"
+#include "connection/capability_lookup.h"
+#include "connection/device_info_block.h"
 
 namespace camdata {
 namespace {

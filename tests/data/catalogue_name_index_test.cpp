@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "camdata/camdata.h"
-#include "records/catalogue.h"
+#include "catalogue/catalogue_lookup.h"
 #include "data/catalogue_name_index.h"
 #include "data/model_catalogue.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/catalogue.h"
+#include "catalogue/catalogue_lookup.h"
 #include "data/model_catalogue.h"
 
 namespace camdata {

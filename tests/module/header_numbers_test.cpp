@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "camdata/camdata.h"
-#include "records/item_names.h"
+#include "items/item_names.h"
 #include "header_numbers.h"
-#include "props/prop_desc_shapes.h"
+#include "props/property_desc_shapes.h"
 #include "props/property_names.h"
 #include "props/value_encoding.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "records/catalogue.h"
+#include "catalogue/catalogue_lookup.h"
 #include "data/model_catalogue.h"
 #include "data/property_tables.h"
 #include "props/property_tables_view.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "fake_property_source.h"
-#include "ptpcam/camera.h"
-#include "ptpcam/camera_identity.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/camera/camera.h"
+#include "ptpcam/camera/camera_identity.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/operation_table.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 #include "ptp_text.h"
 
 namespace camdata {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ptpcam/transport/client_slots.h"
+#include "ptpcam/ptpip/client_slots.h"
 
 namespace camdata {
 namespace ptpcam {

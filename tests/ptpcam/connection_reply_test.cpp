@@ -7,7 +7,7 @@
 
 #include "ptpip_frames.h"
 #include "scripted_session.h"
-#include "ptpcam/transport/connection.h"
+#include "ptpcam/ptpip/connection.h"
 
 namespace camdata {
 namespace ptpcam {

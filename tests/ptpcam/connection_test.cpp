@@ -5,7 +5,7 @@
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
 #include "ptpcam/session/session.h"
-#include "ptpcam/transport/connection.h"
+#include "ptpcam/ptpip/connection.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ptpcam/property_source.h"
+#include "ptpcam/camera/property_source.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -25,10 +25,10 @@
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
-#include "ptpcam/camera.h"
+#include "ptpcam/camera/camera.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
-#include "ptpcam/transport/server.h"
+#include "ptpcam/ptpip/server.h"
 
 namespace camdata {
 namespace ptpcam {

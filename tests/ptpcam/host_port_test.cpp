@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ptpcam/control/control_channel.h"
-#include "ptpcam/transport/host_port.h"
+#include "ptpcam/ptpip/host_port.h"
 
 namespace camdata {
 namespace ptpcam {

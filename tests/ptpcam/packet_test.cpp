@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fake_property_source.h"
-#include "ptpcam/transport/packet.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptpip/packet.h"
+#include "ptpcam/ptp/ptp_codes.h"
 
 namespace camdata {
 namespace ptpcam {

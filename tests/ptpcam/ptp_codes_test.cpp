@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fake_property_source.h"
-#include "ptpcam/ptp_string.h"
+#include "ptpcam/ptp/ptp_string.h"
 
 namespace camdata {
 namespace ptpcam {

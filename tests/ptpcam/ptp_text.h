@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fake_property_source.h"
-#include "ptpcam/ptp_codes.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptp/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {

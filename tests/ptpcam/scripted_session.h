@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "ptpcam/ptp_codes.h"
-#include "ptpcam/transport/client_session.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptp/client_session.h"
 
 namespace camdata {
 namespace ptpcam {

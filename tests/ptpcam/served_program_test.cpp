@@ -10,7 +10,7 @@
 
 #include "camdata/camdata.h"
 #include "child_process.h"
-#include "ptpcam/camera_identity.h"
+#include "ptpcam/camera/camera_identity.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
 

@@ -16,7 +16,7 @@
 #include "scripted_session.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/transport/server.h"
+#include "ptpcam/ptpip/server.h"
 
 namespace camdata {
 namespace ptpcam {

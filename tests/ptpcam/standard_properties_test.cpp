@@ -2,16 +2,16 @@
 // source does not answer is described, listed and settable back to what
 // it reads; a code the source answers stays the source's; the battery
 // level is the camera's own to change.
-#include "ptpcam/standard_properties.h"
+#include "ptpcam/camera/standard_properties.h"
 
 #include <gtest/gtest.h>
 
 #include "fake_property_source.h"
-#include "ptpcam/camera.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/camera/camera.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/settings.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 #include "session/requests.h"
 
 namespace camdata {

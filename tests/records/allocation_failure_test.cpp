@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "records/allocation_seam.h"
+#include "base/allocation_seam.h"
 #include "camdata/camdata.h"
-#include "records/record.h"
+#include "base/record.h"
 #include "data/model_catalogue.h"
 
 namespace camdata {

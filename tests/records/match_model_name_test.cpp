@@ -4,8 +4,8 @@
 // answers.
 #include <gtest/gtest.h>
 
-#include "records/catalogue.h"
-#include "records/record.h"
+#include "catalogue/catalogue_lookup.h"
+#include "base/record.h"
 
 namespace camdata {
 namespace {

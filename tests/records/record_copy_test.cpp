@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "camdata/camdata.h"
-#include "records/record.h"
+#include "base/record.h"
 #include "data/model_catalogue.h"
 #include "item_bytes.h"
 #include "owned_record.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/arguments.h"
+#include "tools/commands/arguments.h"
 #include "tools/json_value.h"
-#include "tools/json_writer.h"
-#include "tools/number.h"
-#include "tools/prop_desc.h"
-#include "tools/table.h"
-#include "tools/text_quote.h"
+#include "tools/text/json_writer.h"
+#include "tools/text/number.h"
+#include "tools/answers/property_desc.h"
+#include "tools/text/table.h"
+#include "tools/text/text_quote.h"
 
 namespace camdata_test {
 namespace {

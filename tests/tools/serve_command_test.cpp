@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/serve_command.h"
-#include "tools/serve_options.h"
-#include "tools/serve_sizes.h"
+#include "ptpcam/serve/serve_command.h"
+#include "ptpcam/serve/serve_options.h"
+#include "ptpcam/serve/serve_sizes.h"
 
 namespace camdata {
 namespace serve {

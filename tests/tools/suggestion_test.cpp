@@ -1,6 +1,6 @@
 // "Did you mean": which known words are close to a misspelt one, and which
 // are not.
-#include "tools/suggestion.h"
+#include "tools/text/suggestion.h"
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,9 @@
 #include "../session/requests.h"
 #include "ptpcam/control/camera_control.h"
 #include "ptpcam/images/image_maker.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/session.h"
-#include "ptpcam/standard_properties.h"
+#include "ptpcam/camera/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
 
 namespace camdata {

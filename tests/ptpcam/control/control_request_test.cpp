@@ -7,7 +7,7 @@
 
 #include "ptpcam/control/control_request.h"
 #include "ptpcam/control/json_line.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ptpcam/control/scenario.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 
 namespace camdata {
 namespace ptpcam {

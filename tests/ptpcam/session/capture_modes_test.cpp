@@ -8,10 +8,10 @@
 
 #include "../fake_property_source.h"
 #include "ptpcam/images/image_maker.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/capture.h"
 #include "ptpcam/session/session.h"
-#include "ptpcam/standard_properties.h"
+#include "ptpcam/camera/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
 #include "manual_timer.h"
 #include "requests.h"

@@ -11,11 +11,11 @@
 
 #include "../fake_property_source.h"
 #include "ptpcam/images/image_maker.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/storage/datasets.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 #include "requests.h"
 
 namespace camdata {

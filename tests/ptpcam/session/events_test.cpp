@@ -2,7 +2,7 @@
 // client that never takes its events costs a bounded queue.
 #include <gtest/gtest.h>
 
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/events.h"
 #include "requests.h"
 

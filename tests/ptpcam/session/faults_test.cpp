@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../fake_property_source.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/session.h"
 #include "requests.h"
 

@@ -8,11 +8,11 @@
 
 #include "../fake_property_source.h"
 #include "ptpcam/images/image_maker.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/session.h"
-#include "ptpcam/standard_properties.h"
+#include "ptpcam/camera/standard_properties.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 #include "requests.h"
 
 namespace camdata {

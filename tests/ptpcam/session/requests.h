@@ -8,9 +8,9 @@
 
 #include <ostream>
 
-#include "ptpcam/ptp_codes.h"
-#include "ptpcam/transport/client_session.h"
-#include "ptpcam/transport/packet.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptp/client_session.h"
+#include "ptpcam/ptpip/packet.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../fake_property_source.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/session.h"
 #include "requests.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../fake_property_source.h"
-#include "ptpcam/library_property_source.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/camera/library_property_source.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/session.h"
 #include "requests.h"
 

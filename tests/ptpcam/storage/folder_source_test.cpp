@@ -14,9 +14,9 @@
 #include "ptpcam/images/exif_block.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/jpeg_codec.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/storage/object_store.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {

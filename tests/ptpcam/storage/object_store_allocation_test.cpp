@@ -14,7 +14,7 @@
 
 #include "allocation_counter.h"
 #include "ptpcam/images/capture_time.h"
-#include "ptpcam/ptp_codes.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/storage/object_store.h"
 
 namespace camdata {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "golden_bytes.h"
-#include "ptpcam/ptp_codes.h"
-#include "ptpcam/wire_reader.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptp/wire_reader.h"
 
 namespace camdata {
 namespace ptpcam {

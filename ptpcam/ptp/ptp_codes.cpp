@@ -1,0 +1,77 @@
+#include "ptpcam/ptp/ptp_codes.h"
+
+#include <cstddef>
+
+#include "ptpcam/session/operation_table.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+struct CodeName {
+    std::uint16_t code;
+    const char *name;
+};
+
+constexpr CodeName kResponseNames[] = {
+    {kRcOk,                                     "OK"},
+    {kRcGeneralError,                           "GeneralError"},
+    {kRcSessionNotOpen,                         "SessionNotOpen"},
+    {kRcInvalidTransactionId,                   "InvalidTransactionID"},
+    {kRcOperationNotSupported,                  "OperationNotSupported"},
+    {kRcParameterNotSupported,                  "ParameterNotSupported"},
+    {kRcIncompleteTransfer,                     "IncompleteTransfer"},
+    {kRcInvalidStorageId,                       "InvalidStorageID"},
+    {kRcInvalidObjectHandle,                    "InvalidObjectHandle"},
+    {kRcDevicePropNotSupported,                 "DevicePropNotSupported"},
+    {kRcInvalidObjectFormatCode,                "InvalidObjectFormatCode"},
+    {kRcStoreFull,                              "StoreFull"},
+    {kRcObjectWriteProtected,                   "ObjectWriteProtected"},
+    {kRcStoreReadOnly,                          "StoreReadOnly"},
+    {kRcAccessDenied,                           "AccessDenied"},
+    {kRcNoThumbnailPresent,                     "NoThumbnailPresent"},
+    {kRcSelfTestFailed,                         "SelfTestFailed"},
+    {kRcPartialDeletion,                        "PartialDeletion"},
+    {kRcStoreNotAvailable,                      "StoreNotAvailable"},
+    {kRcSpecificationByFormatUnsupported,       "SpecificationByFormatUnsupported"},
+    {kRcNoValidObjectInfo,                      "NoValidObjectInfo"},
+    {kRcInvalidCodeFormat,                      "InvalidCodeFormat"},
+    {kRcUnknownVendorCode,                      "UnknownVendorCode"},
+    {kRcCaptureAlreadyTerminated,               "CaptureAlreadyTerminated"},
+    {kRcDeviceBusy,                             "DeviceBusy"},
+    {kRcInvalidParentObject,                    "InvalidParentObject"},
+    {kRcInvalidDevicePropFormat,                "InvalidDevicePropFormat"},
+    {kRcInvalidDevicePropValue,                 "InvalidDevicePropValue"},
+    {kRcInvalidParameter,                       "InvalidParameter"},
+    {kRcSessionAlreadyOpen,                     "SessionAlreadyOpen"},
+    {kRcTransactionCancelled,                   "TransactionCancelled"},
+    {kRcSpecificationOfDestinationUnsupported,  "SpecificationOfDestinationUnsupported"},
+};
+
+template <std::size_t N>
+const char *Find(const CodeName (&names)[N], std::uint16_t code)
+{
+    for (const CodeName &row : names) {
+        if (row.code == code) {
+            return row.name;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char *OperationName(std::uint16_t code)
+{
+    // The operation table names every operation the camera knows.
+    const Operation *operation = FindOperation(code);
+    return operation != nullptr ? operation->name : nullptr;
+}
+
+const char *ResponseName(std::uint16_t code)
+{
+    return Find(kResponseNames, code);
+}
+
+}  // namespace ptpcam
+}  // namespace camdata

@@ -1,0 +1,74 @@
+// The options of `camdata serve`.
+#ifndef CAMDATA_TOOLS_SERVE_OPTIONS_H
+#define CAMDATA_TOOLS_SERVE_OPTIONS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ptpcam/session/faults.h"
+#include "tools/commands/arguments.h"
+
+namespace camdata {
+namespace serve {
+
+// The images a memory card holds at the start unless --images says.
+constexpr std::uint32_t kDefaultImages = 3;
+// At most this many: each is made at the model's sizes, a few MiB apiece.
+constexpr std::uint32_t kMaxImages = 200;
+constexpr std::uint32_t kMaxStorages = 4;
+// The time one picture takes unless --capture-ms says: about a real
+// camera's, short enough for tests.
+constexpr std::uint32_t kDefaultCaptureMs = 200;
+constexpr std::uint32_t kMaxCaptureMs = 60000;
+// Each memory card's capacity unless --card-size says, and the most it says.
+constexpr std::uint64_t kDefaultCardBytes = 256ull << 20;
+constexpr std::uint64_t kMaxCardBytes = 2ull << 40;
+
+struct ServeOptions {
+    std::string model;
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 15740;
+    bool has_context = false;
+    std::uint32_t context = 0;
+    bool has_images = false;
+    std::uint32_t images = kDefaultImages;
+    std::string files;  // empty: a memory card of made images
+    bool has_storages = false;
+    std::uint32_t storages = 1;
+    std::uint32_t capture_ms = kDefaultCaptureMs;
+    bool has_card_size = false;
+    std::uint64_t card_size = kDefaultCardBytes;
+    ptpcam::FaultRules faults;
+    std::string serial;  // empty: one drawn at random for the run
+    std::string name;    // empty: the camera's default friendly name
+    // Accept an Init Event Request whose connection number names no
+    // client from the address of the one client still waiting for its
+    // event connection.
+    bool any_event_number = false;
+    std::string control;   // empty: no control channel
+    std::string scenario;  // empty: none
+    bool once = false;
+    bool verbose = false;
+    bool json = false;
+    bool help = false;
+};
+
+// Reads argv[1] to argv[argc - 1] (argv[0] is the subcommand's name).
+// Options take their value as the next word or after '='. False with a
+// one-line reason in *error for a usage error.
+bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error);
+
+// Reads a size in bytes, "BYTES" or with a binary suffix K, M or G
+// ("64M": 64 MiB), from 1 to kMaxCardBytes.
+bool ParseCardSize(const std::string &text, std::uint64_t *bytes);
+
+extern const char kServeUsage[];
+
+// The options of kServeUsage, in its order ("-h" is --help too).
+const std::vector<camdata_tool::OptionRow> &ServeOptionRows();
+
+}  // namespace serve
+}  // namespace camdata
+
+#endif  // CAMDATA_TOOLS_SERVE_OPTIONS_H

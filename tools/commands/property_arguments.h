@@ -1,0 +1,23 @@
+// The arguments that the property subcommands share: NAME, CODE and
+// --context N. No --context means a null context reference, which is not
+// the same call as --context 0.
+#ifndef CAMDATA_TOOLS_PROP_ARGUMENTS_H
+#define CAMDATA_TOOLS_PROP_ARGUMENTS_H
+
+#include "tools/commands/command.h"
+#include "tools/answers/property_report.h"
+
+namespace camdata_tool {
+
+// Reads NAME (positional 0), CODE (positional 1, when `with_code`) and
+// --context into *query. On a malformed number stores the usage error in
+// *error and returns false.
+bool ReadPropQuery(const Command &command, const ParsedArguments &arguments, bool with_code,
+                   PropQuery *query, Outcome *error);
+
+// " for \"Model K10\"" plus ", context 4" or ", no context": for messages.
+std::string QueryPhrase(const PropQuery &query);
+
+}  // namespace camdata_tool
+
+#endif  // CAMDATA_TOOLS_PROP_ARGUMENTS_H

@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 // A ratio that the library should stay within; 0 for a benchmark that only
 // reports.
@@ -97,6 +97,6 @@ void RunAgainstLimit(benchmark::State &state, std::size_t calls, double goal, Su
     state.counters[kGoalCounter] = goal;
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench
 
 #endif  // CAMDATA_BENCH_AGAINST_LIMIT_H

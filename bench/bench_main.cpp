@@ -10,7 +10,7 @@
 #include "bench_registry.h"
 #include "ratio_table.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 unsigned char *ResultBuffer()
 {
@@ -18,7 +18,7 @@ unsigned char *ResultBuffer()
     return buffer;
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench
 
 int main(int argc, char **argv)
 {
@@ -35,19 +35,19 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
         return 2;
     }
-    camdata_bench::RegisterPropertyBenchmarks();
-    camdata_bench::RegisterRecordBenchmarks();
-    camdata_bench::RegisterConnectionBenchmarks();
-    camdata_bench::RegisterScaleBenchmarks();
+    camdata::bench::RegisterPropertyBenchmarks();
+    camdata::bench::RegisterRecordBenchmarks();
+    camdata::bench::RegisterConnectionBenchmarks();
+    camdata::bench::RegisterScaleBenchmarks();
 #if defined(CAMDATA_BENCH_GENERATED)
-    camdata_bench::RegisterCatalogueScaleBenchmarks();
+    camdata::bench::RegisterCatalogueScaleBenchmarks();
 #endif
 #if defined(CAMDATA_BENCH_PTPCAM)
-    camdata_bench::RegisterPtpcamBenchmarks();
-    camdata_bench::RegisterImageMakerBenchmarks();
+    camdata::bench::RegisterPtpcamBenchmarks();
+    camdata::bench::RegisterImageMakerBenchmarks();
 #endif
 
-    camdata_bench::RatioTable table;
+    camdata::bench::RatioTable table;
     benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();
     return 0;

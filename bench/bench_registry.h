@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 void RegisterPropertyBenchmarks();
 void RegisterRecordBenchmarks();
@@ -32,6 +32,6 @@ void Register(const std::string &name, Run run)
 // A buffer larger than any result (the name enumeration's 11,444 bytes).
 unsigned char *ResultBuffer();
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench
 
 #endif  // CAMDATA_BENCH_BENCH_REGISTRY_H

@@ -19,7 +19,7 @@
 #include "bench_registry.h"
 #include "camdata/camdata.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 namespace {
 
@@ -224,4 +224,4 @@ void RegisterCatalogueScaleBenchmarks()
     }
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

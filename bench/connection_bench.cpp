@@ -21,7 +21,7 @@
 #include "camdata/sim.h"
 #include "known_names.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 namespace {
 
@@ -198,4 +198,4 @@ void RegisterConnectionBenchmarks()
     RegisterLiveItem(19);
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

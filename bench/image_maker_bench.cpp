@@ -10,7 +10,7 @@
 #include "ptpcam/images/jpeg_codec.h"
 #include "ptpcam/images/test_pattern.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 namespace {
 
 using camdata::ptpcam::EncodeJpeg;
@@ -49,4 +49,4 @@ void RegisterImageMakerBenchmarks()
     });
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

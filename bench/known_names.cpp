@@ -6,7 +6,7 @@
 
 #include "camdata/camdata.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::vector<std::string> KnownNames()
     return names.Take();
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 // Every distinct name, in the order first met.
 std::vector<std::string> KnownNames();
@@ -17,6 +17,6 @@ std::vector<std::string> KnownNames();
 // The model ids of the catalogue, in its order.
 std::vector<std::uint32_t> CatalogueIds();
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench
 
 #endif  // CAMDATA_BENCH_KNOWN_NAMES_H

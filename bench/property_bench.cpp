@@ -18,7 +18,7 @@
 #include "camdata/camdata.h"
 #include "known_names.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 namespace {
 
@@ -250,4 +250,4 @@ void RegisterPropertyBenchmarks()
     RegisterNameEnumeration();
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

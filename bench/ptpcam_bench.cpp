@@ -34,7 +34,7 @@
 #include "ptpcam/ptpip/packet.h"
 #include "ptpcam/ptpip/server.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 namespace {
 
@@ -517,4 +517,4 @@ void RegisterPtpcamBenchmarks()
     RegisterHandshakeDuringLargeGetObject();
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

@@ -7,7 +7,7 @@
 
 #include "against_limit.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 namespace {
 
@@ -115,4 +115,4 @@ void RatioTable::Finalize()
     std::fflush(out);
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 class RatioTable : public benchmark::BenchmarkReporter {
 public:
@@ -38,6 +38,6 @@ private:
     int missed_ = 0;
 };
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench
 
 #endif  // CAMDATA_BENCH_RATIO_TABLE_H

@@ -22,7 +22,7 @@
 #include "floor/interface_floor.h"
 #include "known_names.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 namespace {
 
@@ -389,4 +389,4 @@ void RegisterRecordBenchmarks()
     RegisterItems();
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

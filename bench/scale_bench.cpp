@@ -26,7 +26,7 @@
 #include "against_limit.h"
 #include "bench_registry.h"
 
-namespace camdata_bench {
+namespace camdata::bench {
 
 namespace {
 
@@ -176,4 +176,4 @@ void RegisterScaleBenchmarks()
     }
 }
 
-}  // namespace camdata_bench
+}  // namespace camdata::bench

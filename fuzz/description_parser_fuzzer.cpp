@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     camdata::sim::SimulatedCamera camera(description);
     CamData *record = nullptr;
     if (QsCamDataResetByConnection(&camera, 1, &record) == RESULT_OK) {
-        camdata_fuzz::ReadEveryItem(record);
+        camdata::fuzz::ReadEveryItem(record);
         QsCamDataRelease(record);
     }
     return 0;

@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         return 0;
     }
-    camdata_fuzz::ReadEveryItem(record);
+    camdata::fuzz::ReadEveryItem(record);
     QsCamDataRelease(record);
     return 0;
 }

@@ -10,7 +10,7 @@
 
 #include "camdata/camdata.h"
 
-namespace camdata_fuzz {
+namespace camdata::fuzz {
 
 // The largest item: 19 on a live record, 7 bytes for each of the
 // (0xFFFF - 8) / 6 entries a 16-bit table length can give.
@@ -63,6 +63,6 @@ inline void ReadEveryItem(CamData *record)
     }
 }
 
-}  // namespace camdata_fuzz
+}  // namespace camdata::fuzz
 
 #endif  // CAMDATA_FUZZ_ITEM_READER_H

@@ -40,7 +40,7 @@ namespace {
 
 using camdata::ptpcam::CameraControl;
 using camdata::ptpcam::ControlRequest;
-using camdata_fuzz::Check;
+using camdata::fuzz::Check;
 using nlohmann::json;
 
 // The server around the camera: its power switch, one client (the
@@ -71,7 +71,7 @@ struct FuzzCamera {
     CameraControl control;
 
     explicit FuzzCamera(const camdata::ptpcam::EmulatedCamera &camera)
-        : state(camera, camdata_fuzz::FuzzCard(&store)), session(state), host(session),
+        : state(camera, camdata::fuzz::FuzzCard(&store)), session(state), host(session),
           control(state, host)
     {
         Perform({camdata::ptpcam::kOpOpenSession, 1});
@@ -171,8 +171,8 @@ std::vector<std::uint32_t> HostWords(const std::string &line)
 
 const camdata::ptpcam::EmulatedCamera &Camera()
 {
-    static const camdata_fuzz::FuzzSource source;
-    static const camdata::ptpcam::StandardProperties standard(source, camdata_fuzz::FuzzSizes(),
+    static const camdata::fuzz::FuzzSource source;
+    static const camdata::ptpcam::StandardProperties standard(source, camdata::fuzz::FuzzSizes(),
                                                               "20261226T010203");
     static const camdata::ptpcam::EmulatedCamera camera(standard, "Model FZ");
     return camera;

@@ -13,7 +13,7 @@
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/storage/object_store.h"
 
-namespace camdata_fuzz {
+namespace camdata::fuzz {
 
 inline void Check(bool condition)
 {
@@ -100,6 +100,6 @@ inline camdata::ptpcam::CameraSetup FuzzCard(camdata::ptpcam::ObjectStore *store
     return setup;
 }
 
-}  // namespace camdata_fuzz
+}  // namespace camdata::fuzz
 
 #endif  // CAMDATA_FUZZ_PTPCAM_FUZZ_CAMERA_H

@@ -27,7 +27,7 @@
 
 namespace {
 
-using camdata_fuzz::Check;
+using camdata::fuzz::Check;
 using Bytes = std::vector<std::uint8_t>;
 
 // The server's bytes are whole packets, each within the bound.
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    static const camdata_fuzz::FuzzSource source;
+    static const camdata::fuzz::FuzzSource source;
     static const camdata::ptpcam::EmulatedCamera camera(source, "Model FZ");
 
     const std::size_t chunk = data[0] == 0 ? size : data[0];
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A fresh state for each input: what one input sets, deletes or
     // captures, the next must not see.
     camdata::ptpcam::ObjectStore store;
-    camdata::ptpcam::CameraSetup setup = camdata_fuzz::FuzzCard(&store);
+    camdata::ptpcam::CameraSetup setup = camdata::fuzz::FuzzCard(&store);
     camdata::ptpcam::CameraState state(camera, std::move(setup));
     camdata::ptpcam::Connection connection(identity, &slots,
                                            camdata::ptpcam::Session::Factory(state), nullptr,

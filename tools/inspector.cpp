@@ -9,7 +9,7 @@
 #error "the build defines CAMDATA_VERSION_STRING as the project version"
 #endif
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 Outcome TopLevelUsageError(const std::string &problem)
@@ -190,4 +190,4 @@ std::string NoServeProblem()
 #endif
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

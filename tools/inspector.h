@@ -8,7 +8,7 @@
 
 #include "tools/commands/command.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // `arguments` without the program name. A usage error's help is left in
 // Outcome::help.
@@ -28,6 +28,6 @@ std::string NoServeProblem();
 // The text of `camdata --help`.
 std::string InspectorHelp();
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
 #endif  // CAMDATA_TOOLS_INSPECTOR_H

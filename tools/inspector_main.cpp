@@ -25,26 +25,26 @@ int main(int argc, char **argv)
         return camdata::serve::RunServe(program, 2, serve_help);
     }
 #endif
-    camdata_tool::Outcome outcome;
+    camdata::tool::Outcome outcome;
     try {
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) {
             arguments.emplace_back(argv[i]);
         }
-        outcome = camdata_tool::RunInspector(argc > 0 && argv[0] != nullptr ? argv[0] : "",
+        outcome = camdata::tool::RunInspector(argc > 0 && argv[0] != nullptr ? argv[0] : "",
                                              arguments);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "camdata: %s\n", error.what());
-        return camdata_tool::kExitRefused;
+        return camdata::tool::kExitRefused;
     }
-    if (outcome.status != camdata_tool::kExitSuccess) {
+    if (outcome.status != camdata::tool::kExitSuccess) {
         std::fprintf(stderr, "%s\n", outcome.error.c_str());
         return outcome.status;
     }
     if (std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout) != outcome.out.size() ||
         std::fflush(stdout) != 0) {
         std::fprintf(stderr, "camdata: standard output could not be written\n");
-        return camdata_tool::kExitRefused;
+        return camdata::tool::kExitRefused;
     }
-    return camdata_tool::kExitSuccess;
+    return camdata::tool::kExitSuccess;
 }

@@ -5,8 +5,8 @@
 // and a memcpy per read, free. The benchmark calls it through the PLT as a
 // host calls camdata, so that camdata's time can be held against the cost
 // of the calls themselves.
-#ifndef CAMDATA_BENCH_INTERFACE_FLOOR_H
-#define CAMDATA_BENCH_INTERFACE_FLOOR_H
+#ifndef CAMDATA_BENCH_FLOOR_INTERFACE_FLOOR_H
+#define CAMDATA_BENCH_FLOOR_INTERFACE_FLOOR_H
 
 #include <cstddef>
 #include <cstdint>
@@ -32,4 +32,4 @@ FLOOR_API std::uint32_t FloorGetCamData(FloorRecord *record, std::uint32_t item,
                                         std::uint32_t *size, void *buffer);
 FLOOR_API std::uint32_t FloorRelease(FloorRecord *record);
 
-#endif  // CAMDATA_BENCH_INTERFACE_FLOOR_H
+#endif  // CAMDATA_BENCH_FLOOR_INTERFACE_FLOOR_H

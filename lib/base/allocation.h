@@ -1,8 +1,8 @@
 // The one place where records and their parts get memory. Every allocation
 // of the record code goes through here, so that a test build can make the
 // N-th one fail (see allocation_seam.h in the tests).
-#ifndef CAMDATA_ALLOCATION_H
-#define CAMDATA_ALLOCATION_H
+#ifndef CAMDATA_BASE_ALLOCATION_H
+#define CAMDATA_BASE_ALLOCATION_H
 
 #include <cstddef>
 
@@ -20,4 +20,4 @@ void Release(const void *memory);
 
 }  // namespace camdata
 
-#endif  // CAMDATA_ALLOCATION_H
+#endif  // CAMDATA_BASE_ALLOCATION_H

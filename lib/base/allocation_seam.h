@@ -1,8 +1,8 @@
 // Test builds only (CAMDATA_ALLOCATION_SEAM): lets a test make the N-th
 // allocation of the record code fail, and count what is still allocated.
 // The shipped library is built without it.
-#ifndef CAMDATA_ALLOCATION_SEAM_H
-#define CAMDATA_ALLOCATION_SEAM_H
+#ifndef CAMDATA_BASE_ALLOCATION_SEAM_H
+#define CAMDATA_BASE_ALLOCATION_SEAM_H
 
 #include <cstddef>
 
@@ -30,4 +30,4 @@ void NoteReleased();
 }  // namespace seam
 }  // namespace camdata
 
-#endif  // CAMDATA_ALLOCATION_SEAM_H
+#endif  // CAMDATA_BASE_ALLOCATION_SEAM_H

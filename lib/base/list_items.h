@@ -3,8 +3,8 @@
 // size. The same functions lay them at run time (a record built from a
 // camera) and in the compiler (a catalogue row, whose lists are made once,
 // with the catalogue, so that a read of a copy is one copy of bytes).
-#ifndef CAMDATA_LIST_ITEMS_H
-#define CAMDATA_LIST_ITEMS_H
+#ifndef CAMDATA_BASE_LIST_ITEMS_H
+#define CAMDATA_BASE_LIST_ITEMS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -105,4 +105,4 @@ constexpr LaidLists<Bytes> LayListsOf(const CamData &row)
 
 }  // namespace camdata
 
-#endif  // CAMDATA_LIST_ITEMS_H
+#endif  // CAMDATA_BASE_LIST_ITEMS_H

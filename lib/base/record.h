@@ -1,7 +1,7 @@
 // The CamData record: what the library hands out, and the shape of each
 // catalogue row.
-#ifndef CAMDATA_RECORD_H
-#define CAMDATA_RECORD_H
+#ifndef CAMDATA_BASE_RECORD_H
+#define CAMDATA_BASE_RECORD_H
 
 #include <cstddef>
 #include <cstdint>
@@ -179,4 +179,4 @@ void DestroyRecord(CamData *record);
 
 }  // namespace camdata
 
-#endif  // CAMDATA_RECORD_H
+#endif  // CAMDATA_BASE_RECORD_H

@@ -2,8 +2,8 @@
 // in order: the first row that answers wins. By name it is looked up
 // through its name index (data/catalogue_name_index.h), which holds what
 // MatchModelName answers for every row.
-#ifndef CAMDATA_CATALOGUE_H
-#define CAMDATA_CATALOGUE_H
+#ifndef CAMDATA_CATALOGUE_CATALOGUE_LOOKUP_H
+#define CAMDATA_CATALOGUE_CATALOGUE_LOOKUP_H
 
 #include <cstddef>
 #include <cstdint>
@@ -53,4 +53,4 @@ std::uint32_t CamDataResetByModelName(const char *name, CamData **out) noexcept;
 
 }  // namespace camdata
 
-#endif  // CAMDATA_CATALOGUE_H
+#endif  // CAMDATA_CATALOGUE_CATALOGUE_LOOKUP_H

@@ -1,8 +1,8 @@
 // Character stepping in the system code page. On Windows a double-byte code
 // page has lead bytes whose character takes two bytes; searches step over
 // whole characters. Elsewhere every character is one byte.
-#ifndef CAMDATA_CODE_PAGE_H
-#define CAMDATA_CODE_PAGE_H
+#ifndef CAMDATA_CATALOGUE_CODE_PAGE_H
+#define CAMDATA_CATALOGUE_CODE_PAGE_H
 
 namespace camdata {
 
@@ -19,4 +19,4 @@ const char *FindCharacter(const char *text, char c);
 
 }  // namespace camdata
 
-#endif  // CAMDATA_CODE_PAGE_H
+#endif  // CAMDATA_CATALOGUE_CODE_PAGE_H

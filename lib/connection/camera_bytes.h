@@ -3,8 +3,8 @@
 // bounded by the area the library handed the camera; a read past its end
 // gives zeros, so no count or offset that a camera reports can take a read
 // outside that area.
-#ifndef CAMDATA_CAMERA_BYTES_H
-#define CAMDATA_CAMERA_BYTES_H
+#ifndef CAMDATA_CONNECTION_CAMERA_BYTES_H
+#define CAMDATA_CONNECTION_CAMERA_BYTES_H
 
 #include <cstddef>
 #include <cstdint>
@@ -78,4 +78,4 @@ private:
 
 }  // namespace camdata
 
-#endif  // CAMDATA_CAMERA_BYTES_H
+#endif  // CAMDATA_CONNECTION_CAMERA_BYTES_H

@@ -1,8 +1,8 @@
 // The fields of a record built from a camera that follow from the camera's
 // CapabilityTable. Only capabilities 1, 26, 33, 40, 41 and 51 are read, and
 // in their values only the bits named in capability_fields.cpp.
-#ifndef CAMDATA_CAPABILITY_FIELDS_H
-#define CAMDATA_CAPABILITY_FIELDS_H
+#ifndef CAMDATA_CONNECTION_CAPABILITY_FIELDS_H
+#define CAMDATA_CONNECTION_CAPABILITY_FIELDS_H
 
 #include "connection/capability_lookup.h"
 #include "base/record.h"
@@ -16,4 +16,4 @@ void ApplyCapabilityFields(const CapabilityTable &table, CamData &record);
 
 }  // namespace camdata
 
-#endif  // CAMDATA_CAPABILITY_FIELDS_H
+#endif  // CAMDATA_CONNECTION_CAPABILITY_FIELDS_H

@@ -1,8 +1,8 @@
 // The camera's CapabilityTable: a 16-bit count c, then c packed 32-bit
 // entries. Entry i describes capability i; bit 31 set means present, and
 // bits 0 to 30 are then its value.
-#ifndef CAMDATA_CAPABILITY_LOOKUP_H
-#define CAMDATA_CAPABILITY_LOOKUP_H
+#ifndef CAMDATA_CONNECTION_CAPABILITY_LOOKUP_H
+#define CAMDATA_CONNECTION_CAPABILITY_LOOKUP_H
 
 #include <cstdint>
 
@@ -32,4 +32,4 @@ bool LookupCapability(std::uint16_t index, const CapabilityTable &table, std::ui
 
 }  // namespace camdata
 
-#endif  // CAMDATA_CAPABILITY_LOOKUP_H
+#endif  // CAMDATA_CONNECTION_CAPABILITY_LOOKUP_H

@@ -1,7 +1,7 @@
 // QsCamDataResetByConnection: a record for the camera that the caller's
 // DeviceConnection reaches.
-#ifndef CAMDATA_CONNECTION_BUILD_H
-#define CAMDATA_CONNECTION_BUILD_H
+#ifndef CAMDATA_CONNECTION_CONNECTION_BUILD_H
+#define CAMDATA_CONNECTION_CONNECTION_BUILD_H
 
 #include <cstdint>
 
@@ -24,4 +24,4 @@ std::uint32_t CamDataResetByConnection(DeviceConnection *connection, std::uint32
 
 }  // namespace camdata
 
-#endif  // CAMDATA_CONNECTION_BUILD_H
+#endif  // CAMDATA_CONNECTION_CONNECTION_BUILD_H

@@ -8,8 +8,8 @@
 //               ("Large:J"), height at 20, width at 24
 //   offset 554  thumbnail area: bottom, left, right, top (32-bit each)
 //   offset 652  CapabilityTable: 16-bit count, then 32-bit entries
-#ifndef CAMDATA_DEVICE_INFO_BLOCK_H
-#define CAMDATA_DEVICE_INFO_BLOCK_H
+#ifndef CAMDATA_CONNECTION_DEVICE_INFO_BLOCK_H
+#define CAMDATA_CONNECTION_DEVICE_INFO_BLOCK_H
 
 #include <cstddef>
 #include <cstdint>
@@ -67,4 +67,4 @@ private:
 
 }  // namespace camdata
 
-#endif  // CAMDATA_DEVICE_INFO_BLOCK_H
+#endif  // CAMDATA_CONNECTION_DEVICE_INFO_BLOCK_H

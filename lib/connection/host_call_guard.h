@@ -42,8 +42,8 @@
 //     such an exception as one of their own. Either way such a host must
 //     not let an exception leave an operation: it returns a nonzero result
 //     instead.
-#ifndef CAMDATA_HOST_CALL_GUARD_H
-#define CAMDATA_HOST_CALL_GUARD_H
+#ifndef CAMDATA_CONNECTION_HOST_CALL_GUARD_H
+#define CAMDATA_CONNECTION_HOST_CALL_GUARD_H
 
 #include <cstdint>
 
@@ -85,4 +85,4 @@ std::uint32_t CallHost(Operation &&operation, const UnwindCleanup & /*cleanup*/ 
 }  // namespace camdata
 #endif
 
-#endif  // CAMDATA_HOST_CALL_GUARD_H
+#endif  // CAMDATA_CONNECTION_HOST_CALL_GUARD_H

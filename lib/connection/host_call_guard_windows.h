@@ -3,8 +3,8 @@
 // host_call_guard_win64.cpp for x64), which stops a C++ exception of the
 // Microsoft ABI, and inside a try block, which stops one of the library's
 // own runtime. Included by host_call_guard.h only.
-#ifndef CAMDATA_HOST_CALL_GUARD_WINDOWS_H
-#define CAMDATA_HOST_CALL_GUARD_WINDOWS_H
+#ifndef CAMDATA_CONNECTION_HOST_CALL_GUARD_WINDOWS_H
+#define CAMDATA_CONNECTION_HOST_CALL_GUARD_WINDOWS_H
 
 #include <cstdint>
 #include <type_traits>
@@ -63,4 +63,4 @@ std::uint32_t CallHost(Operation &&operation, const UnwindCleanup &cleanup = Unw
 
 }  // namespace camdata
 
-#endif  // CAMDATA_HOST_CALL_GUARD_WINDOWS_H
+#endif  // CAMDATA_CONNECTION_HOST_CALL_GUARD_WINDOWS_H

@@ -3,8 +3,8 @@
 // first colon, an entry whose token is exactly "KVX" or empty is skipped,
 // then every blank is removed. Of several entries with the same token only
 // the first is taken; four remembered-token slots tell which were taken.
-#ifndef CAMDATA_IMAGE_SIZE_TOKENS_H
-#define CAMDATA_IMAGE_SIZE_TOKENS_H
+#ifndef CAMDATA_CONNECTION_IMAGE_SIZE_TOKENS_H
+#define CAMDATA_CONNECTION_IMAGE_SIZE_TOKENS_H
 
 #include <cstddef>
 
@@ -39,4 +39,4 @@ private:
 
 }  // namespace camdata
 
-#endif  // CAMDATA_IMAGE_SIZE_TOKENS_H
+#endif  // CAMDATA_CONNECTION_IMAGE_SIZE_TOKENS_H

@@ -13,8 +13,8 @@
 // freed before the call returns; exhausted memory, or an exception thrown
 // by the connection, gives RESULT_INVALID_PARAMETER with the buffer as it
 // was.
-#ifndef CAMDATA_LIVE_ITEMS_H
-#define CAMDATA_LIVE_ITEMS_H
+#ifndef CAMDATA_CONNECTION_LIVE_ITEMS_H
+#define CAMDATA_CONNECTION_LIVE_ITEMS_H
 
 #include <cstdint>
 
@@ -37,4 +37,4 @@ std::uint32_t QueryLiveQualityEntries(const CamData &record, std::uint32_t *size
 
 }  // namespace camdata
 
-#endif  // CAMDATA_LIVE_ITEMS_H
+#endif  // CAMDATA_CONNECTION_LIVE_ITEMS_H

@@ -4,8 +4,8 @@
 // the base address of the module that threw, to which the ThrowInfo's
 // offsets are relative). Both forms of the host-call handler test records
 // with it. Windows only.
-#ifndef CAMDATA_MICROSOFT_CXX_EXCEPTION_H
-#define CAMDATA_MICROSOFT_CXX_EXCEPTION_H
+#ifndef CAMDATA_CONNECTION_MICROSOFT_CXX_EXCEPTION_H
+#define CAMDATA_CONNECTION_MICROSOFT_CXX_EXCEPTION_H
 
 #include <windows.h>
 
@@ -35,4 +35,4 @@ inline bool IsMicrosoftCxxException(const EXCEPTION_RECORD &record)
 
 }  // namespace camdata
 
-#endif  // CAMDATA_MICROSOFT_CXX_EXCEPTION_H
+#endif  // CAMDATA_CONNECTION_MICROSOFT_CXX_EXCEPTION_H

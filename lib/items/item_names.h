@@ -2,8 +2,8 @@
 // camdata/names.h holds them, for the library's own C++: the table under
 // its C++ name, its bounds, and the check that it has one row per item in
 // order. The item query itself never reads it.
-#ifndef CAMDATA_ITEM_NAMES_H
-#define CAMDATA_ITEM_NAMES_H
+#ifndef CAMDATA_ITEMS_ITEM_NAMES_H
+#define CAMDATA_ITEMS_ITEM_NAMES_H
 
 #include <cstddef>
 #include <cstdint>
@@ -41,4 +41,4 @@ constexpr const ItemName *FindItemName(std::uint32_t item)
 
 }  // namespace camdata
 
-#endif  // CAMDATA_ITEM_NAMES_H
+#endif  // CAMDATA_ITEMS_ITEM_NAMES_H

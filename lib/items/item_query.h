@@ -1,6 +1,6 @@
 // QsGetCamData: one data item of a record, with the size query.
-#ifndef CAMDATA_ITEM_QUERY_H
-#define CAMDATA_ITEM_QUERY_H
+#ifndef CAMDATA_ITEMS_ITEM_QUERY_H
+#define CAMDATA_ITEMS_ITEM_QUERY_H
 
 #include <cstdint>
 
@@ -20,4 +20,4 @@ void NormaliseThumbnailArea(ThumbnailArea &area);
 
 }  // namespace camdata
 
-#endif  // CAMDATA_ITEM_QUERY_H
+#endif  // CAMDATA_ITEMS_ITEM_QUERY_H

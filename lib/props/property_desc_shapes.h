@@ -8,8 +8,8 @@
 //   then, for the enumeration form only, NumberOfValues (2) and the values.
 //
 // The range form is never produced.
-#ifndef CAMDATA_PROPS_PROP_DESC_SHAPES_H
-#define CAMDATA_PROPS_PROP_DESC_SHAPES_H
+#ifndef CAMDATA_PROPS_PROPERTY_DESC_SHAPES_H
+#define CAMDATA_PROPS_PROPERTY_DESC_SHAPES_H
 
 #include <cstddef>
 #include <cstdint>
@@ -82,4 +82,4 @@ void WriteArrayList(ByteWriter &out, std::uint16_t code, std::uint8_t getSet,
 }  // namespace props
 }  // namespace camdata
 
-#endif  // CAMDATA_PROPS_PROP_DESC_SHAPES_H
+#endif  // CAMDATA_PROPS_PROPERTY_DESC_SHAPES_H

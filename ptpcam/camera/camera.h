@@ -4,8 +4,8 @@
 // in its DeviceInfo and answered by GetDevicePropDesc and GetDevicePropValue.
 // The DeviceInfo lists the operations of the session's operation table,
 // the events the camera raises and JPEG as its capture format.
-#ifndef CAMDATA_PTPCAM_CAMERA_H
-#define CAMDATA_PTPCAM_CAMERA_H
+#ifndef CAMDATA_PTPCAM_CAMERA_CAMERA_H
+#define CAMDATA_PTPCAM_CAMERA_CAMERA_H
 
 #include <cstdint>
 #include <string>
@@ -58,4 +58,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_CAMERA_H
+#endif  // CAMDATA_PTPCAM_CAMERA_CAMERA_H

@@ -2,8 +2,8 @@
 // the PTP/IP GUID made from it, and the friendly name of its Init Command
 // Ack. A host tells two cameras apart by serial number and GUID, so a camera
 // that is given no serial draws one: two instances on one machine differ.
-#ifndef CAMDATA_PTPCAM_CAMERA_IDENTITY_H
-#define CAMDATA_PTPCAM_CAMERA_IDENTITY_H
+#ifndef CAMDATA_PTPCAM_CAMERA_CAMERA_IDENTITY_H
+#define CAMDATA_PTPCAM_CAMERA_CAMERA_IDENTITY_H
 
 #include <cstddef>
 #include <string>
@@ -34,4 +34,4 @@ Guid GuidOfSerial(const std::string &serial);
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_CAMERA_IDENTITY_H
+#endif  // CAMDATA_PTPCAM_CAMERA_CAMERA_IDENTITY_H

@@ -1,7 +1,7 @@
 // The DeviceInfo dataset of the emulated camera: a standard one, written
 // with the counting writer so that its size and bytes come from one layout.
-#ifndef CAMDATA_PTPCAM_DEVICE_INFO_H
-#define CAMDATA_PTPCAM_DEVICE_INFO_H
+#ifndef CAMDATA_PTPCAM_CAMERA_DEVICE_INFO_H
+#define CAMDATA_PTPCAM_CAMERA_DEVICE_INFO_H
 
 #include <cstdint>
 #include <string>
@@ -32,4 +32,4 @@ std::vector<std::uint8_t> BuildDeviceInfo(const DeviceInfoFields &fields);
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_DEVICE_INFO_H
+#endif  // CAMDATA_PTPCAM_CAMERA_DEVICE_INFO_H

@@ -1,8 +1,8 @@
 // The property source of the served program: one model's answers from
 // ZvGetDevicePropDesc and ZvGetDevicePropValue, with the server's context
 // value (or no context reference at all).
-#ifndef CAMDATA_PTPCAM_LIBRARY_PROPERTY_SOURCE_H
-#define CAMDATA_PTPCAM_LIBRARY_PROPERTY_SOURCE_H
+#ifndef CAMDATA_PTPCAM_CAMERA_LIBRARY_PROPERTY_SOURCE_H
+#define CAMDATA_PTPCAM_CAMERA_LIBRARY_PROPERTY_SOURCE_H
 
 #include <cstdint>
 #include <string>
@@ -33,4 +33,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_LIBRARY_PROPERTY_SOURCE_H
+#endif  // CAMDATA_PTPCAM_CAMERA_LIBRARY_PROPERTY_SOURCE_H

@@ -7,8 +7,8 @@
 // value with the bounded reader; one that does not parse exactly (a value
 // running past the end, an unknown DataType or form, bytes left over) is
 // refused rather than guessed at.
-#ifndef CAMDATA_PTPCAM_PROP_DATASET_H
-#define CAMDATA_PTPCAM_PROP_DATASET_H
+#ifndef CAMDATA_PTPCAM_CAMERA_PROPERTY_DATASET_H
+#define CAMDATA_PTPCAM_CAMERA_PROPERTY_DATASET_H
 
 #include <cstddef>
 #include <cstdint>
@@ -61,4 +61,4 @@ bool ValueToWire(std::uint16_t type, const std::vector<std::uint8_t> &value,
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_PROP_DATASET_H
+#endif  // CAMDATA_PTPCAM_CAMERA_PROPERTY_DATASET_H

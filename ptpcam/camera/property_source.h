@@ -1,8 +1,8 @@
 // Where the emulated camera's answers come from. In the served program it
 // is the library's Zv functions (LibraryPropertySource); tests put a table
 // of their own behind it.
-#ifndef CAMDATA_PTPCAM_PROPERTY_SOURCE_H
-#define CAMDATA_PTPCAM_PROPERTY_SOURCE_H
+#ifndef CAMDATA_PTPCAM_CAMERA_PROPERTY_SOURCE_H
+#define CAMDATA_PTPCAM_CAMERA_PROPERTY_SOURCE_H
 
 #include <cstdint>
 #include <vector>
@@ -25,4 +25,4 @@ public:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_PROPERTY_SOURCE_H
+#endif  // CAMDATA_PTPCAM_CAMERA_PROPERTY_SOURCE_H

@@ -21,8 +21,8 @@
 // | 0x5011 | DateTime            | STR      | set    | any text (hosts send "YYYYMMDDThhmmss"); the camera's start |
 // | 0x5013 | StillCaptureMode    | UINT16   | set    | normal, burst; normal |
 // | 0x5018 | BurstNumber         | UINT16   | set    | 1 to 10 in steps of 1; 1 |
-#ifndef CAMDATA_PTPCAM_STANDARD_PROPERTIES_H
-#define CAMDATA_PTPCAM_STANDARD_PROPERTIES_H
+#ifndef CAMDATA_PTPCAM_CAMERA_STANDARD_PROPERTIES_H
+#define CAMDATA_PTPCAM_CAMERA_STANDARD_PROPERTIES_H
 
 #include <cstdint>
 #include <map>
@@ -70,4 +70,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_STANDARD_PROPERTIES_H
+#endif  // CAMDATA_PTPCAM_CAMERA_STANDARD_PROPERTIES_H

@@ -3,8 +3,8 @@
 // much data an operation may send, hands over each whole request with its
 // data, sends the reply it gets as PTP/IP packets, misbehaving on the wire
 // the way the reply's fault says, and sends the events the camera raised.
-#ifndef CAMDATA_PTPCAM_TRANSPORT_CLIENT_SESSION_H
-#define CAMDATA_PTPCAM_TRANSPORT_CLIENT_SESSION_H
+#ifndef CAMDATA_PTPCAM_PTP_CLIENT_SESSION_H
+#define CAMDATA_PTPCAM_PTP_CLIENT_SESSION_H
 
 #include <chrono>
 #include <cstddef>
@@ -109,4 +109,4 @@ using SessionFactory = std::function<std::unique_ptr<ClientSession>(std::uint32_
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_TRANSPORT_CLIENT_SESSION_H
+#endif  // CAMDATA_PTPCAM_PTP_CLIENT_SESSION_H

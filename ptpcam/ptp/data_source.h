@@ -2,8 +2,8 @@
 // on disk). The transport reads them a packet at a time, as the connection
 // drains, so that a transfer holds at most one packet's bytes however large
 // its object, and other clients are answered between its packets.
-#ifndef CAMDATA_PTPCAM_TRANSPORT_DATA_SOURCE_H
-#define CAMDATA_PTPCAM_TRANSPORT_DATA_SOURCE_H
+#ifndef CAMDATA_PTPCAM_PTP_DATA_SOURCE_H
+#define CAMDATA_PTPCAM_PTP_DATA_SOURCE_H
 
 #include <cstddef>
 #include <cstdint>
@@ -30,4 +30,4 @@ struct SourceSlice {
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_TRANSPORT_DATA_SOURCE_H
+#endif  // CAMDATA_PTPCAM_PTP_DATA_SOURCE_H

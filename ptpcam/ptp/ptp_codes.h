@@ -1,6 +1,6 @@
 // The PTP and PTP/IP numbers that the server speaks.
-#ifndef CAMDATA_PTPCAM_PTP_CODES_H
-#define CAMDATA_PTPCAM_PTP_CODES_H
+#ifndef CAMDATA_PTPCAM_PTP_PTP_CODES_H
+#define CAMDATA_PTPCAM_PTP_PTP_CODES_H
 
 #include <cstdint>
 
@@ -177,4 +177,4 @@ const char *ResponseName(std::uint16_t code);
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_PTP_CODES_H
+#endif  // CAMDATA_PTPCAM_PTP_PTP_CODES_H

@@ -4,8 +4,8 @@
 //
 // An 8-bit text that is valid UTF-8 is read as UTF-8; any other is read one
 // byte per character (Latin-1), so every byte string has a faithful form.
-#ifndef CAMDATA_PTPCAM_PTP_STRING_H
-#define CAMDATA_PTPCAM_PTP_STRING_H
+#ifndef CAMDATA_PTPCAM_PTP_PTP_STRING_H
+#define CAMDATA_PTPCAM_PTP_PTP_STRING_H
 
 #include <cstddef>
 #include <cstdint>
@@ -45,4 +45,4 @@ bool ConvertLibraryString(WireReader &reader, WireWriter &writer);
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_PTP_STRING_H
+#endif  // CAMDATA_PTPCAM_PTP_PTP_STRING_H

@@ -1,8 +1,8 @@
 // The one bounded reader for what a client sends and for the datasets the
 // server converts. Every read checks the bytes left first; a read that does
 // not fit fails, stores nothing and leaves the reader where it was.
-#ifndef CAMDATA_PTPCAM_WIRE_READER_H
-#define CAMDATA_PTPCAM_WIRE_READER_H
+#ifndef CAMDATA_PTPCAM_PTP_WIRE_READER_H
+#define CAMDATA_PTPCAM_PTP_WIRE_READER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -87,4 +87,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_WIRE_READER_H
+#endif  // CAMDATA_PTPCAM_PTP_WIRE_READER_H

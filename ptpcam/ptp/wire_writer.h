@@ -5,8 +5,8 @@
 // bytes come from the same code (BuildBytes runs a layout once to count and
 // once to write). A writer never stores past the capacity it was given; a
 // layout that tries is a bug that overflowed() reports.
-#ifndef CAMDATA_PTPCAM_WIRE_WRITER_H
-#define CAMDATA_PTPCAM_WIRE_WRITER_H
+#ifndef CAMDATA_PTPCAM_PTP_WIRE_WRITER_H
+#define CAMDATA_PTPCAM_PTP_WIRE_WRITER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -92,4 +92,4 @@ bool BuildBytes(Layout &&layout, std::vector<std::uint8_t> *out)
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_WIRE_WRITER_H
+#endif  // CAMDATA_PTPCAM_PTP_WIRE_WRITER_H

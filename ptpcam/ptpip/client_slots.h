@@ -6,8 +6,8 @@
 // guessable: each is drawn from std::random_device. An event connection is
 // accepted for a client only from the address its command connection came
 // from, and only once in the client's life.
-#ifndef CAMDATA_PTPCAM_TRANSPORT_CLIENT_SLOTS_H
-#define CAMDATA_PTPCAM_TRANSPORT_CLIENT_SLOTS_H
+#ifndef CAMDATA_PTPCAM_PTPIP_CLIENT_SLOTS_H
+#define CAMDATA_PTPCAM_PTPIP_CLIENT_SLOTS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -63,4 +63,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_TRANSPORT_CLIENT_SLOTS_H
+#endif  // CAMDATA_PTPCAM_PTPIP_CLIENT_SLOTS_H

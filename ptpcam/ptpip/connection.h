@@ -21,8 +21,8 @@
 // from a source (a file) or shared from the camera's memory; meanwhile the
 // caller goes on feeding what the peer sends, and a Cancel of the
 // transaction ends it at the next packet with TransactionCancelled.
-#ifndef CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
-#define CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
+#ifndef CAMDATA_PTPCAM_PTPIP_CONNECTION_H
+#define CAMDATA_PTPCAM_PTPIP_CONNECTION_H
 
 #include <cstdint>
 #include <functional>
@@ -159,4 +159,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_TRANSPORT_CONNECTION_H
+#endif  // CAMDATA_PTPCAM_PTPIP_CONNECTION_H

@@ -1,8 +1,8 @@
 // What a connection sends next: after `delay`, its pieces in order (bytes
 // of its own, and slices of shared bytes sent without a copy), then what
 // becomes of the connection.
-#ifndef CAMDATA_PTPCAM_TRANSPORT_OUTGOING_H
-#define CAMDATA_PTPCAM_TRANSPORT_OUTGOING_H
+#ifndef CAMDATA_PTPCAM_PTPIP_OUTGOING_H
+#define CAMDATA_PTPCAM_PTPIP_OUTGOING_H
 
 #include <chrono>
 #include <cstddef>
@@ -42,4 +42,4 @@ struct Outgoing {
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_TRANSPORT_OUTGOING_H
+#endif  // CAMDATA_PTPCAM_PTPIP_OUTGOING_H

@@ -7,8 +7,8 @@
 // kMaxPacketBytes is malformed: the stream cannot be trusted after it, and
 // the connection closes. The decoder never holds more than one packet's
 // bytes beyond what it was fed.
-#ifndef CAMDATA_PTPCAM_TRANSPORT_PACKET_H
-#define CAMDATA_PTPCAM_TRANSPORT_PACKET_H
+#ifndef CAMDATA_PTPCAM_PTPIP_PACKET_H
+#define CAMDATA_PTPCAM_PTPIP_PACKET_H
 
 #include <array>
 #include <cstddef>
@@ -123,4 +123,4 @@ void AppendProbeResponse(std::vector<std::uint8_t> *out);
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_TRANSPORT_PACKET_H
+#endif  // CAMDATA_PTPCAM_PTPIP_PACKET_H

@@ -18,8 +18,8 @@
 // out, perhaps late, or is kept back, or the event connection closes
 // before it once what it holds has gone out. Run returns once Stop is called or, with `once`, when the
 // first client's session has ended.
-#ifndef CAMDATA_PTPCAM_TRANSPORT_SERVER_H
-#define CAMDATA_PTPCAM_TRANSPORT_SERVER_H
+#ifndef CAMDATA_PTPCAM_PTPIP_SERVER_H
+#define CAMDATA_PTPCAM_PTPIP_SERVER_H
 
 #include <chrono>
 #include <cstddef>
@@ -117,4 +117,4 @@ private:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_TRANSPORT_SERVER_H
+#endif  // CAMDATA_PTPCAM_PTPIP_SERVER_H

@@ -76,8 +76,8 @@ std::string ModelSuggestion(const std::string &model)
     std::vector<std::string> names;
     std::uint32_t result = 0;
     std::string problem;
-    return camdata_tool::ReadEnumeratedNames(&names, &result, &problem)
-               ? camdata_tool::DidYouMeanName(model, names)
+    return camdata::tool::ReadEnumeratedNames(&names, &result, &problem)
+               ? camdata::tool::DidYouMeanName(model, names)
                : "";
 }
 
@@ -114,7 +114,7 @@ int RunServe(const char *program, int argc, char **argv)
     ServeOptions options;
     std::string error;
     if (!ParseServeOptions(argc, argv, &options, &error)) {
-        Say(error + "; try '" + camdata_tool::ProgramName(program) + " serve --help'");
+        Say(error + "; try '" + camdata::tool::ProgramName(program) + " serve --help'");
         return 2;
     }
     if (options.help) {
@@ -255,14 +255,14 @@ int RunServe(const char *program, int argc, char **argv)
     if (options.json) {
         std::string control_fields;
         if (channel != nullptr) {
-            control_fields = ", \"control\": " + camdata_tool::JsonQuote(control_text);
+            control_fields = ", \"control\": " + camdata::tool::JsonQuote(control_text);
             if (!control_address.unix_socket) {
                 control_fields += ", \"control_port\": " + std::to_string(channel->port());
             }
         }
         std::printf("{\"model\": %s, \"host\": %s, \"port\": %u%s}\n",
-                    camdata_tool::JsonQuote(options.model).c_str(),
-                    camdata_tool::JsonQuote(options.host).c_str(),
+                    camdata::tool::JsonQuote(options.model).c_str(),
+                    camdata::tool::JsonQuote(options.host).c_str(),
                     static_cast<unsigned>(server.port()), control_fields.c_str());
         std::fflush(stdout);
     }

@@ -68,9 +68,9 @@ const char kServeUsage[] =
     "                      \"control\": ... with --control)\n"
     "  --help              show this help\n";
 
-const std::vector<camdata_tool::OptionRow> &ServeOptionRows()
+const std::vector<camdata::tool::OptionRow> &ServeOptionRows()
 {
-    static const std::vector<camdata_tool::OptionRow> rows = {
+    static const std::vector<camdata::tool::OptionRow> rows = {
         {"model", true},    {"listen", true},   {"context", true},           {"images", true},
         {"files", true},    {"storages", true}, {"card-size", true},         {"capture-ms", true},
         {"fault", true},    {"serial", true},   {"name", true},              {"any-event-number", false},
@@ -82,9 +82,9 @@ const std::vector<camdata_tool::OptionRow> &ServeOptionRows()
 
 namespace {
 
-const camdata_tool::OptionRow *FindServeOption(const std::string &word)
+const camdata::tool::OptionRow *FindServeOption(const std::string &word)
 {
-    for (const camdata_tool::OptionRow &row : ServeOptionRows()) {
+    for (const camdata::tool::OptionRow &row : ServeOptionRows()) {
         if (word == "--" + row.name) {
             return &row;
         }
@@ -95,7 +95,7 @@ const camdata_tool::OptionRow *FindServeOption(const std::string &word)
 std::vector<std::string> ServeOptionWords()
 {
     std::vector<std::string> words;
-    for (const camdata_tool::OptionRow &row : ServeOptionRows()) {
+    for (const camdata::tool::OptionRow &row : ServeOptionRows()) {
         words.push_back("--" + row.name);
     }
     return words;
@@ -174,14 +174,14 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             word = word.substr(0, equals);
             has_value = true;
         }
-        const camdata_tool::OptionRow *row = FindServeOption(word == "-h" ? "--help" : word);
+        const camdata::tool::OptionRow *row = FindServeOption(word == "-h" ? "--help" : word);
         const bool takes_value = row != nullptr && row->takes_value;
         const bool flag = row != nullptr && !row->takes_value;
         if (!takes_value && !flag) {
             *error = argument.size() > 1 && argument[0] == '-'
-                         ? "unknown option " + camdata_tool::ArgumentQuoted(argument) +
-                               camdata_tool::DidYouMeanArgument(word, ServeOptionWords())
-                         : "unexpected argument " + camdata_tool::ArgumentQuoted(argument);
+                         ? "unknown option " + camdata::tool::ArgumentQuoted(argument) +
+                               camdata::tool::DidYouMeanArgument(word, ServeOptionWords())
+                         : "unexpected argument " + camdata::tool::ArgumentQuoted(argument);
             return false;
         }
         if (takes_value && !has_value) {

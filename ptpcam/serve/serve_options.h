@@ -1,6 +1,6 @@
 // The options of `camdata serve`.
-#ifndef CAMDATA_TOOLS_SERVE_OPTIONS_H
-#define CAMDATA_TOOLS_SERVE_OPTIONS_H
+#ifndef CAMDATA_PTPCAM_SERVE_SERVE_OPTIONS_H
+#define CAMDATA_PTPCAM_SERVE_SERVE_OPTIONS_H
 
 #include <cstdint>
 #include <string>
@@ -66,9 +66,9 @@ bool ParseCardSize(const std::string &text, std::uint64_t *bytes);
 extern const char kServeUsage[];
 
 // The options of kServeUsage, in its order ("-h" is --help too).
-const std::vector<camdata_tool::OptionRow> &ServeOptionRows();
+const std::vector<camdata::tool::OptionRow> &ServeOptionRows();
 
 }  // namespace serve
 }  // namespace camdata
 
-#endif  // CAMDATA_TOOLS_SERVE_OPTIONS_H
+#endif  // CAMDATA_PTPCAM_SERVE_SERVE_OPTIONS_H

@@ -23,10 +23,10 @@ std::string SizesDifference(const std::string &model, const ptpcam::ModelSizes &
                              SizeText(sizes.sizes[0].width, sizes.sizes[0].height) +
                              ", thumbnails at " + SizeText(sizes.thumb_width, sizes.thumb_height);
     if (!sizes.named) {
-        return made + ", the defaults: " + camdata_tool::CatalogueNameRefusal(model);
+        return made + ", the defaults: " + camdata::tool::CatalogueNameRefusal(model);
     }
     if (!sizes.from_catalogue) {
-        return made + ", the defaults: the catalogue record of " + camdata_tool::Quoted(model) +
+        return made + ", the defaults: the catalogue record of " + camdata::tool::Quoted(model) +
                " lists no image size with two sides";
     }
     if (sizes.sizes.size() != sizes.listed) {

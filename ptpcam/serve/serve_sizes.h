@@ -1,8 +1,8 @@
 // What `camdata serve` says at its start about the sizes of the images it
 // makes, where they are not the ones that `camdata show` lists for the
 // model.
-#ifndef CAMDATA_TOOLS_SERVE_SIZES_H
-#define CAMDATA_TOOLS_SERVE_SIZES_H
+#ifndef CAMDATA_PTPCAM_SERVE_SERVE_SIZES_H
+#define CAMDATA_PTPCAM_SERVE_SERVE_SIZES_H
 
 #include <string>
 
@@ -21,4 +21,4 @@ std::string SizesDifference(const std::string &model, const ptpcam::ModelSizes &
 }  // namespace serve
 }  // namespace camdata
 
-#endif  // CAMDATA_TOOLS_SERVE_SIZES_H
+#endif  // CAMDATA_PTPCAM_SERVE_SERVE_SIZES_H

@@ -12,7 +12,7 @@
 #include <malloc.h>
 #endif
 
-namespace camdata_test {
+namespace camdata::test {
 
 inline std::size_t AllocatedBytes(void *block)
 {
@@ -23,6 +23,6 @@ inline std::size_t AllocatedBytes(void *block)
 #endif
 }
 
-}  // namespace camdata_test
+}  // namespace camdata::test
 
 #endif  // CAMDATA_TESTS_CONNECTION_ALLOCATED_BYTES_H

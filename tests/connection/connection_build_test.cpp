@@ -13,7 +13,7 @@
 #include "connection/device_block.h"
 #include "connection/scripted_connection.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -487,4 +487,4 @@ TEST(ConnectionBuild, ExhaustedMemoryOnTheCataloguePath)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

@@ -11,7 +11,7 @@
 #include "base/record.h"
 #include "connection/scripted_connection.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -276,4 +276,4 @@ TEST_F(LiveItems, UnservedItemCodes)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

@@ -9,7 +9,7 @@
 
 #include "connection/scripted_connection.h"
 
-namespace camdata_test {
+namespace camdata::test {
 
 class DeviceBlock {
 public:
@@ -90,6 +90,6 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace camdata_test
+}  // namespace camdata::test
 
 #endif  // CAMDATA_TESTS_CONNECTION_DEVICE_BLOCK_H

@@ -15,7 +15,7 @@
 #include "camdata/camdata.h"
 #include "connection/allocated_bytes.h"
 
-namespace camdata_test {
+namespace camdata::test {
 
 // What one operation does: write `bytes` from the start of its area (or
 // nothing), then return `result`, or throw.
@@ -150,6 +150,6 @@ private:
     std::map<std::uint32_t, std::size_t> calls_;
 };
 
-}  // namespace camdata_test
+}  // namespace camdata::test
 
 #endif  // CAMDATA_TESTS_CONNECTION_SCRIPTED_CONNECTION_H

@@ -23,7 +23,7 @@
 #error "the build defines CAMDATA_PROJECT_VERSION_MAJOR, _MINOR and _PATCH from CMake"
 #endif
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 std::map<std::string, unsigned long> HeaderNumbers()
@@ -209,4 +209,4 @@ TEST(HeaderNumbers, TheModelNamePropertyHoldsTheName)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

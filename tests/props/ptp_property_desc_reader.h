@@ -10,8 +10,8 @@
 // elements. The string type (0xFFFF) is read in this library's own form: a
 // count byte (characters plus one) and a 260-byte field holding the
 // characters, the NUL and zeros to the end of the field.
-#ifndef CAMDATA_TESTS_PROPS_PTP_PROP_DESC_READER_H
-#define CAMDATA_TESTS_PROPS_PTP_PROP_DESC_READER_H
+#ifndef CAMDATA_TESTS_PROPS_PTP_PROPERTY_DESC_READER_H
+#define CAMDATA_TESTS_PROPS_PTP_PROPERTY_DESC_READER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -73,4 +73,4 @@ const char *DataTypeName(std::uint16_t dataType);
 
 }  // namespace ptp
 
-#endif  // CAMDATA_TESTS_PROPS_PTP_PROP_DESC_READER_H
+#endif  // CAMDATA_TESTS_PROPS_PTP_PROPERTY_DESC_READER_H

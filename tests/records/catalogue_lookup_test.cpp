@@ -11,7 +11,7 @@
 #include "item_bytes.h"
 #include "owned_record.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 constexpr uint32_t kCatalogueRows = 41;
@@ -173,4 +173,4 @@ TEST(QsCamDataRelease, NullRecordIsAccepted)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

@@ -1,7 +1,7 @@
 // Expected item bytes, spelled out: little-endian numbers, texts with their
 // NUL, the 72-byte image-size record and the 7-byte quality entry.
-#ifndef CAMDATA_TESTS_CAMDATA_ITEM_BYTES_H
-#define CAMDATA_TESTS_CAMDATA_ITEM_BYTES_H
+#ifndef CAMDATA_TESTS_RECORDS_ITEM_BYTES_H
+#define CAMDATA_TESTS_RECORDS_ITEM_BYTES_H
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace camdata_test {
+namespace camdata::test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -58,6 +58,6 @@ inline Bytes Join(std::initializer_list<Bytes> parts)
     return joined;
 }
 
-}  // namespace camdata_test
+}  // namespace camdata::test
 
-#endif  // CAMDATA_TESTS_CAMDATA_ITEM_BYTES_H
+#endif  // CAMDATA_TESTS_RECORDS_ITEM_BYTES_H

@@ -11,7 +11,7 @@
 #include "item_bytes.h"
 #include "owned_record.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 struct Golden {
@@ -150,4 +150,4 @@ TEST(QsGetCamData, QualityItemsOfACatalogueCopyNeedNoCamera)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

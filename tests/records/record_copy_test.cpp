@@ -13,7 +13,7 @@
 #include "item_bytes.h"
 #include "owned_record.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 using camdata::kModelCatalogue;
@@ -178,4 +178,4 @@ TEST(CatalogueCopy, Item16FollowsTheModelId)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

@@ -11,7 +11,7 @@
 #include "camdata/sim.h"
 #include "sim_samples.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -228,4 +228,4 @@ TEST(SimulatedCamera, InjectedFailures)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

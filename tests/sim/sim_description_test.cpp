@@ -11,7 +11,7 @@
 #include "camdata/sim.h"
 #include "sim_samples.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 using camdata::sim::CameraDescription;
@@ -201,4 +201,4 @@ TEST(SimDescription, RefusesAFileLargerThanTheLimit)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

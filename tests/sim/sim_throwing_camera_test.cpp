@@ -19,7 +19,7 @@
 #include "camdata/sim.h"
 #include "sim_samples.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -143,4 +143,4 @@ INSTANTIATE_TEST_SUITE_P(EachCall, ThrowingCamera, ::testing::ValuesIn(kPosition
                          });
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

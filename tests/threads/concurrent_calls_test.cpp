@@ -18,7 +18,7 @@
 #include "camdata/camdata.h"
 #include "camdata/sim.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -358,4 +358,4 @@ TEST(ConcurrentCalls, ThrowingCamerasMatchOneThread)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

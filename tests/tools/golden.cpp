@@ -8,7 +8,7 @@
 #error "the build defines CAMDATA_GOLDEN_DIR as the folder of the golden files"
 #endif
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 std::string PathOf(const std::string &name) { return std::string(CAMDATA_GOLDEN_DIR) + "/" + name; }
@@ -48,4 +48,4 @@ bool WriteGolden(const std::string &name, const std::string &text)
     return std::fclose(file) == 0 && written;
 }
 
-}  // namespace camdata_test
+}  // namespace camdata::test

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace camdata_test {
+namespace camdata::test {
 
 bool UpdatingGoldens();
 
@@ -18,6 +18,6 @@ bool ReadGolden(const std::string &name, std::string *text);
 // Writes the file; false when it cannot be written.
 bool WriteGolden(const std::string &name, const std::string &text);
 
-}  // namespace camdata_test
+}  // namespace camdata::test
 
 #endif  // CAMDATA_TESTS_TOOLS_GOLDEN_H

@@ -17,7 +17,7 @@
 #error "the build defines CAMDATA_CAMERAS_DIR as the folder of the test cameras"
 #endif
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 // The C runtime's own words for a folder opened as a file.
@@ -357,4 +357,4 @@ TEST(InspectorRefusal, ANameNoTableHoldsIsNotSentToTheProperties)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

@@ -15,7 +15,7 @@
 #error "the build defines CAMDATA_SAMPLES_DIR as the folder of the sample cameras"
 #endif
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 struct GoldenCase {
@@ -81,4 +81,4 @@ TEST(InspectorConnect, ACatalogueModelPrintsWhatShowPrints)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

@@ -17,7 +17,7 @@
 #error "the build defines CAMDATA_CAMERAS_DIR as the folder of the test cameras"
 #endif
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 JsonValue RunJson(std::vector<std::string> arguments)
@@ -405,4 +405,4 @@ TEST(InspectorJson, ConnectShowsRefusedLiveItemsWithTheCamerasResult)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

@@ -15,12 +15,12 @@
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
-using camdata_tool::DecodePropDesc;
-using camdata_tool::PropDesc;
-using camdata_tool::PtpValue;
+using camdata::tool::DecodePropDesc;
+using camdata::tool::PropDesc;
+using camdata::tool::PtpValue;
 
 TEST(InspectorNumber, AcceptsDecimalAndHexUpTo32Bits)
 {
@@ -41,7 +41,7 @@ TEST(InspectorNumber, AcceptsDecimalAndHexUpTo32Bits)
     for (const auto &c : cases) {
         std::uint32_t value = 12345;
         std::string problem;
-        EXPECT_TRUE(camdata_tool::ParseU32(c.text, &value, &problem)) << c.text << ": " << problem;
+        EXPECT_TRUE(camdata::tool::ParseU32(c.text, &value, &problem)) << c.text << ": " << problem;
         EXPECT_EQ(value, c.value) << c.text;
     }
 }
@@ -53,7 +53,7 @@ TEST(InspectorNumber, RejectsMalformedNumbersAndLeavesTheValue)
           " 1", "1 ", "0x-1", "0xg", "1e3", "0b101", "0x 1"}) {
         std::uint32_t value = 12345;
         std::string problem;
-        EXPECT_FALSE(camdata_tool::ParseU32(text, &value, &problem)) << "'" << text << "'";
+        EXPECT_FALSE(camdata::tool::ParseU32(text, &value, &problem)) << "'" << text << "'";
         EXPECT_EQ(value, 12345u) << text;
         EXPECT_FALSE(problem.empty()) << text;
     }
@@ -61,11 +61,11 @@ TEST(InspectorNumber, RejectsMalformedNumbersAndLeavesTheValue)
 
 TEST(InspectorArguments, TakesOptionsAnywhereAndStopsAtDoubleDash)
 {
-    const std::vector<camdata_tool::OptionRow> options = {
+    const std::vector<camdata::tool::OptionRow> options = {
         {"context", true}, {"json", false}, {"help", false}};
-    camdata_tool::ParsedArguments parsed;
+    camdata::tool::ParsedArguments parsed;
     std::string problem;
-    ASSERT_TRUE(camdata_tool::ParseArguments(
+    ASSERT_TRUE(camdata::tool::ParseArguments(
         {"--json", "Model K10", "--context=4", "0xD00A", "--", "--help", "-"}, options, &parsed,
         &problem))
         << problem;
@@ -77,7 +77,7 @@ TEST(InspectorArguments, TakesOptionsAnywhereAndStopsAtDoubleDash)
               (std::vector<std::string>{"Model K10", "0xD00A", "--help", "-"}));
 
     ASSERT_TRUE(
-        camdata_tool::ParseArguments({"-h", "--context", "", "x"}, options, &parsed, &problem));
+        camdata::tool::ParseArguments({"-h", "--context", "", "x"}, options, &parsed, &problem));
     EXPECT_TRUE(parsed.Has("help"));
     EXPECT_EQ(*parsed.Value("context"), "");
     EXPECT_EQ(parsed.Value("json"), nullptr);
@@ -85,7 +85,7 @@ TEST(InspectorArguments, TakesOptionsAnywhereAndStopsAtDoubleDash)
 
 TEST(InspectorArguments, NamesEachProblem)
 {
-    const std::vector<camdata_tool::OptionRow> options = {{"context", true}, {"json", false}};
+    const std::vector<camdata::tool::OptionRow> options = {{"context", true}, {"json", false}};
     const struct {
         std::vector<std::string> arguments;
         const char *problem;
@@ -99,9 +99,9 @@ TEST(InspectorArguments, NamesEachProblem)
         {{"-7"}, "'-7': numbers are unsigned"},
     };
     for (const auto &c : cases) {
-        camdata_tool::ParsedArguments parsed;
+        camdata::tool::ParsedArguments parsed;
         std::string problem;
-        const bool ok = camdata_tool::ParseArguments(c.arguments, options, &parsed, &problem);
+        const bool ok = camdata::tool::ParseArguments(c.arguments, options, &parsed, &problem);
         EXPECT_EQ(ok, std::string(c.problem).empty()) << c.arguments[0];
         EXPECT_EQ(problem, c.problem);
     }
@@ -125,10 +125,10 @@ TEST(InspectorJsonWriter, EscapesEveryStringIntoValidJson)
         {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},  // a surrogate
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(camdata_tool::JsonQuote(c.text), c.quoted);
+        EXPECT_EQ(camdata::tool::JsonQuote(c.text), c.quoted);
         JsonValue parsed;
         std::string problem;
-        EXPECT_TRUE(ParseJson(camdata_tool::JsonQuote(c.text), &parsed, &problem)) << problem;
+        EXPECT_TRUE(ParseJson(camdata::tool::JsonQuote(c.text), &parsed, &problem)) << problem;
     }
 }
 
@@ -153,14 +153,14 @@ TEST(InspectorTextQuote, EscapesEveryByteOutsidePrintableAscii)
         {" ~", "\" ~\"", "' ~'"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(camdata_tool::Quoted(c.text), c.quoted);
-        EXPECT_EQ(camdata_tool::ArgumentQuoted(c.text), c.argument);
+        EXPECT_EQ(camdata::tool::Quoted(c.text), c.quoted);
+        EXPECT_EQ(camdata::tool::ArgumentQuoted(c.text), c.argument);
     }
 }
 
 TEST(InspectorJsonWriter, WritesNestedDocumentsAndNothingWhileOpen)
 {
-    camdata_tool::JsonWriter json;
+    camdata::tool::JsonWriter json;
     json.BeginObject();
     json.Member("name", "Model K10");
     json.Member("id", std::uint64_t{257});
@@ -198,8 +198,8 @@ TEST(InspectorJsonWriter, WritesNestedDocumentsAndNothingWhileOpen)
 
 TEST(InspectorTable, AlignsColumnsWithoutTrailingBlanks)
 {
-    using camdata_tool::Align;
-    camdata_tool::Table table({{"#", Align::kRight},
+    using camdata::tool::Align;
+    camdata::tool::Table table({{"#", Align::kRight},
                                {"label", Align::kLeft},
                                {"width", Align::kRight},
                                {"note", Align::kLeft}});
@@ -385,4 +385,4 @@ TEST(InspectorPropDesc, RefusesDatasetsThatDoNotFitTheirLayout)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

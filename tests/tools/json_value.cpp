@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace camdata_test {
+namespace camdata::test {
 
 namespace {
 const JsonValue &NullValue()
@@ -118,4 +118,4 @@ bool ParseJson(const std::string &text, JsonValue *value, std::string *error)
     return true;
 }
 
-}  // namespace camdata_test
+}  // namespace camdata::test

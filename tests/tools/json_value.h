@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace camdata_test {
+namespace camdata::test {
 
 class JsonValue {
 public:
@@ -47,6 +47,6 @@ private:
 // malformed document stores where and why in *error and returns false.
 bool ParseJson(const std::string &text, JsonValue *value, std::string *error);
 
-}  // namespace camdata_test
+}  // namespace camdata::test
 
 #endif  // CAMDATA_TESTS_TOOLS_JSON_VALUE_H

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 TEST(JsonValue, ReadsWellFormedDocumentsOnly)
@@ -63,4 +63,4 @@ TEST(JsonValue, LooksUpMembersItemsAndNumbers)
 }
 
 }  // namespace
-}  // namespace camdata_test
+}  // namespace camdata::test

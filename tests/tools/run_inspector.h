@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace camdata_test {
+namespace camdata::test {
 
 struct InspectorRun {
     int status;  // the exit status; 128 + N when signal N ended the program
@@ -22,6 +22,6 @@ InspectorRun RunInspector(const std::vector<std::string> &arguments);
 // The command line, for failure messages.
 std::string CommandLine(const std::vector<std::string> &arguments);
 
-}  // namespace camdata_test
+}  // namespace camdata::test
 
 #endif  // CAMDATA_TESTS_TOOLS_RUN_INSPECTOR_H

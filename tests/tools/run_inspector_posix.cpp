@@ -14,7 +14,7 @@
 
 extern char **environ;
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 std::string ShellQuoted(const std::string &text)
@@ -118,4 +118,4 @@ InspectorRun RunInspector(const std::vector<std::string> &arguments)
     return RunInspectorAs("camdata", arguments);
 }
 
-}  // namespace camdata_test
+}  // namespace camdata::test

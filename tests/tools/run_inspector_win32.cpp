@@ -14,7 +14,7 @@
 #error "the build defines CAMDATA_INSPECTOR_PATH as the path of the built inspector"
 #endif
 
-namespace camdata_test {
+namespace camdata::test {
 namespace {
 
 // One argument as the C runtime's command-line parser reads it back:
@@ -149,4 +149,4 @@ InspectorRun RunInspector(const std::vector<std::string> &arguments)
     return RunInspectorAs("camdata", arguments);
 }
 
-}  // namespace camdata_test
+}  // namespace camdata::test

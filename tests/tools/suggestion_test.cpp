@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 const std::vector<std::string> kCommands = {"models", "show",  "names",   "prop", "props",
@@ -65,4 +65,4 @@ TEST(DidYouMean, QuotesArgumentsAndNamesTheirOwnWay)
 }
 
 }  // namespace
-}  // namespace camdata_tool
+}  // namespace camdata::tool

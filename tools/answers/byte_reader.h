@@ -2,14 +2,14 @@
 // little-endian loads that never go past the end. A read past the end fails,
 // yields zero, and leaves the reader failed, so a decoder may read a whole
 // layout and check ok() once.
-#ifndef CAMDATA_TOOLS_BYTE_READER_H
-#define CAMDATA_TOOLS_BYTE_READER_H
+#ifndef CAMDATA_TOOLS_ANSWERS_BYTE_READER_H
+#define CAMDATA_TOOLS_ANSWERS_BYTE_READER_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 class ByteReader {
 public:
@@ -74,6 +74,6 @@ private:
     bool ok_ = true;
 };
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_BYTE_READER_H
+#endif  // CAMDATA_TOOLS_ANSWERS_BYTE_READER_H

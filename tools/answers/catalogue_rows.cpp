@@ -4,7 +4,7 @@
 #include "tools/text/hex.h"
 #include "tools/answers/record_handle.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 // The text of an item that holds one NUL-terminated text; false when the
@@ -120,4 +120,4 @@ const CatalogueRow *RowCarrying(const std::vector<CatalogueRow> &rows, const std
     return nullptr;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

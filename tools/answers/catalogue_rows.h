@@ -1,14 +1,14 @@
 // The catalogue as `camdata models` lists it: each row's index, model id,
 // name and alias list, read through the exported functions; and which
 // rows carry a name that no row answers to.
-#ifndef CAMDATA_TOOLS_CATALOGUE_ROWS_H
-#define CAMDATA_TOOLS_CATALOGUE_ROWS_H
+#ifndef CAMDATA_TOOLS_ANSWERS_CATALOGUE_ROWS_H
+#define CAMDATA_TOOLS_ANSWERS_CATALOGUE_ROWS_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 struct CatalogueRow {
     std::uint32_t index;
@@ -33,6 +33,6 @@ std::vector<std::string> AnsweredNames(const CatalogueRow &row);
 // row does.
 const CatalogueRow *RowCarrying(const std::vector<CatalogueRow> &rows, const std::string &name);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_CATALOGUE_ROWS_H
+#endif  // CAMDATA_TOOLS_ANSWERS_CATALOGUE_ROWS_H

@@ -6,7 +6,7 @@
 #include "camdata/camdata.h"
 #include "tools/answers/byte_reader.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 bool ReadEnumeratedNames(std::vector<std::string> *names, std::uint32_t *result,
                          std::string *problem)
@@ -51,4 +51,4 @@ bool ReadEnumeratedNames(std::vector<std::string> *names, std::uint32_t *result,
     return true;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -8,7 +8,7 @@
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 std::string Dec(std::uint64_t value) { return std::to_string(value); }
@@ -217,4 +217,4 @@ void WriteItemsJson(JsonWriter &json, const std::vector<DecodedItem> &items)
     json.EndArray();
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -2,8 +2,8 @@
 // print them: for people, one aligned table with the image sizes and the
 // quality entries below it; for scripts, the "items" array of a JSON
 // document.
-#ifndef CAMDATA_TOOLS_ITEM_REPORT_H
-#define CAMDATA_TOOLS_ITEM_REPORT_H
+#ifndef CAMDATA_TOOLS_ANSWERS_ITEM_REPORT_H
+#define CAMDATA_TOOLS_ANSWERS_ITEM_REPORT_H
 
 #include <vector>
 
@@ -12,7 +12,7 @@
 #include "tools/text/json_writer.h"
 #include "tools/answers/model_items.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // Reads the twenty items of `record` for `command`. When the library
 // refuses an item that is not live, or answers bytes that do not fit an
@@ -27,6 +27,6 @@ std::string ItemReportText(const std::vector<DecodedItem> &items);
 // The member "items": one object per item, in order.
 void WriteItemsJson(JsonWriter &json, const std::vector<DecodedItem> &items);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_ITEM_REPORT_H
+#endif  // CAMDATA_TOOLS_ANSWERS_ITEM_REPORT_H

@@ -4,7 +4,7 @@
 #include "tools/answers/byte_reader.h"
 #include "tools/answers/record_handle.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 constexpr std::size_t kImageSizeRecordBytes = CAMDATA_IMAGE_SIZE_RECORD_BYTES;
@@ -142,4 +142,4 @@ std::uint32_t ReadModelItems(CamData *record, std::vector<DecodedItem> *items,
     return RESULT_OK;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -1,7 +1,7 @@
 // The twenty data items of a camera data record, read through QsGetCamData
 // and decoded from their byte layouts.
-#ifndef CAMDATA_TOOLS_MODEL_ITEMS_H
-#define CAMDATA_TOOLS_MODEL_ITEMS_H
+#ifndef CAMDATA_TOOLS_ANSWERS_MODEL_ITEMS_H
+#define CAMDATA_TOOLS_ANSWERS_MODEL_ITEMS_H
 
 #include <cstdint>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include "camdata/camdata.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 enum class ItemKind {
     kHex16,         // a 16-bit code or flag, shown in hex
@@ -72,6 +72,6 @@ struct DecodedItem {
 std::uint32_t ReadModelItems(CamData *record, std::vector<DecodedItem> *items,
                              std::uint32_t *item_failed, std::string *problem);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_MODEL_ITEMS_H
+#endif  // CAMDATA_TOOLS_ANSWERS_MODEL_ITEMS_H

@@ -4,7 +4,7 @@
 
 #include "camdata/camdata.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 template <typename Ask>
@@ -50,4 +50,4 @@ PropAnswer AskPropValue(const std::string &model, std::uint32_t code)
     });
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

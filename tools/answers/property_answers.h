@@ -1,13 +1,13 @@
 // The library's property answers, each as a size query followed by a call
 // with a buffer of the reported size and the same arguments.
-#ifndef CAMDATA_TOOLS_PROP_SOURCE_H
-#define CAMDATA_TOOLS_PROP_SOURCE_H
+#ifndef CAMDATA_TOOLS_ANSWERS_PROPERTY_ANSWERS_H
+#define CAMDATA_TOOLS_ANSWERS_PROPERTY_ANSWERS_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 struct PropAnswer {
     std::uint32_t result = 0;         // RESULT_OK, or the refusal
@@ -23,6 +23,6 @@ PropAnswer AskPropDesc(const std::string &model, std::uint32_t code, const std::
 // ZvGetDevicePropValue (its ignored fifth argument is 0).
 PropAnswer AskPropValue(const std::string &model, std::uint32_t code);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_PROP_SOURCE_H
+#endif  // CAMDATA_TOOLS_ANSWERS_PROPERTY_ANSWERS_H

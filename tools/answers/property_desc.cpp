@@ -3,7 +3,7 @@
 #include "tools/answers/byte_reader.h"
 #include "tools/text/hex.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 const char *FormName(std::uint8_t form_flag)
 {
@@ -79,4 +79,4 @@ bool DecodePropDesc(const std::uint8_t *bytes, std::size_t size, PropDesc *desc,
     return true;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

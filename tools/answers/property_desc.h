@@ -1,8 +1,8 @@
 // The PTP DevicePropDesc dataset, decoded: code, DataType, GetSet, the
 // factory default and current values, and the form (none, range or
 // enumeration) with its values.
-#ifndef CAMDATA_TOOLS_PROP_DESC_H
-#define CAMDATA_TOOLS_PROP_DESC_H
+#ifndef CAMDATA_TOOLS_ANSWERS_PROPERTY_DESC_H
+#define CAMDATA_TOOLS_ANSWERS_PROPERTY_DESC_H
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include "tools/answers/ptp_value.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 constexpr std::uint8_t kFormNone = 0x00;
 constexpr std::uint8_t kFormRange = 0x01;
@@ -38,6 +38,6 @@ const char *FormName(std::uint8_t form_flag);
 bool DecodePropDesc(const std::uint8_t *bytes, std::size_t size, PropDesc *desc,
                     std::string *problem);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_PROP_DESC_H
+#endif  // CAMDATA_TOOLS_ANSWERS_PROPERTY_DESC_H

@@ -5,7 +5,7 @@
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 std::string ContextText(const PropQuery &query)
 {
@@ -150,4 +150,4 @@ std::string PropReportJson(const PropQuery &query, const std::vector<std::uint8_
     return json.Document();
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -1,8 +1,8 @@
 // A decoded property description as `camdata prop` prints it: for people,
 // a field list and an aligned table of the supported values; for scripts,
 // one JSON document.
-#ifndef CAMDATA_TOOLS_PROP_REPORT_H
-#define CAMDATA_TOOLS_PROP_REPORT_H
+#ifndef CAMDATA_TOOLS_ANSWERS_PROPERTY_REPORT_H
+#define CAMDATA_TOOLS_ANSWERS_PROPERTY_REPORT_H
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@
 #include "tools/answers/property_desc.h"
 #include "tools/text/table.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // What was asked: the model name, the property code as given, and the
 // context value when one was passed (has_context false: a null reference).
@@ -41,6 +41,6 @@ void WritePropertyNameJson(JsonWriter &json, std::uint32_t code);
 // field list.
 void AddPropertyNameRows(Table &fields, std::uint32_t code);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_PROP_REPORT_H
+#endif  // CAMDATA_TOOLS_ANSWERS_PROPERTY_REPORT_H

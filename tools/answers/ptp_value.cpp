@@ -3,7 +3,7 @@
 #include "tools/text/hex.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 constexpr std::uint16_t kArrayBit = 0x4000;
@@ -207,4 +207,4 @@ void WritePtpValueJson(JsonWriter &json, const PtpValue &value)
     }
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -2,8 +2,8 @@
 // integers of 8 to 128 bits, arrays of them with a 32-bit element count, and
 // the library's own string form (DataType 0xFFFF): a count byte (characters
 // plus one for the NUL) and a 260-byte field of 8-bit characters.
-#ifndef CAMDATA_TOOLS_PTP_VALUE_H
-#define CAMDATA_TOOLS_PTP_VALUE_H
+#ifndef CAMDATA_TOOLS_ANSWERS_PTP_VALUE_H
+#define CAMDATA_TOOLS_ANSWERS_PTP_VALUE_H
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@
 #include "tools/answers/byte_reader.h"
 #include "tools/text/json_writer.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 constexpr std::uint16_t kDataTypeString = 0xFFFF;
 constexpr std::size_t kStringFieldBytes = 260;
@@ -51,6 +51,6 @@ std::string PtpValueText(const PtpValue &value, ValueStyle style = ValueStyle::k
 // strings, arrays as arrays, strings as {"count": N, "text": "..."}.
 void WritePtpValueJson(JsonWriter &json, const PtpValue &value);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_PTP_VALUE_H
+#endif  // CAMDATA_TOOLS_ANSWERS_PTP_VALUE_H

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 std::uint32_t ReadItem(CamData *record, std::uint32_t item, std::vector<std::uint8_t> *bytes)
 {
@@ -24,4 +24,4 @@ std::uint32_t ReadItem(CamData *record, std::uint32_t item, std::vector<std::uin
     return RESULT_OK;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -1,14 +1,14 @@
 // A camera data record that the inspector owns: released once, when the
 // handle goes, and read item by item with the size query first.
-#ifndef CAMDATA_TOOLS_RECORD_HANDLE_H
-#define CAMDATA_TOOLS_RECORD_HANDLE_H
+#ifndef CAMDATA_TOOLS_ANSWERS_RECORD_HANDLE_H
+#define CAMDATA_TOOLS_ANSWERS_RECORD_HANDLE_H
 
 #include <cstdint>
 #include <vector>
 
 #include "camdata/camdata.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 class RecordHandle {
 public:
@@ -29,6 +29,6 @@ private:
 // On RESULT_OK *bytes holds exactly the item; otherwise it is left alone.
 std::uint32_t ReadItem(CamData *record, std::uint32_t item, std::vector<std::uint8_t> *bytes);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_RECORD_HANDLE_H
+#endif  // CAMDATA_TOOLS_ANSWERS_RECORD_HANDLE_H

@@ -2,7 +2,7 @@
 #include "tools/text/suggestion.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 const OptionRow *FindOption(const std::vector<OptionRow> &options, const std::string &name)
@@ -90,4 +90,4 @@ bool ParseArguments(const std::vector<std::string> &arguments,
     return true;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

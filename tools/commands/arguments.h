@@ -1,14 +1,14 @@
 // The arguments of a subcommand: options (--name, --name VALUE,
 // --name=VALUE) anywhere among the positional arguments, "--" ending the
 // options, "-h" as --help.
-#ifndef CAMDATA_TOOLS_ARGUMENTS_H
-#define CAMDATA_TOOLS_ARGUMENTS_H
+#ifndef CAMDATA_TOOLS_COMMANDS_ARGUMENTS_H
+#define CAMDATA_TOOLS_COMMANDS_ARGUMENTS_H
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 struct OptionRow {
     std::string name;  // without the dashes: "context"
@@ -36,6 +36,6 @@ bool ParseArguments(const std::vector<std::string> &arguments,
                     const std::vector<OptionRow> &options, ParsedArguments *parsed,
                     std::string *problem);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_ARGUMENTS_H
+#endif  // CAMDATA_TOOLS_COMMANDS_ARGUMENTS_H

@@ -16,7 +16,7 @@
 #include "tools/answers/record_handle.h"
 #include "tools/text/table.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 // The device handle that the camera is reached by.
@@ -141,4 +141,4 @@ const Command &ConnectCommand()
     return command;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

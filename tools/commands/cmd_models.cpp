@@ -12,7 +12,7 @@
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 Outcome Run(const Command &self, const ParsedArguments &arguments)
@@ -75,4 +75,4 @@ const Command &ModelsCommand()
     return command;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -9,7 +9,7 @@
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 Outcome Run(const Command &self, const ParsedArguments &arguments)
@@ -62,4 +62,4 @@ const Command &NamesCommand()
     return command;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

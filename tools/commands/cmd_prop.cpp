@@ -9,7 +9,7 @@
 #include "tools/answers/property_answers.h"
 #include "tools/text/refusal_text.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 Outcome Run(const Command &self, const ParsedArguments &arguments)
@@ -67,4 +67,4 @@ const Command &PropCommand()
     return command;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -14,7 +14,7 @@
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 // The library serves codes by their low 16 bits, so these are all there are.
@@ -192,4 +192,4 @@ const Command &PropsCommand()
     return command;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

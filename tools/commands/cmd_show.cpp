@@ -11,7 +11,7 @@
 #include "tools/text/refusal_text.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 std::string RenderJson(const std::string &query, bool by_id, std::uint32_t id,
@@ -86,4 +86,4 @@ const Command &ShowCommand()
     return command;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

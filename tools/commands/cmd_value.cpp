@@ -14,7 +14,7 @@
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 // The value carries no DataType of its own: it is read with the DataType of
@@ -119,4 +119,4 @@ const Command &ValueCommand()
     return command;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

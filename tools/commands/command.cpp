@@ -5,7 +5,7 @@
 #include "tools/text/result_text.h"
 #include "tools/text/table.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 Outcome Success(std::string out)
 {
@@ -61,4 +61,4 @@ std::string CommandHelp(const Command &command)
     return help;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -1,8 +1,8 @@
 // The shape of a subcommand and of what it hands back. A subcommand builds
 // its whole output in memory; the entry point prints it only on success, so
 // a failure never leaves half a table or half a JSON document behind.
-#ifndef CAMDATA_TOOLS_COMMAND_H
-#define CAMDATA_TOOLS_COMMAND_H
+#ifndef CAMDATA_TOOLS_COMMANDS_COMMAND_H
+#define CAMDATA_TOOLS_COMMANDS_COMMAND_H
 
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@
 
 #include "tools/commands/arguments.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // Exit statuses.
 constexpr int kExitSuccess = 0;
@@ -52,6 +52,6 @@ Outcome Unreadable(const Command &command, const std::string &problem);
 // The --help text of a subcommand.
 std::string CommandHelp(const Command &command);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_COMMAND_H
+#endif  // CAMDATA_TOOLS_COMMANDS_COMMAND_H

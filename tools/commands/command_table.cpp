@@ -1,6 +1,6 @@
 #include "tools/commands/commands.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 std::vector<const Command *> AllCommands()
 {
@@ -8,4 +8,4 @@ std::vector<const Command *> AllCommands()
             &PropsCommand(),  &ValueCommand(), &ConnectCommand()};
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

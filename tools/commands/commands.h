@@ -1,12 +1,12 @@
 // The inspector's subcommands, one file each.
-#ifndef CAMDATA_TOOLS_COMMANDS_H
-#define CAMDATA_TOOLS_COMMANDS_H
+#ifndef CAMDATA_TOOLS_COMMANDS_COMMANDS_H
+#define CAMDATA_TOOLS_COMMANDS_COMMANDS_H
 
 #include <vector>
 
 #include "tools/commands/command.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 const Command &ModelsCommand();
 const Command &ShowCommand();
@@ -19,6 +19,6 @@ const Command &ConnectCommand();
 // All of them, in the order of `camdata --help`.
 std::vector<const Command *> AllCommands();
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_COMMANDS_H
+#endif  // CAMDATA_TOOLS_COMMANDS_COMMANDS_H

@@ -3,7 +3,7 @@
 #include "tools/text/number.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 bool ReadPropQuery(const Command &command, const ParsedArguments &arguments, bool with_code,
                    PropQuery *query, Outcome *error)
@@ -34,4 +34,4 @@ std::string QueryPhrase(const PropQuery &query)
            (query.has_context ? ", context " + std::to_string(query.context) : ", no context");
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

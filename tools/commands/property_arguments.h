@@ -1,13 +1,13 @@
 // The arguments that the property subcommands share: NAME, CODE and
 // --context N. No --context means a null context reference, which is not
 // the same call as --context 0.
-#ifndef CAMDATA_TOOLS_PROP_ARGUMENTS_H
-#define CAMDATA_TOOLS_PROP_ARGUMENTS_H
+#ifndef CAMDATA_TOOLS_COMMANDS_PROPERTY_ARGUMENTS_H
+#define CAMDATA_TOOLS_COMMANDS_PROPERTY_ARGUMENTS_H
 
 #include "tools/commands/command.h"
 #include "tools/answers/property_report.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // Reads NAME (positional 0), CODE (positional 1, when `with_code`) and
 // --context into *query. On a malformed number stores the usage error in
@@ -18,6 +18,6 @@ bool ReadPropQuery(const Command &command, const ParsedArguments &arguments, boo
 // " for \"Model K10\"" plus ", context 4" or ", no context": for messages.
 std::string QueryPhrase(const PropQuery &query);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_PROP_ARGUMENTS_H
+#endif  // CAMDATA_TOOLS_COMMANDS_PROPERTY_ARGUMENTS_H

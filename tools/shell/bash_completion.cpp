@@ -3,7 +3,7 @@
 #include "tools/commands/commands.h"
 #include "tools/shell/shell_files.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 // The words of each option, "--name", space-separated, with or without
@@ -90,4 +90,4 @@ std::string BashCompletion(const ServeDescription *serve)
            "complete -F _camdata camdata\n";
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -7,7 +7,7 @@
 #error "the build defines CAMDATA_VERSION_STRING as the project version"
 #endif
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 // Text as man(7) prints it: backslashes and dashes escaped, and a line
@@ -113,4 +113,4 @@ std::string ManPage(const ServeDescription *serve)
     return page;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -1,15 +1,15 @@
 // The manual page camdata(1) and the bash completion of the inspector,
 // made from the same table of subcommands and options as `camdata --help`,
 // so that neither can fall behind it.
-#ifndef CAMDATA_TOOLS_SHELL_FILES_H
-#define CAMDATA_TOOLS_SHELL_FILES_H
+#ifndef CAMDATA_TOOLS_SHELL_SHELL_FILES_H
+#define CAMDATA_TOOLS_SHELL_SHELL_FILES_H
 
 #include <string>
 #include <vector>
 
 #include "tools/commands/arguments.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // `camdata serve`, where the build has it: its help text and its options.
 struct ServeDescription {
@@ -25,6 +25,6 @@ std::string ManPage(const ServeDescription *serve);
 // --files`, subcommands after `help`.
 std::string BashCompletion(const ServeDescription *serve);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_SHELL_FILES_H
+#endif  // CAMDATA_TOOLS_SHELL_SHELL_FILES_H

@@ -29,14 +29,14 @@ int main(int argc, char **argv)
         return 2;
     }
 #if defined(CAMDATA_HAVE_SERVE)
-    const camdata_tool::ServeDescription description{camdata::serve::kServeUsage,
+    const camdata::tool::ServeDescription description{camdata::serve::kServeUsage,
                                                      camdata::serve::ServeOptionRows()};
-    const camdata_tool::ServeDescription *serve = &description;
+    const camdata::tool::ServeDescription *serve = &description;
 #else
-    const camdata_tool::ServeDescription *serve = nullptr;
+    const camdata::tool::ServeDescription *serve = nullptr;
 #endif
-    for (const auto &file : {std::make_pair(argv[1], camdata_tool::ManPage(serve)),
-                             std::make_pair(argv[2], camdata_tool::BashCompletion(serve))}) {
+    for (const auto &file : {std::make_pair(argv[1], camdata::tool::ManPage(serve)),
+                             std::make_pair(argv[2], camdata::tool::BashCompletion(serve))}) {
         if (!WriteFile(file.first, file.second)) {
             std::fprintf(stderr, "write_shell_files: %s cannot be written\n", file.first);
             return 1;

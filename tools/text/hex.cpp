@@ -1,6 +1,6 @@
 #include "tools/text/hex.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 constexpr char kUpper[] = "0123456789ABCDEF";
@@ -55,4 +55,4 @@ std::string HexString(const std::vector<std::uint8_t> &bytes)
     return out;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

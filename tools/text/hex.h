@@ -1,13 +1,13 @@
 // Hexadecimal text for numbers and bytes.
-#ifndef CAMDATA_TOOLS_HEX_H
-#define CAMDATA_TOOLS_HEX_H
+#ifndef CAMDATA_TOOLS_TEXT_HEX_H
+#define CAMDATA_TOOLS_TEXT_HEX_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // "0x" and at least `digits` upper-case hex digits: Hex(0x60, 2) is "0x60",
 // Hex(0x101, 8) is "0x00000101".
@@ -23,6 +23,6 @@ std::string HexDump(const std::vector<std::uint8_t> &bytes, const std::string &i
 // The same without blanks, for JSON: "0ad002".
 std::string HexString(const std::vector<std::uint8_t> &bytes);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_HEX_H
+#endif  // CAMDATA_TOOLS_TEXT_HEX_H

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 // Length of the valid UTF-8 sequence that starts at text[i], or 0.
@@ -269,4 +269,4 @@ std::string JsonWriter::Document() const
     return out + '\n';
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

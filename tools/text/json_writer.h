@@ -3,15 +3,15 @@
 // nlohmann-json values; Document() prints it in the inspector's layout: two
 // spaces per level, each member and item on a line of its own except in an
 // inline array, and strings as JsonQuote writes them.
-#ifndef CAMDATA_TOOLS_JSON_WRITER_H
-#define CAMDATA_TOOLS_JSON_WRITER_H
+#ifndef CAMDATA_TOOLS_TEXT_JSON_WRITER_H
+#define CAMDATA_TOOLS_TEXT_JSON_WRITER_H
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 class JsonWriter {
 public:
@@ -58,6 +58,6 @@ private:
 // becomes \u00XX, its Latin-1 reading, so the document stays well-formed.
 std::string JsonQuote(const std::string &text);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_JSON_WRITER_H
+#endif  // CAMDATA_TOOLS_TEXT_JSON_WRITER_H

@@ -1,6 +1,6 @@
 #include "tools/text/number.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 int DigitValue(char c, unsigned base)
@@ -49,4 +49,4 @@ bool LooksNumeric(const std::string &text)
     return !text.empty() && text[0] >= '0' && text[0] <= '9';
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

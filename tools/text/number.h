@@ -1,11 +1,11 @@
 // Numbers on the command line: decimal or 0x hex, unsigned, 32 bits.
-#ifndef CAMDATA_TOOLS_NUMBER_H
-#define CAMDATA_TOOLS_NUMBER_H
+#ifndef CAMDATA_TOOLS_TEXT_NUMBER_H
+#define CAMDATA_TOOLS_TEXT_NUMBER_H
 
 #include <cstdint>
 #include <string>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // Parses `text` as a whole: decimal digits ("257"), or "0x"/"0X" and hex
 // digits ("0x101"). No sign, no blanks, no suffix, at most 0xFFFFFFFF.
@@ -17,6 +17,6 @@ bool ParseU32(const std::string &text, std::uint32_t *value, std::string *proble
 // decimal digit. Such a text must then parse with ParseU32.
 bool LooksNumeric(const std::string &text);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_NUMBER_H
+#endif  // CAMDATA_TOOLS_TEXT_NUMBER_H

@@ -11,7 +11,7 @@
 #include "tools/text/suggestion.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 std::string NamesHint()
@@ -132,4 +132,4 @@ std::string PropModelRefusal(const PropQuery &query)
            PropertyNameSuggestion(query.model);
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

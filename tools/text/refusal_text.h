@@ -5,15 +5,15 @@
 //   unknown property code 0x0005: ...; 'camdata props "Model K10"' lists ...
 // The library answers every refusal with RESULT_INVALID_PARAMETER; the
 // inspector asks it again to tell the cases apart.
-#ifndef CAMDATA_TOOLS_REFUSAL_TEXT_H
-#define CAMDATA_TOOLS_REFUSAL_TEXT_H
+#ifndef CAMDATA_TOOLS_TEXT_REFUSAL_TEXT_H
+#define CAMDATA_TOOLS_TEXT_REFUSAL_TEXT_H
 
 #include <cstdint>
 #include <string>
 
 #include "tools/answers/property_report.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // QsCamDataResetByModelName refused `name`. Names a row that carries the
 // name without answering to it, with the names that row answers to.
@@ -29,6 +29,6 @@ std::string PropRefusal(const PropQuery &query, bool value);
 // No property code answers for the query's model.
 std::string PropModelRefusal(const PropQuery &query);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_REFUSAL_TEXT_H
+#endif  // CAMDATA_TOOLS_TEXT_REFUSAL_TEXT_H

@@ -3,7 +3,7 @@
 #include "camdata/result_name.h"
 #include "tools/text/hex.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 std::string ResultName(std::uint32_t result)
 {
@@ -18,4 +18,4 @@ std::string ResultText(std::uint32_t result)
     return name.empty() ? "result " + number : name + " (" + number + ")";
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

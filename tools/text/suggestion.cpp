@@ -5,7 +5,7 @@
 
 #include "tools/text/text_quote.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 constexpr std::size_t kMostSuggestions = 3;
@@ -105,4 +105,4 @@ std::string DidYouMeanName(const std::string &word, const std::vector<std::strin
     return closest.empty() ? "" : "; " + Phrase(closest, Quoted);
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

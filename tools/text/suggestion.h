@@ -4,13 +4,13 @@
 // a word of four letters or fewer).
 //   ClosestWords("modles", {"models", "show", ...})   -> {"models"}
 //   ClosestWords("model k10", {"Model K10", ...})     -> {"Model K10"}
-#ifndef CAMDATA_TOOLS_SUGGESTION_H
-#define CAMDATA_TOOLS_SUGGESTION_H
+#ifndef CAMDATA_TOOLS_TEXT_SUGGESTION_H
+#define CAMDATA_TOOLS_TEXT_SUGGESTION_H
 
 #include <string>
 #include <vector>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 // The closest of `known` (at most three, in the order of `known`); none
 // when none is close enough. A word that is in `known` as it is gives none.
@@ -24,6 +24,6 @@ std::string DidYouMeanArgument(const std::string &word, const std::vector<std::s
 // "; did you mean "Model K10"?" for a model name (double quotes), or "".
 std::string DidYouMeanName(const std::string &word, const std::vector<std::string> &known);
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_SUGGESTION_H
+#endif  // CAMDATA_TOOLS_TEXT_SUGGESTION_H

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 // Width in characters: UTF-8 continuation bytes take no column.
@@ -76,4 +76,4 @@ std::string Table::Render(const std::string &indent) const
     return out;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

@@ -1,12 +1,12 @@
 // Aligned text tables: columns as wide as their widest cell, two blanks
 // between columns, numbers right-aligned, no blanks at the end of a line.
-#ifndef CAMDATA_TOOLS_TABLE_H
-#define CAMDATA_TOOLS_TABLE_H
+#ifndef CAMDATA_TOOLS_TEXT_TABLE_H
+#define CAMDATA_TOOLS_TEXT_TABLE_H
 
 #include <string>
 #include <vector>
 
-namespace camdata_tool {
+namespace camdata::tool {
 
 enum class Align { kLeft, kRight };
 
@@ -33,6 +33,6 @@ private:
     std::vector<std::vector<std::string>> rows_;
 };
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_TABLE_H
+#endif  // CAMDATA_TOOLS_TEXT_TABLE_H

@@ -2,7 +2,7 @@
 
 #include "tools/text/hex.h"
 
-namespace camdata_tool {
+namespace camdata::tool {
 namespace {
 
 std::string Enclosed(const std::string &text, char quote)
@@ -37,4 +37,4 @@ std::string QuotedList(const std::vector<std::string> &texts)
     return list;
 }
 
-}  // namespace camdata_tool
+}  // namespace camdata::tool

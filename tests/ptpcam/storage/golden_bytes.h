@@ -13,10 +13,10 @@ namespace camdata {
 namespace ptpcam {
 namespace golden {
 
-using camdata_test::Bytes;
-using camdata_test::Join;
-using camdata_test::U16;
-using camdata_test::U32;
+using camdata::test::Bytes;
+using camdata::test::Join;
+using camdata::test::U16;
+using camdata::test::U32;
 
 inline Bytes U64(std::uint64_t v)
 {

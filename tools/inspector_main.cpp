@@ -7,7 +7,7 @@
 
 #include "tools/inspector.h"
 #if defined(CAMDATA_HAVE_SERVE)
-#include "ptpcam/serve/serve_command.h"
+#include "ptpcam/serve/serve_run.h"
 #endif
 
 int main(int argc, char **argv)

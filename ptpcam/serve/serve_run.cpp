@@ -1,4 +1,4 @@
-#include "ptpcam/serve/serve_command.h"
+#include "ptpcam/serve/serve_run.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ptpcam/serve/serve_command.h"
+#include "ptpcam/serve/serve_run.h"
 #include "ptpcam/serve/serve_options.h"
 #include "ptpcam/serve/serve_sizes.h"
 

@@ -1,6 +1,6 @@
 // `camdata serve`: a virtual camera on the network.
-#ifndef CAMDATA_PTPCAM_SERVE_SERVE_COMMAND_H
-#define CAMDATA_PTPCAM_SERVE_SERVE_COMMAND_H
+#ifndef CAMDATA_PTPCAM_SERVE_SERVE_RUN_H
+#define CAMDATA_PTPCAM_SERVE_SERVE_RUN_H
 
 namespace camdata {
 namespace serve {
@@ -18,4 +18,4 @@ int RunServe(const char *program, int argc, char **argv);
 }  // namespace serve
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_SERVE_SERVE_COMMAND_H
+#endif  // CAMDATA_PTPCAM_SERVE_SERVE_RUN_H

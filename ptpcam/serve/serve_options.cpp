@@ -10,8 +10,7 @@
 #include "tools/text/suggestion.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata {
-namespace serve {
+namespace camdata::ptpcam::serve {
 
 const char kServeUsage[] =
     "usage: camdata serve --model NAME [--listen HOST:PORT] [--context N]\n"
@@ -315,5 +314,4 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
     return true;
 }
 
-}  // namespace serve
-}  // namespace camdata
+}  // namespace camdata::ptpcam::serve

@@ -9,8 +9,7 @@
 #include "ptpcam/session/faults.h"
 #include "tools/commands/arguments.h"
 
-namespace camdata {
-namespace serve {
+namespace camdata::ptpcam::serve {
 
 // The images a memory card holds at the start unless --images says.
 constexpr std::uint32_t kDefaultImages = 3;
@@ -68,7 +67,6 @@ extern const char kServeUsage[];
 // The options of kServeUsage, in its order ("-h" is --help too).
 const std::vector<camdata::tool::OptionRow> &ServeOptionRows();
 
-}  // namespace serve
-}  // namespace camdata
+}  // namespace camdata::ptpcam::serve
 
 #endif  // CAMDATA_PTPCAM_SERVE_SERVE_OPTIONS_H

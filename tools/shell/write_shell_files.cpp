@@ -29,8 +29,8 @@ int main(int argc, char **argv)
         return 2;
     }
 #if defined(CAMDATA_HAVE_SERVE)
-    const camdata::tool::ServeDescription description{camdata::serve::kServeUsage,
-                                                     camdata::serve::ServeOptionRows()};
+    const camdata::tool::ServeDescription description{camdata::ptpcam::serve::kServeUsage,
+                                                     camdata::ptpcam::serve::ServeOptionRows()};
     const camdata::tool::ServeDescription *serve = &description;
 #else
     const camdata::tool::ServeDescription *serve = nullptr;

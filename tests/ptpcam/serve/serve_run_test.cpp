@@ -8,8 +8,7 @@
 #include "ptpcam/serve/serve_options.h"
 #include "ptpcam/serve/serve_sizes.h"
 
-namespace camdata {
-namespace serve {
+namespace camdata::ptpcam::serve {
 namespace {
 
 struct Args {
@@ -307,28 +306,33 @@ TEST(ServeOptions, SuggestTheOptionMeant)
     EXPECT_EQ(error, "unknown option '--modle' (did you mean '--model'?)");
 }
 
-// The hint names the program as it was run; an unknown model gets the
-// names close to it.
+// The hint names the program as it was run; an unknown model's refusal
+// ends with what the program that runs the camera suggests.
 TEST(RunServe, NamesTheProgramAndTheModelsMeant)
 {
+    const ModelSuggestion suggest = [](const std::string &model) {
+        return "; did you mean \"" + model + "0\"?";
+    };
     struct Case {
         const char *program;
         std::vector<std::string> words;
+        ModelSuggestion suggestion;
         const char *error;
     };
     const Case cases[] = {
-        {"scripts/run.sh", {"--modle", "Model K10"},
+        {"scripts/run.sh", {"--modle", "Model K10"}, nullptr,
          "camdata serve: unknown option '--modle' (did you mean '--model'?); try 'scripts/run.sh "
          "serve --help'\n"},
-        {"", {}, "camdata serve: --model NAME is required; try 'camdata serve --help'\n"},
-        {"camdata", {"--model", "Model K1", "--listen", "127.0.0.1:0"},
-         "camdata serve: model \"Model K1\" answers no property code; did you mean \"Model K10\" "
-         "or \"Model K19\"?\n"},
+        {"", {}, nullptr, "camdata serve: --model NAME is required; try 'camdata serve --help'\n"},
+        {"camdata", {"--model", "Model K1", "--listen", "127.0.0.1:0"}, suggest,
+         "camdata serve: model \"Model K1\" answers no property code; did you mean \"Model K10\"?\n"},
+        {"camdata", {"--model", "Model K1", "--listen", "127.0.0.1:0"}, nullptr,
+         "camdata serve: model \"Model K1\" answers no property code\n"},
     };
     for (const Case &c : cases) {
         Args args(c.words);
         ::testing::internal::CaptureStderr();
-        RunServe(c.program, args.argc(), args.argv());
+        RunServe(c.program, args.argc(), args.argv(), c.suggestion);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
     }
 }
@@ -371,5 +375,4 @@ TEST(RunServe, ExitsWithTheUsageOrRefusalCode)
 }
 
 }  // namespace
-}  // namespace serve
-}  // namespace camdata
+}  // namespace camdata::ptpcam::serve

@@ -4,10 +4,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "ptpcam/session/faults.h"
-#include "tools/commands/arguments.h"
 
 namespace camdata::ptpcam::serve {
 
@@ -53,8 +51,9 @@ struct ServeOptions {
     bool help = false;
 };
 
-// Reads argv[1] to argv[argc - 1] (argv[0] is the subcommand's name).
-// Options take their value as the next word or after '='. False with a
+// Reads argv[1] to argv[argc - 1] (argv[0] is the subcommand's name) by
+// the rows of the option table (serve_option_table.h). Options take their
+// value as the next word or after '='; "-h" is --help. False with a
 // one-line reason in *error for a usage error.
 bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error);
 
@@ -62,10 +61,8 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
 // ("64M": 64 MiB), from 1 to kMaxCardBytes.
 bool ParseCardSize(const std::string &text, std::uint64_t *bytes);
 
-extern const char kServeUsage[];
-
-// The options of kServeUsage, in its order ("-h" is --help too).
-const std::vector<camdata::tool::OptionRow> &ServeOptionRows();
+// The text of `camdata serve --help`, made from the option table.
+const std::string &ServeUsage();
 
 }  // namespace camdata::ptpcam::serve
 

@@ -310,7 +310,7 @@ int RunServe(const char *program, int argc, char **argv, const ModelSuggestion &
         return 2;
     }
     if (served.options.help) {
-        std::fputs(kServeUsage, stdout);
+        std::fputs(ServeUsage().c_str(), stdout);
         return 0;
     }
     if (!MakeCamera(served, suggestion) || !ReadScenario(served) || !MakeStorage(served)) {

@@ -7,22 +7,15 @@
 
 #include "tools/inspector.h"
 #if defined(CAMDATA_HAVE_SERVE)
-#include "ptpcam/serve/serve_command.h"
+#include "tools/commands/cmd_serve.h"
 #endif
 
 int main(int argc, char **argv)
 {
 #if defined(CAMDATA_HAVE_SERVE)
-    // The server runs until it is stopped and prints as it goes, so it does
-    // not take the build-then-print shape of the other subcommands.
-    const char *program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    if (argc >= 2 && std::string(argv[1]) == "serve") {
-        return camdata::serve::RunServe(program, argc - 1, argv + 1);
-    }
-    if (argc == 3 && std::string(argv[1]) == "help" && std::string(argv[2]) == "serve") {
-        char help[] = "--help";
-        char *serve_help[] = {argv[2], help, nullptr};
-        return camdata::serve::RunServe(program, 2, serve_help);
+    int status = 0;
+    if (camdata::tool::RunServeCommand(argc, argv, &status)) {
+        return status;
     }
 #endif
     camdata::tool::Outcome outcome;

@@ -1,7 +1,8 @@
 // What the control channel's requests do to the camera: the body's
 // shutter, a dial turned, the battery, the card, the power switch, the
 // fault rules, and what a test reads back (the state, the events sent, a
-// wait for the host's next operation).
+// wait for the host's next operation). Each request goes to its command's
+// handler (control_commands.h); the control itself holds a wait.
 //
 // Socket-free: a request in, a JSON reply out (through `done`, at once for
 // every request but wait). A refused request changes nothing and gets
@@ -84,7 +85,6 @@ public:
     CameraState &state() { return state_; }
 
 private:
-    nlohmann::json Perform(const ControlRequest &request);
     void Performed(std::uint16_t code, std::uint16_t response);
 
     CameraState &state_;

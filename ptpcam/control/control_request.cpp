@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 
+#include "ptpcam/control/control_commands.h"
+#include "ptpcam/control/control_parsers.h"
 #include "ptpcam/control/json_line.h"
 #include "ptpcam/session/operation_table.h"
 
@@ -13,34 +14,6 @@ namespace ptpcam {
 namespace {
 
 using nlohmann::json;
-
-// The fields each command takes besides "command" and "id".
-struct CommandFields {
-    const char *command;
-    std::initializer_list<const char *> fields;
-};
-
-const CommandFields kCommands[] = {
-    {"press-shutter", {}},
-    {"set",           {"property", "value"}},
-    {"battery",       {"level"}},
-    {"card",          {"action", "free"}},
-    {"power",         {"action"}},
-    {"fault",         {"action", "rule", "client"}},
-    {"state",         {}},
-    {"events",        {}},
-    {"wait",          {"operation", "timeout_ms", "count"}},
-};
-
-std::string CommandList()
-{
-    std::string list;
-    for (const CommandFields &row : kCommands) {
-        list += list.empty() ? "" : ", ";
-        list += row.command;
-    }
-    return list;
-}
 
 // A whole number from 0 to `maximum`, as a JSON number or (when
 // `hex_text`) a decimal or "0x" string.
@@ -139,6 +112,132 @@ std::string HexCode(std::uint32_t code, int digits)
     return text;
 }
 
+bool ParseSet(const json &object, ControlRequest *request, std::string *error)
+{
+    std::uint64_t number = 0;
+    if (!object.contains("property") || !Unsigned(object.at("property"), 0xFFFF, true, &number)) {
+        return Refuse("\"set\" wants \"property\": a property code from 0 to 0xFFFF", error);
+    }
+    const auto value = object.find("value");
+    if (value == object.end() ||
+        !(value->is_number_integer() || value->is_string() || value->is_array())) {
+        return Refuse("\"set\" wants \"value\": an integer, a string or an array of integers",
+                      error);
+    }
+    request->kind = ControlRequest::Kind::kSet;
+    request->property = static_cast<std::uint16_t>(number);
+    request->value = *value;
+    return true;
+}
+
+bool ParseBattery(const json &object, ControlRequest *request, std::string *error)
+{
+    std::uint64_t number = 0;
+    if (!object.contains("level") || !Unsigned(object.at("level"), 100, false, &number)) {
+        return Refuse("\"battery\" wants \"level\": a number from 0 to 100", error);
+    }
+    request->kind = ControlRequest::Kind::kBattery;
+    request->level = static_cast<std::uint8_t>(number);
+    return true;
+}
+
+bool ParseCard(const json &object, ControlRequest *request, std::string *error)
+{
+    const auto found = object.find("action");
+    const auto free = object.find("free");
+    if (found != object.end() && *found == "fill") {
+        std::uint64_t number = 0;
+        if (free == object.end() || !Unsigned(*free, ~std::uint64_t{0}, false, &number)) {
+            return Refuse("\"card\" \"fill\" wants \"free\": the bytes to leave free, a "
+                          "whole number",
+                          error);
+        }
+        request->kind = ControlRequest::Kind::kCardFill;
+        request->free = number;
+        return true;
+    }
+    if (found == object.end() || !found->is_string() ||
+        (*found != "remove" && *found != "insert")) {
+        return Refuse("\"card\" wants \"action\": \"remove\" or \"insert\", or "
+                      "\"fill\" with \"free\"",
+                      error);
+    }
+    if (free != object.end()) {
+        return Refuse("\"card\" \"" + found->get<std::string>() +
+                          "\" takes no \"free\": it is for \"fill\"",
+                      error);
+    }
+    request->kind = *found == "remove" ? ControlRequest::Kind::kCardRemove
+                                       : ControlRequest::Kind::kCardInsert;
+    return true;
+}
+
+bool ParsePower(const json &object, ControlRequest *request, std::string *error)
+{
+    std::string action;
+    if (!Action(object, "power", "off", "on", &action, error)) {
+        return false;
+    }
+    request->kind =
+        action == "off" ? ControlRequest::Kind::kPowerOff : ControlRequest::Kind::kPowerOn;
+    return true;
+}
+
+bool ParseFault(const json &object, ControlRequest *request, std::string *error)
+{
+    std::string action;
+    if (!Action(object, "fault", "add", "clear", &action, error)) {
+        return false;
+    }
+    if (!ParseFaultClient(object, &request->client, error)) {
+        return false;
+    }
+    const auto rule = object.find("rule");
+    if (action == "add") {
+        if (rule == object.end() || !rule->is_string()) {
+            return Refuse("\"fault\" \"add\" wants \"rule\", such as \"busy:GetObject:2\"",
+                          error);
+        }
+        request->kind = ControlRequest::Kind::kFaultAdd;
+        request->rule = rule->get<std::string>();
+        return true;
+    }
+    if (rule != object.end()) {
+        return Refuse("\"fault\" \"clear\" takes no \"rule\": it clears them all (or "
+                      "one client's, with \"client\")",
+                      error);
+    }
+    request->kind = ControlRequest::Kind::kFaultClear;
+    return true;
+}
+
+bool ParseWait(const json &object, ControlRequest *request, std::string *error)
+{
+    if (!object.contains("operation") ||
+        !ParseOperation(object.at("operation"), &request->operation)) {
+        return Refuse("\"wait\" wants \"operation\": an operation the camera answers, by "
+                      "name (GetObject) or code",
+                      error);
+    }
+    std::uint64_t number = 0;
+    if (object.contains("timeout_ms")) {
+        if (!Unsigned(object.at("timeout_ms"), kMaxWaitMs, false, &number)) {
+            return Refuse("\"timeout_ms\" is a number of milliseconds from 0 to " +
+                              std::to_string(kMaxWaitMs),
+                          error);
+        }
+        request->timeout_ms = static_cast<std::uint32_t>(number);
+    }
+    if (object.contains("count")) {
+        if (!Unsigned(object.at("count"), UINT64_MAX, false, &number) || number == 0) {
+            return Refuse("\"count\" is how many times in all, from 1", error);
+        }
+        request->count = number;
+    }
+    request->kind = ControlRequest::Kind::kWait;
+    return true;
+}
+
 bool ParseControlRequest(const json &object, ControlRequest *request, std::string *error)
 {
     if (!object.is_object()) {
@@ -146,17 +245,13 @@ bool ParseControlRequest(const json &object, ControlRequest *request, std::strin
     }
     const auto name = object.find("command");
     if (name == object.end() || !name->is_string()) {
-        return Refuse("a request needs \"command\", one of " + CommandList(), error);
+        return Refuse("a request needs \"command\", one of " + ControlCommandList(), error);
     }
     const std::string command = name->get<std::string>();
-    const CommandFields *row = nullptr;
-    for (const CommandFields &candidate : kCommands) {
-        if (command == candidate.command) {
-            row = &candidate;
-        }
-    }
+    const ControlCommand *row = FindControlCommand(command);
     if (row == nullptr) {
-        return Refuse("unknown command \"" + command + "\": the commands are " + CommandList(),
+        return Refuse("unknown command \"" + command + "\": the commands are " +
+                          ControlCommandList(),
                       error);
     }
     for (const auto &field : object.items()) {
@@ -168,115 +263,14 @@ bool ParseControlRequest(const json &object, ControlRequest *request, std::strin
             return Refuse("\"" + command + "\" takes no field \"" + field.key() + "\"", error);
         }
     }
-
+    // Read into a request of its own: a refused one leaves *request as it was.
     ControlRequest parsed;
     if (object.contains("id")) {
         parsed.id = object.at("id");
     }
-    std::uint64_t number = 0;
-    std::string action;
-    if (command == "press-shutter") {
-        parsed.kind = ControlRequest::Kind::kPressShutter;
-    } else if (command == "set") {
-        if (!object.contains("property") || !Unsigned(object.at("property"), 0xFFFF, true, &number)) {
-            return Refuse("\"set\" wants \"property\": a property code from 0 to 0xFFFF", error);
-        }
-        const auto value = object.find("value");
-        if (value == object.end() ||
-            !(value->is_number_integer() || value->is_string() || value->is_array())) {
-            return Refuse("\"set\" wants \"value\": an integer, a string or an array of integers",
-                          error);
-        }
-        parsed.kind = ControlRequest::Kind::kSet;
-        parsed.property = static_cast<std::uint16_t>(number);
-        parsed.value = *value;
-    } else if (command == "battery") {
-        if (!object.contains("level") || !Unsigned(object.at("level"), 100, false, &number)) {
-            return Refuse("\"battery\" wants \"level\": a number from 0 to 100", error);
-        }
-        parsed.kind = ControlRequest::Kind::kBattery;
-        parsed.level = static_cast<std::uint8_t>(number);
-    } else if (command == "card") {
-        const auto found = object.find("action");
-        const auto free = object.find("free");
-        if (found != object.end() && *found == "fill") {
-            if (free == object.end() || !Unsigned(*free, ~std::uint64_t{0}, false, &number)) {
-                return Refuse("\"card\" \"fill\" wants \"free\": the bytes to leave free, a "
-                              "whole number",
-                              error);
-            }
-            parsed.kind = ControlRequest::Kind::kCardFill;
-            parsed.free = number;
-        } else {
-            if (found == object.end() || !found->is_string() ||
-                (*found != "remove" && *found != "insert")) {
-                return Refuse("\"card\" wants \"action\": \"remove\" or \"insert\", or "
-                              "\"fill\" with \"free\"",
-                              error);
-            }
-            if (free != object.end()) {
-                return Refuse("\"card\" \"" + found->get<std::string>() +
-                                  "\" takes no \"free\": it is for \"fill\"",
-                              error);
-            }
-            parsed.kind = *found == "remove" ? ControlRequest::Kind::kCardRemove
-                                             : ControlRequest::Kind::kCardInsert;
-        }
-    } else if (command == "power") {
-        if (!Action(object, "power", "off", "on", &action, error)) {
-            return false;
-        }
-        parsed.kind =
-            action == "off" ? ControlRequest::Kind::kPowerOff : ControlRequest::Kind::kPowerOn;
-    } else if (command == "fault") {
-        if (!Action(object, "fault", "add", "clear", &action, error)) {
-            return false;
-        }
-        if (!ParseFaultClient(object, &parsed.client, error)) {
-            return false;
-        }
-        const auto rule = object.find("rule");
-        if (action == "add") {
-            if (rule == object.end() || !rule->is_string()) {
-                return Refuse("\"fault\" \"add\" wants \"rule\", such as \"busy:GetObject:2\"",
-                              error);
-            }
-            parsed.kind = ControlRequest::Kind::kFaultAdd;
-            parsed.rule = rule->get<std::string>();
-        } else {
-            if (rule != object.end()) {
-                return Refuse("\"fault\" \"clear\" takes no \"rule\": it clears them all (or "
-                              "one client's, with \"client\")",
-                              error);
-            }
-            parsed.kind = ControlRequest::Kind::kFaultClear;
-        }
-    } else if (command == "state") {
-        parsed.kind = ControlRequest::Kind::kState;
-    } else if (command == "events") {
-        parsed.kind = ControlRequest::Kind::kEvents;
-    } else {
-        if (!object.contains("operation") ||
-            !ParseOperation(object.at("operation"), &parsed.operation)) {
-            return Refuse("\"wait\" wants \"operation\": an operation the camera answers, by "
-                          "name (GetObject) or code",
-                          error);
-        }
-        if (object.contains("timeout_ms")) {
-            if (!Unsigned(object.at("timeout_ms"), kMaxWaitMs, false, &number)) {
-                return Refuse("\"timeout_ms\" is a number of milliseconds from 0 to " +
-                                  std::to_string(kMaxWaitMs),
-                              error);
-            }
-            parsed.timeout_ms = static_cast<std::uint32_t>(number);
-        }
-        if (object.contains("count")) {
-            if (!Unsigned(object.at("count"), UINT64_MAX, false, &number) || number == 0) {
-                return Refuse("\"count\" is how many times in all, from 1", error);
-            }
-            parsed.count = number;
-        }
-        parsed.kind = ControlRequest::Kind::kWait;
+    parsed.command = row;
+    if (!row->parse(object, &parsed, error)) {
+        return false;
     }
     *request = std::move(parsed);
     return true;

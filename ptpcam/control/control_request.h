@@ -20,7 +20,7 @@
 // command does not take, a missing one, or one of the wrong type or out of
 // range refuses the whole request. A fault's "client" is a connection
 // number, or "next" for the next client to connect; without it, every
-// client.
+// client. The commands are the rows of control_commands.h.
 #ifndef CAMDATA_PTPCAM_CONTROL_CONTROL_REQUEST_H
 #define CAMDATA_PTPCAM_CONTROL_CONTROL_REQUEST_H
 
@@ -39,6 +39,8 @@ namespace ptpcam {
 constexpr std::uint32_t kMaxWaitMs = 600000;
 constexpr std::uint32_t kDefaultWaitMs = 10000;
 
+struct ControlCommand;
+
 struct ControlRequest {
     enum class Kind {
         kPressShutter,
@@ -56,6 +58,7 @@ struct ControlRequest {
         kWait,
     };
     Kind kind = Kind::kState;
+    const ControlCommand *command = nullptr;  // the row it was read by
     nlohmann::json id;            // null: none given
     std::uint16_t property = 0;   // set
     nlohmann::json value;         // set

@@ -4,9 +4,11 @@
 #include <map>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "ptpcam/control/control_commands.h"
 #include "ptpcam/control/json_line.h"
 #include "ptpcam/session/faults.h"
 
@@ -23,6 +25,22 @@ bool Refuse(std::size_t line, const std::string &why, std::string *error)
 {
     *error = "line " + std::to_string(line) + ": " + why;
     return false;
+}
+
+// "state, events and wait": the commands a step may not do.
+std::string ControlClientCommands()
+{
+    std::vector<std::string> names;
+    for (const ControlCommand &command : ControlCommands()) {
+        if (!command.in_scenarios) {
+            names.push_back(command.name);
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
 }
 
 bool Milliseconds(const json &value, std::uint64_t *ms)
@@ -117,10 +135,9 @@ bool ParseStep(const json &object, std::size_t line, ScenarioStep *step, std::st
         return Refuse(line, "\"do\": " + why, error);
     }
     using Kind = ControlRequest::Kind;
-    if (parsed.request.kind == Kind::kWait || parsed.request.kind == Kind::kState ||
-        parsed.request.kind == Kind::kEvents) {
-        return Refuse(line, "\"do\": a step changes the camera; wait, state and events are for "
-                            "a control client",
+    if (!parsed.request.command->in_scenarios) {
+        return Refuse(line, "\"do\": a step changes the camera; " + ControlClientCommands() +
+                                " are for a control client",
                       error);
     }
     if (parsed.request.kind == Kind::kFaultAdd) {

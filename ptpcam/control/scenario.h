@@ -10,7 +10,8 @@
 // host performs the operation, counted over all clients) or `after_step`
 // (that step's command carried out, `delay_ms` later, default 0). `name`
 // is optional and unique; `do` is a control request that changes the camera
-// (wait, state and events are for a control client). Blank lines and lines
+// (a command whose row in control_commands.h says a scenario may use it;
+// wait, state and events are for a control client). Blank lines and lines
 // starting with '#' are skipped.
 //
 // A file that is not such a timeline is refused as a whole, with the line

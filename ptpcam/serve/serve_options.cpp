@@ -1,91 +1,33 @@
 #include "ptpcam/serve/serve_options.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
-#include "ptpcam/camera/camera_identity.h"
-#include "ptpcam/control/control_channel.h"
-#include "ptpcam/ptpip/host_port.h"
+#include "ptpcam/serve/serve_option_table.h"
 #include "tools/text/suggestion.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata {
-namespace serve {
+namespace camdata::ptpcam::serve {
+namespace {
 
-const char kServeUsage[] =
-    "usage: camdata serve --model NAME [--listen HOST:PORT] [--context N]\n"
-    "                     [--images N | --files DIR] [--storages N] [--card-size BYTES]\n"
-    "                     [--fault RULE]...\n"
-    "                     [--serial TEXT] [--name TEXT] [--any-event-number]\n"
-    "                     [--control HOST:PORT|PATH] [--scenario FILE]\n"
-    "                     [--capture-ms MS] [--once] [--verbose] [--json]\n"
-    "\n"
+// The usage's first line up to the options, and the indent of the lines
+// that follow it.
+constexpr char kSynopsisStart[] = "usage: camdata serve ";
+// The list's first column: two blanks, the option and its value, padded to
+// this width, two blanks, then the lines of its help.
+constexpr std::size_t kListColumn = 18;
+
+constexpr char kDescription[] =
     "Serves one model as a PTP/IP camera on the network: its emulated device\n"
     "properties (settable where the library says get/set), a memory card of\n"
     "images made at the model's catalogue sizes, capture, events, and faults on\n"
-    "demand.\n"
-    "\n"
-    "  --model NAME        the model to emulate (required)\n"
-    "  --listen HOST:PORT  where to listen (default 127.0.0.1:15740; port 0 picks\n"
-    "                      a free port, reported on standard error)\n"
-    "  --context N         the context value passed for the codes that read one\n"
-    "                      (decimal or 0x hex; default: no context reference)\n"
-    "  --images N          images on the card at the start, 0 to 200 (default 3)\n"
-    "  --files DIR         serve the files under DIR as they are instead (read\n"
-    "                      only; deleting is for the run only)\n"
-    "  --storages N        memory cards, 1 to 4 (default 1; the images go on the\n"
-    "                      first)\n"
-    "  --card-size BYTES   each memory card's capacity, with K, M or G for KiB, MiB\n"
-    "                      or GiB, up to 2048G (default 256M)\n"
-    "  --capture-ms MS     the time one picture takes, 0 to 60000 (default 200):\n"
-    "                      each picture of a capture is made that long after\n"
-    "                      the one before (the answer comes at once)\n"
-    "  --fault RULE        misbehave as RULE says (repeatable), e.g. busy:GetObject:2,\n"
-    "                      drop-after:5, silent-after:3, drop-in-data:GetObject,\n"
-    "                      short-data:GetThumb, delay:200; on the event connection\n"
-    "                      event-drop-after:2, event-silent-after:0, event-delay:500;\n"
-    "                      for every client (one client's: --control's fault add)\n"
-    "  --serial TEXT       DeviceInfo's SerialNumber, which the PTP/IP GUID is made\n"
-    "                      from (letters, digits and '-'; default: drawn at random,\n"
-    "                      so that two cameras differ)\n"
-    "  --name TEXT         the friendly name of the Init Command Ack (default\n"
-    "                      \"camdata\")\n"
-    "  --any-event-number  take an Init Event Request with a connection number\n"
-    "                      that names no client (clients that always send 1) from\n"
-    "                      the address of the one client waiting for its events;\n"
-    "                      another program on that address can then take the\n"
-    "                      client's events\n"
-    "  --control WHERE     take control commands, one JSON object per line, on\n"
-    "                      HOST:PORT (loopback unless told otherwise; port 0 picks\n"
-    "                      a free port) or on a new Unix socket at PATH\n"
-    "  --scenario FILE     carry out the timeline of control commands in FILE (one\n"
-    "                      JSON step per line, by time, operation or step)\n"
-    "  --once              serve one client session, then exit\n"
-    "  --verbose           log one line per request on standard error\n"
-    "  --json              once listening, write one JSON line on standard output:\n"
-    "                      {\"model\": ..., \"host\": ..., \"port\": ...} (and\n"
-    "                      \"control\": ... with --control)\n"
-    "  --help              show this help\n";
+    "demand.\n";
 
-const std::vector<camdata::tool::OptionRow> &ServeOptionRows()
+const ServeOption *FindServeOption(const std::string &word)
 {
-    static const std::vector<camdata::tool::OptionRow> rows = {
-        {"model", true},    {"listen", true},   {"context", true},           {"images", true},
-        {"files", true},    {"storages", true}, {"card-size", true},         {"capture-ms", true},
-        {"fault", true},    {"serial", true},   {"name", true},              {"any-event-number", false},
-        {"control", true},  {"scenario", true}, {"once", false},             {"verbose", false},
-        {"json", false},    {"help", false},
-    };
-    return rows;
-}
-
-namespace {
-
-const camdata::tool::OptionRow *FindServeOption(const std::string &word)
-{
-    for (const camdata::tool::OptionRow &row : ServeOptionRows()) {
-        if (word == "--" + row.name) {
+    for (const ServeOption &row : ServeOptionTable()) {
+        if (word == std::string("--") + row.name) {
             return &row;
         }
     }
@@ -95,28 +37,60 @@ const camdata::tool::OptionRow *FindServeOption(const std::string &word)
 std::vector<std::string> ServeOptionWords()
 {
     std::vector<std::string> words;
-    for (const camdata::tool::OptionRow &row : ServeOptionRows()) {
-        words.push_back("--" + row.name);
+    for (const ServeOption &row : ServeOptionTable()) {
+        words.push_back(std::string("--") + row.name);
     }
     return words;
 }
 
-bool ParseNumber(const std::string &text, unsigned long long maximum, unsigned long long *value)
+// The first lines: each row's synopsis on its line, in table order.
+std::string Synopsis()
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
-        return false;
+    std::string text;
+    for (int line = 1;; ++line) {
+        std::string words;
+        for (const ServeOption &row : ServeOptionTable()) {
+            if (row.line == line) {
+                words += (words.empty() ? "" : " ") + std::string(row.synopsis);
+            }
+        }
+        if (words.empty()) {
+            return text;
+        }
+        text += (line == 1 ? std::string(kSynopsisStart)
+                           : std::string(sizeof kSynopsisStart - 1, ' ')) +
+                words + "\n";
     }
-    errno = 0;
-    char *end = nullptr;
-    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || parsed > maximum) {
-        return false;
+}
+
+std::string OptionList()
+{
+    std::string text;
+    for (const ServeOption &row : ServeOptionTable()) {
+        std::string left = std::string("--") + row.name;
+        if (row.value != nullptr) {
+            left += std::string(" ") + row.value;
+        }
+        left.resize(std::max(left.size(), kListColumn), ' ');
+        const std::string help = row.help;
+        std::size_t start = 0;
+        while (start <= help.size()) {
+            const std::size_t end = std::min(help.find('\n', start), help.size());
+            text += (start == 0 ? "  " + left : std::string(kListColumn + 2, ' ')) + "  " +
+                    help.substr(start, end - start) + "\n";
+            start = end + 1;
+        }
     }
-    *value = parsed;
-    return true;
+    return text;
 }
 
 }  // namespace
+
+const std::string &ServeUsage()
+{
+    static const std::string usage = Synopsis() + "\n" + kDescription + "\n" + OptionList();
+    return usage;
+}
 
 bool ParseCardSize(const std::string &text, std::uint64_t *bytes)
 {
@@ -162,7 +136,6 @@ bool ParseCardSize(const std::string &text, std::uint64_t *bytes)
 bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error)
 {
     ServeOptions parsed;
-    bool have_model = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         std::string word = argument;
@@ -174,16 +147,15 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             word = word.substr(0, equals);
             has_value = true;
         }
-        const camdata::tool::OptionRow *row = FindServeOption(word == "-h" ? "--help" : word);
-        const bool takes_value = row != nullptr && row->takes_value;
-        const bool flag = row != nullptr && !row->takes_value;
-        if (!takes_value && !flag) {
+        const ServeOption *row = FindServeOption(word == "-h" ? "--help" : word);
+        if (row == nullptr) {
             *error = argument.size() > 1 && argument[0] == '-'
                          ? "unknown option " + camdata::tool::ArgumentQuoted(argument) +
                                camdata::tool::DidYouMeanArgument(word, ServeOptionWords())
                          : "unexpected argument " + camdata::tool::ArgumentQuoted(argument);
             return false;
         }
+        const bool takes_value = row->value != nullptr;
         if (takes_value && !has_value) {
             if (i + 1 >= argc) {
                 *error = "option " + word + " needs a value";
@@ -194,114 +166,16 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
             *error = "option " + word + " takes no value";
             return false;
         }
-
-        unsigned long long number = 0;
-        if (word == "--model") {
-            if (value.empty()) {
-                *error = "--model needs a model name";
-                return false;
-            }
-            parsed.model = value;
-            have_model = true;
-        } else if (word == "--listen") {
-            if (!ptpcam::SplitHostPort(value, &parsed.host, &parsed.port)) {
-                *error = "--listen wants HOST:PORT, not '" + value + "'";
-                return false;
-            }
-        } else if (word == "--context") {
-            if (!ParseNumber(value, 0xFFFFFFFFull, &number)) {
-                *error = "--context wants a 32-bit unsigned number, not '" + value + "'";
-                return false;
-            }
-            parsed.has_context = true;
-            parsed.context = static_cast<std::uint32_t>(number);
-        } else if (word == "--images") {
-            if (!ParseNumber(value, kMaxImages, &number)) {
-                *error = "--images wants a number from 0 to " + std::to_string(kMaxImages) +
-                         ", not '" + value + "'";
-                return false;
-            }
-            parsed.has_images = true;
-            parsed.images = static_cast<std::uint32_t>(number);
-        } else if (word == "--files") {
-            if (value.empty()) {
-                *error = "--files needs a folder";
-                return false;
-            }
-            parsed.files = value;
-        } else if (word == "--storages") {
-            if (!ParseNumber(value, kMaxStorages, &number) || number == 0) {
-                *error = "--storages wants a number from 1 to " + std::to_string(kMaxStorages) +
-                         ", not '" + value + "'";
-                return false;
-            }
-            parsed.has_storages = true;
-            parsed.storages = static_cast<std::uint32_t>(number);
-        } else if (word == "--card-size") {
-            if (!ParseCardSize(value, &parsed.card_size)) {
-                *error = "--card-size wants a size from 1 byte to 2048G (a number of bytes, or "
-                         "with K, M or G), not '" + value + "'";
-                return false;
-            }
-            parsed.has_card_size = true;
-        } else if (word == "--capture-ms") {
-            if (!ParseNumber(value, kMaxCaptureMs, &number)) {
-                *error = "--capture-ms wants a number from 0 to " + std::to_string(kMaxCaptureMs) +
-                         ", not '" + value + "'";
-                return false;
-            }
-            parsed.capture_ms = static_cast<std::uint32_t>(number);
-        } else if (word == "--fault") {
-            std::string why;
-            if (!parsed.faults.Add(value, &why)) {
-                *error = "--fault: " + why;
-                return false;
-            }
-        } else if (word == "--serial") {
-            std::string why;
-            if (!ptpcam::CheckSerial(value, &why)) {
-                *error = "--serial: " + why + ", not '" + value + "'";
-                return false;
-            }
-            parsed.serial = value;
-        } else if (word == "--name") {
-            std::string why;
-            if (!ptpcam::CheckFriendlyName(value, &why)) {
-                *error = "--name: " + why;
-                return false;
-            }
-            parsed.name = value;
-        } else if (word == "--any-event-number") {
-            parsed.any_event_number = true;
-        } else if (word == "--control") {
-            ptpcam::ControlAddress address;
-            if (!ptpcam::ParseControlAddress(value, &address)) {
-                *error = "--control wants HOST:PORT or a socket path (with a '/'), not '" +
-                         value + "'";
-                return false;
-            }
-            parsed.control = value;
-        } else if (word == "--scenario") {
-            if (value.empty()) {
-                *error = "--scenario needs a file";
-                return false;
-            }
-            parsed.scenario = value;
-        } else if (word == "--once") {
-            parsed.once = true;
-        } else if (word == "--verbose") {
-            parsed.verbose = true;
-        } else if (word == "--json") {
-            parsed.json = true;
-        } else {
-            parsed.help = true;
+        if (!row->read(value, &parsed, error)) {
+            return false;
         }
     }
     if (parsed.help) {
         *options = parsed;
         return true;
     }
-    if (!have_model) {
+    // --model refuses an empty name: empty, it was not given.
+    if (parsed.model.empty()) {
         *error = "--model NAME is required";
         return false;
     }
@@ -315,5 +189,4 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
     return true;
 }
 
-}  // namespace serve
-}  // namespace camdata
+}  // namespace camdata::ptpcam::serve

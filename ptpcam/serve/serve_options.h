@@ -4,13 +4,10 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "ptpcam/session/faults.h"
-#include "tools/commands/arguments.h"
 
-namespace camdata {
-namespace serve {
+namespace camdata::ptpcam::serve {
 
 // The images a memory card holds at the start unless --images says.
 constexpr std::uint32_t kDefaultImages = 3;
@@ -54,8 +51,9 @@ struct ServeOptions {
     bool help = false;
 };
 
-// Reads argv[1] to argv[argc - 1] (argv[0] is the subcommand's name).
-// Options take their value as the next word or after '='. False with a
+// Reads argv[1] to argv[argc - 1] (argv[0] is the subcommand's name) by
+// the rows of the option table (serve_option_table.h). Options take their
+// value as the next word or after '='; "-h" is --help. False with a
 // one-line reason in *error for a usage error.
 bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error);
 
@@ -63,12 +61,9 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
 // ("64M": 64 MiB), from 1 to kMaxCardBytes.
 bool ParseCardSize(const std::string &text, std::uint64_t *bytes);
 
-extern const char kServeUsage[];
+// The text of `camdata serve --help`, made from the option table.
+const std::string &ServeUsage();
 
-// The options of kServeUsage, in its order ("-h" is --help too).
-const std::vector<camdata::tool::OptionRow> &ServeOptionRows();
-
-}  // namespace serve
-}  // namespace camdata
+}  // namespace camdata::ptpcam::serve
 
 #endif  // CAMDATA_PTPCAM_SERVE_SERVE_OPTIONS_H

@@ -6,8 +6,7 @@
 #include "tools/text/refusal_text.h"
 #include "tools/text/text_quote.h"
 
-namespace camdata {
-namespace serve {
+namespace camdata::ptpcam::serve {
 namespace {
 
 std::string SizeText(std::uint32_t width, std::uint32_t height)
@@ -40,5 +39,4 @@ std::string SizesDifference(const std::string &model, const ptpcam::ModelSizes &
     return "";
 }
 
-}  // namespace serve
-}  // namespace camdata
+}  // namespace camdata::ptpcam::serve

@@ -8,8 +8,7 @@
 
 #include "ptpcam/images/model_sizes.h"
 
-namespace camdata {
-namespace serve {
+namespace camdata::ptpcam::serve {
 
 // Why the images of `model` are made at `sizes` and not at what the
 // catalogue lists: the catalogue does not answer to the name (the images
@@ -18,7 +17,6 @@ namespace serve {
 // 0 and are left out. "" where the sizes are the catalogue's own.
 std::string SizesDifference(const std::string &model, const ptpcam::ModelSizes &sizes);
 
-}  // namespace serve
-}  // namespace camdata
+}  // namespace camdata::ptpcam::serve
 
 #endif  // CAMDATA_PTPCAM_SERVE_SERVE_SIZES_H

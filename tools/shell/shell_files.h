@@ -13,7 +13,7 @@ namespace camdata::tool {
 
 // `camdata serve`, where the build has it: its help text and its options.
 struct ServeDescription {
-    const char *usage;
+    std::string usage;
     std::vector<OptionRow> options;
 };
 

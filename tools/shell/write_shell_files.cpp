@@ -5,6 +5,7 @@
 
 #include "tools/shell/shell_files.h"
 #if defined(CAMDATA_HAVE_SERVE)
+#include "ptpcam/serve/serve_option_table.h"
 #include "ptpcam/serve/serve_options.h"
 #endif
 
@@ -29,8 +30,11 @@ int main(int argc, char **argv)
         return 2;
     }
 #if defined(CAMDATA_HAVE_SERVE)
-    const camdata::tool::ServeDescription description{camdata::serve::kServeUsage,
-                                                     camdata::serve::ServeOptionRows()};
+    camdata::tool::ServeDescription description{camdata::ptpcam::serve::ServeUsage(), {}};
+    for (const camdata::ptpcam::serve::ServeOption &option :
+         camdata::ptpcam::serve::ServeOptionTable()) {
+        description.options.push_back({option.name, option.value != nullptr});
+    }
     const camdata::tool::ServeDescription *serve = &description;
 #else
     const camdata::tool::ServeDescription *serve = nullptr;

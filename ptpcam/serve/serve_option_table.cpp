@@ -1,0 +1,254 @@
+#include "ptpcam/serve/serve_option_table.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+#include "ptpcam/camera/camera_identity.h"
+#include "ptpcam/control/control_channel.h"
+#include "ptpcam/ptpip/host_port.h"
+
+namespace camdata::ptpcam::serve {
+namespace {
+
+bool Refuse(const std::string &why, std::string *error)
+{
+    *error = why;
+    return false;
+}
+
+// A decimal or 0x hex number from 0 to `maximum`, no sign.
+bool ParseNumber(const std::string &text, unsigned long long maximum, unsigned long long *value)
+{
+    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
+        return false;
+    }
+    errno = 0;
+    char *end = nullptr;
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || parsed > maximum) {
+        return false;
+    }
+    *value = parsed;
+    return true;
+}
+
+// A number from `least` to `most`, or "OPTION wants a number from ...".
+bool ReadCount(const char *option, const std::string &value, std::uint32_t least,
+               std::uint32_t most, std::uint32_t *count, std::string *error)
+{
+    unsigned long long number = 0;
+    if (!ParseNumber(value, most, &number) || number < least) {
+        return Refuse(std::string(option) + " wants a number from " + std::to_string(least) +
+                          " to " + std::to_string(most) + ", not '" + value + "'",
+                      error);
+    }
+    *count = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+// A flag: the field it sets.
+template <bool ServeOptions::*field>
+bool Flag(const std::string &, ServeOptions *options, std::string *)
+{
+    options->*field = true;
+    return true;
+}
+
+bool ReadModel(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (value.empty()) {
+        return Refuse("--model needs a model name", error);
+    }
+    options->model = value;
+    return true;
+}
+
+bool ReadListen(const std::string &value, ServeOptions *options, std::string *error)
+{
+    std::string host;
+    std::uint16_t port = 0;
+    if (!SplitHostPort(value, &host, &port)) {
+        return Refuse("--listen wants HOST:PORT, not '" + value + "'", error);
+    }
+    options->host = host;
+    options->port = port;
+    return true;
+}
+
+bool ReadContext(const std::string &value, ServeOptions *options, std::string *error)
+{
+    unsigned long long number = 0;
+    if (!ParseNumber(value, 0xFFFFFFFFull, &number)) {
+        return Refuse("--context wants a 32-bit unsigned number, not '" + value + "'", error);
+    }
+    options->has_context = true;
+    options->context = static_cast<std::uint32_t>(number);
+    return true;
+}
+
+bool ReadImages(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (!ReadCount("--images", value, 0, kMaxImages, &options->images, error)) {
+        return false;
+    }
+    options->has_images = true;
+    return true;
+}
+
+bool ReadFiles(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (value.empty()) {
+        return Refuse("--files needs a folder", error);
+    }
+    options->files = value;
+    return true;
+}
+
+bool ReadStorages(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (!ReadCount("--storages", value, 1, kMaxStorages, &options->storages, error)) {
+        return false;
+    }
+    options->has_storages = true;
+    return true;
+}
+
+bool ReadCardSize(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (!ParseCardSize(value, &options->card_size)) {
+        return Refuse("--card-size wants a size from 1 byte to 2048G (a number of bytes, or "
+                      "with K, M or G), not '" + value + "'",
+                      error);
+    }
+    options->has_card_size = true;
+    return true;
+}
+
+bool ReadCaptureMs(const std::string &value, ServeOptions *options, std::string *error)
+{
+    return ReadCount("--capture-ms", value, 0, kMaxCaptureMs, &options->capture_ms, error);
+}
+
+bool ReadFault(const std::string &value, ServeOptions *options, std::string *error)
+{
+    std::string why;
+    if (!options->faults.Add(value, &why)) {
+        return Refuse("--fault: " + why, error);
+    }
+    return true;
+}
+
+bool ReadSerial(const std::string &value, ServeOptions *options, std::string *error)
+{
+    std::string why;
+    if (!CheckSerial(value, &why)) {
+        return Refuse("--serial: " + why + ", not '" + value + "'", error);
+    }
+    options->serial = value;
+    return true;
+}
+
+bool ReadName(const std::string &value, ServeOptions *options, std::string *error)
+{
+    std::string why;
+    if (!CheckFriendlyName(value, &why)) {
+        return Refuse("--name: " + why, error);
+    }
+    options->name = value;
+    return true;
+}
+
+bool ReadControl(const std::string &value, ServeOptions *options, std::string *error)
+{
+    ControlAddress address;
+    if (!ParseControlAddress(value, &address)) {
+        return Refuse("--control wants HOST:PORT or a socket path (with a '/'), not '" + value +
+                          "'",
+                      error);
+    }
+    options->control = value;
+    return true;
+}
+
+bool ReadScenario(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (value.empty()) {
+        return Refuse("--scenario needs a file", error);
+    }
+    options->scenario = value;
+    return true;
+}
+
+}  // namespace
+
+const std::vector<ServeOption> &ServeOptionTable()
+{
+    // clang-format off
+    //   name                value        synopsis                    line    reader, then the help lines
+    static const std::vector<ServeOption> kTable = {
+        {"model",            "NAME",      "--model NAME",               1,    ReadModel,
+         "the model to emulate (required)"},
+        {"listen",           "HOST:PORT", "[--listen HOST:PORT]",       1,    ReadListen,
+         "where to listen (default 127.0.0.1:15740; port 0 picks\n"
+         "a free port, reported on standard error)"},
+        {"context",          "N",         "[--context N]",              1,    ReadContext,
+         "the context value passed for the codes that read one\n"
+         "(decimal or 0x hex; default: no context reference)"},
+        {"images",           "N",         "[--images N |",              2,    ReadImages,
+         "images on the card at the start, 0 to 200 (default 3)"},
+        {"files",            "DIR",       "--files DIR]",               2,    ReadFiles,
+         "serve the files under DIR as they are instead (read\n"
+         "only; deleting is for the run only)"},
+        {"storages",         "N",         "[--storages N]",             2,    ReadStorages,
+         "memory cards, 1 to 4 (default 1; the images go on the\n"
+         "first)"},
+        {"card-size",        "BYTES",     "[--card-size BYTES]",        2,    ReadCardSize,
+         "each memory card's capacity, with K, M or G for KiB, MiB\n"
+         "or GiB, up to 2048G (default 256M)"},
+        {"capture-ms",       "MS",        "[--capture-ms MS]",          6,    ReadCaptureMs,
+         "the time one picture takes, 0 to 60000 (default 200):\n"
+         "each picture of a capture is made that long after\n"
+         "the one before (the answer comes at once)"},
+        {"fault",            "RULE",      "[--fault RULE]...",          3,    ReadFault,
+         "misbehave as RULE says (repeatable), e.g. busy:GetObject:2,\n"
+         "drop-after:5, silent-after:3, drop-in-data:GetObject,\n"
+         "short-data:GetThumb, delay:200; on the event connection\n"
+         "event-drop-after:2, event-silent-after:0, event-delay:500;\n"
+         "for every client (one client's: --control's fault add)"},
+        {"serial",           "TEXT",      "[--serial TEXT]",            4,    ReadSerial,
+         "DeviceInfo's SerialNumber, which the PTP/IP GUID is made\n"
+         "from (letters, digits and '-'; default: drawn at random,\n"
+         "so that two cameras differ)"},
+        {"name",             "TEXT",      "[--name TEXT]",              4,    ReadName,
+         "the friendly name of the Init Command Ack (default\n"
+         "\"camdata\")"},
+        {"any-event-number", nullptr,     "[--any-event-number]",       4,    Flag<&ServeOptions::any_event_number>,
+         "take an Init Event Request with a connection number\n"
+         "that names no client (clients that always send 1) from\n"
+         "the address of the one client waiting for its events;\n"
+         "another program on that address can then take the\n"
+         "client's events"},
+        {"control",          "WHERE",     "[--control HOST:PORT|PATH]", 5,    ReadControl,
+         "take control commands, one JSON object per line, on\n"
+         "HOST:PORT (loopback unless told otherwise; port 0 picks\n"
+         "a free port) or on a new Unix socket at PATH"},
+        {"scenario",         "FILE",      "[--scenario FILE]",          5,    ReadScenario,
+         "carry out the timeline of control commands in FILE (one\n"
+         "JSON step per line, by time, operation or step)"},
+        {"once",             nullptr,     "[--once]",                   6,    Flag<&ServeOptions::once>,
+         "serve one client session, then exit"},
+        {"verbose",          nullptr,     "[--verbose]",                6,    Flag<&ServeOptions::verbose>,
+         "log one line per request on standard error"},
+        {"json",             nullptr,     "[--json]",                   6,    Flag<&ServeOptions::json>,
+         "once listening, write one JSON line on standard output:\n"
+         "{\"model\": ..., \"host\": ..., \"port\": ...} (and\n"
+         "\"control\": ... with --control)"},
+        {"help",             nullptr,     "",                           0,    Flag<&ServeOptions::help>,
+         "show this help"},
+    };
+    // clang-format on
+    return kTable;
+}
+
+}  // namespace camdata::ptpcam::serve

@@ -1,0 +1,328 @@
+#include "ptpcam/serve/serve_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ptpcam/camera/camera.h"
+#include "ptpcam/camera/camera_identity.h"
+#include "ptpcam/camera/library_property_source.h"
+#include "ptpcam/camera/standard_properties.h"
+#include "ptpcam/control/camera_control.h"
+#include "ptpcam/control/control_channel.h"
+#include "ptpcam/control/scenario.h"
+#include "ptpcam/control/scenario_runner.h"
+#include "ptpcam/control/server_timer.h"
+#include "ptpcam/images/capture_time.h"
+#include "ptpcam/images/image_maker.h"
+#include "ptpcam/images/model_sizes.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptpip/server.h"
+#include "ptpcam/serve/serve_options.h"
+#include "ptpcam/serve/serve_sizes.h"
+#include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/session.h"
+#include "ptpcam/storage/object_store.h"
+#include "ptpcam/storage/start_images.h"
+#include "tools/text/json_writer.h"
+#include "tools/text/program_name.h"
+
+namespace camdata::ptpcam::serve {
+namespace {
+
+// The parts of one run, each made from the ones before it; they last until
+// the run ends, and go in the reverse order.
+struct Served {
+    ServeOptions options;
+    std::unique_ptr<LibraryPropertySource> source;
+    ModelSizes sizes;
+    std::unique_ptr<StandardProperties> standard;
+    std::unique_ptr<EmulatedCamera> camera;
+    Scenario scenario;
+    ImageMaker maker;
+    std::unique_ptr<ObjectStore> store;
+    std::unique_ptr<CameraState> state;
+    std::unique_ptr<Server> server;
+    std::unique_ptr<ServerTimer> timer;
+    std::unique_ptr<ServerHost> host;
+    std::unique_ptr<CameraControl> control;
+    std::unique_ptr<ScenarioRunner> runner;
+    std::unique_ptr<ControlChannel> channel;
+    ControlAddress control_address;
+    std::string control_text;  // where the control channel listens, as said
+};
+
+void Say(const std::string &line)
+{
+    std::fprintf(stderr, "camdata serve: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// The steps below say why they fail and return false.
+bool Refuse(const std::string &why)
+{
+    Say(why);
+    return false;
+}
+
+LogSink VerboseLog(const Served &served)
+{
+    return served.options.verbose ? Say : LogSink();
+}
+
+std::string Address(const std::string &host, unsigned port)
+{
+    const bool v6 = host.find(':') != std::string::npos;
+    return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
+std::int64_t Now()
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+// The library's answers, with the standard properties a host names added
+// where the model answers no such code. A camera given no serial number
+// draws one, so that two on one machine differ.
+bool MakeCamera(Served &served, const ModelSuggestion &suggestion)
+{
+    const ServeOptions &options = served.options;
+    served.source = std::make_unique<LibraryPropertySource>(options.model, options.has_context,
+                                                            options.context);
+    served.sizes = ReadModelSizes(options.model);
+    served.standard = std::make_unique<StandardProperties>(
+        *served.source, served.sizes, PtpDateTime(CaptureTimeFromUnix(Now())));
+    served.camera = std::make_unique<EmulatedCamera>(
+        *served.standard, options.model, options.serial.empty() ? RandomSerial() : options.serial,
+        options.name);
+    std::vector<std::uint8_t> ignored;
+    const auto &codes = served.camera->property_codes();
+    if (std::none_of(codes.begin(), codes.end(), [&](std::uint16_t code) {
+            return served.source->Describe(code, &ignored);
+        })) {
+        return Refuse("model \"" + options.model + "\" answers no property code" +
+                      (options.has_context ? " with context " + std::to_string(options.context)
+                                           : "") +
+                      (suggestion ? suggestion(options.model) : ""));
+    }
+    return true;
+}
+
+bool ReadScenario(Served &served)
+{
+    std::string error;
+    if (!served.options.scenario.empty() &&
+        !LoadScenario(served.options.scenario, &served.scenario, &error)) {
+        return Refuse(error);
+    }
+    return true;
+}
+
+// Whether a card of --card-size takes one picture at the model's largest
+// size (what a capture makes unless a host chose another); else why not.
+bool CardTakesAPicture(const Served &served, std::string *error)
+{
+    const ServeOptions &options = served.options;
+    const ModelSizes &sizes = served.sizes;
+    const ImageSize &largest = sizes.sizes.empty() ? kDefaultImageSize : sizes.sizes.front();
+    ImageRequest wanted;
+    wanted.model_name = options.model;
+    wanted.width = largest.width;
+    wanted.height = largest.height;
+    wanted.image_number = 1;
+    wanted.thumb_width = sizes.thumb_width;
+    wanted.thumb_height = sizes.thumb_height;
+    const std::uint64_t bytes = served.maker.Make(wanted).jpeg.size();
+    if (bytes <= options.card_size) {
+        return true;
+    }
+    *error = "--card-size " + std::to_string(options.card_size) +
+             " is too small for one picture: one at " + std::to_string(largest.width) + "x" +
+             std::to_string(largest.height) + " takes " + std::to_string(bytes) + " bytes";
+    return false;
+}
+
+// Memory cards with images made at the model's catalogue sizes (largest
+// first), taken a second apart up to now.
+bool MakeCards(Served &served)
+{
+    const ServeOptions &options = served.options;
+    StoreOptions card;
+    card.storage_count = options.storages;
+    card.capacity_bytes = options.card_size;
+    served.store = std::make_unique<ObjectStore>(card);
+    const std::int64_t now = Now();
+    std::uint16_t made = 0;
+    std::string error;
+    try {
+        if (options.has_card_size && !CardTakesAPicture(served, &error)) {
+            return Refuse(error);
+        }
+        made = AddStartImages(*served.store, served.maker, options.model, served.sizes,
+                              options.images, now - static_cast<std::int64_t>(options.images));
+    } catch (const std::exception &e) {
+        return Refuse(std::string("cannot make the images: ") + e.what());
+    }
+    if (made != kRcOk) {
+        return Refuse("the memory card holds fewer than " + std::to_string(options.images) +
+                      " images: it is full");
+    }
+    return true;
+}
+
+// The storage: a folder as it is, or memory cards.
+bool MakeStorage(Served &served)
+{
+    if (served.options.files.empty()) {
+        const std::string difference = SizesDifference(served.options.model, served.sizes);
+        if (!difference.empty()) {
+            Say(difference);
+        }
+        return MakeCards(served);
+    }
+    std::string error;
+    served.store = ObjectStore::FromFolder(served.options.files, &error);
+    return served.store != nullptr || Refuse(error);
+}
+
+// The camera's state lasts the run: what one client sets, the next sees.
+void MakeState(Served &served)
+{
+    CameraSetup setup;
+    setup.faults = served.options.faults;
+    setup.store = served.store.get();
+    setup.images = &served.maker;
+    setup.sizes = served.sizes;
+    setup.capture_time = std::chrono::milliseconds(served.options.capture_ms);
+    served.state = std::make_unique<CameraState>(*served.camera, std::move(setup));
+}
+
+bool Listen(Served &served)
+{
+    const ServeOptions &options = served.options;
+    ServerConfig config;
+    config.host = options.host;
+    config.port = options.port;
+    config.once = options.once;
+    config.any_event_number = options.any_event_number;
+    // One session means one client.
+    config.max_clients = options.once ? 1 : 4;
+    config.stop_on_signals = true;
+    config.identity = IdentityOf(*served.camera);
+    config.sessions = Session::Factory(*served.state);
+    if (options.verbose) {
+        config.log = Say;
+    }
+    served.server = std::make_unique<Server>(std::move(config));
+    std::string error;
+    return served.server->Listen(&error) || Refuse(error);
+}
+
+// A capture's pictures are made on the server's loop, after its answer.
+// The control channel and the scenario share the server's thread, and so
+// the camera's state, with the sessions.
+bool StartControl(Served &served)
+{
+    served.timer = std::make_unique<ServerTimer>(*served.state, *served.server);
+    served.host = std::make_unique<ServerHost>(*served.server);
+    served.control = std::make_unique<CameraControl>(*served.state, *served.host);
+    if (!served.options.scenario.empty()) {
+        served.runner = std::make_unique<ScenarioRunner>(
+            served.server->context(), *served.control, std::move(served.scenario),
+            VerboseLog(served));
+    }
+    if (served.options.control.empty()) {
+        return true;
+    }
+    ParseControlAddress(served.options.control, &served.control_address);
+    served.channel = std::make_unique<ControlChannel>(served.server->context(), *served.control,
+                                                      VerboseLog(served));
+    std::string error;
+    if (!served.channel->Listen(served.control_address, &error)) {
+        return Refuse(error);
+    }
+    served.control_text = served.control_address.unix_socket
+                              ? served.control_address.path
+                              : Address(served.control_address.host, served.channel->port());
+    served.channel->Start();
+    return true;
+}
+
+// Where the camera listens: lines on standard error, and with --json one
+// JSON line on standard output.
+void Announce(const Served &served)
+{
+    const ServeOptions &options = served.options;
+    Say("serving \"" + options.model + "\" (" +
+        std::to_string(served.camera->property_codes().size()) + " properties, serial " +
+        served.camera->serial() + ") on " + Address(options.host, served.server->port()));
+    if (served.channel != nullptr) {
+        Say("control channel on " + served.control_text);
+    }
+    if (!options.json) {
+        return;
+    }
+    std::string control_fields;
+    if (served.channel != nullptr) {
+        control_fields = ", \"control\": " + camdata::tool::JsonQuote(served.control_text);
+        if (!served.control_address.unix_socket) {
+            control_fields += ", \"control_port\": " + std::to_string(served.channel->port());
+        }
+    }
+    std::printf("{\"model\": %s, \"host\": %s, \"port\": %u%s}\n",
+                camdata::tool::JsonQuote(options.model).c_str(),
+                camdata::tool::JsonQuote(options.host).c_str(),
+                static_cast<unsigned>(served.server->port()), control_fields.c_str());
+    std::fflush(stdout);
+}
+
+// Until the server stops. A closed standard error must not end it;
+// sockets send with MSG_NOSIGNAL already.
+void Serve(Served &served)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction old_pipe {};
+    sigaction(SIGPIPE, &ignore, &old_pipe);
+    served.server->Run();
+    sigaction(SIGPIPE, &old_pipe, nullptr);
+}
+
+}  // namespace
+
+int RunServe(int argc, char **argv) { return RunServe("camdata", argc, argv); }
+
+int RunServe(const char *program, int argc, char **argv, const ModelSuggestion &suggestion)
+{
+    Served served;
+    std::string error;
+    if (!ParseServeOptions(argc, argv, &served.options, &error)) {
+        Say(error + "; try '" + camdata::tool::ProgramName(program) + " serve --help'");
+        return 2;
+    }
+    if (served.options.help) {
+        std::fputs(ServeUsage().c_str(), stdout);
+        return 0;
+    }
+    if (!MakeCamera(served, suggestion) || !ReadScenario(served) || !MakeStorage(served)) {
+        return 1;
+    }
+    MakeState(served);
+    if (!Listen(served) || !StartControl(served)) {
+        return 1;
+    }
+    Announce(served);
+    Serve(served);
+    return 0;
+}
+
+}  // namespace camdata::ptpcam::serve

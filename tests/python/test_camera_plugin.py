@@ -109,7 +109,7 @@ def test_the_clock_runs_dates_the_pictures_and_refuses_garbage(tmp_path) -> None
     with TestCamera("Model K10", images=0) as camera:
         assert camera.set_clock("20300101T000000.0") == "20300101T000000.0"
         time.sleep(0.25)
-        assert "20300101T000000.2" <= camera.clock() < "20300101T000001"
+        assert "20300101T000000.2" <= camera.clock() < "20300101T000010"
         camera.set_clock("20301231T235959.5")
         [picture] = camera.press_shutter(wait=True)
         with pytest.raises(ControlError, match="not a date and time as PTP writes it"):

@@ -219,7 +219,8 @@ void FuzzScenario(const std::string &text)
         Check(step.count >= 1);
         Check(step.request.kind != ControlRequest::Kind::kWait &&
               step.request.kind != ControlRequest::Kind::kState &&
-              step.request.kind != ControlRequest::Kind::kEvents);
+              step.request.kind != ControlRequest::Kind::kEvents &&
+              step.request.kind != ControlRequest::Kind::kOperations);
         // Every chain of steps ends in one with a trigger of its own.
         std::size_t at = i;
         for (std::size_t hops = 0; steps[at].trigger == Step::Trigger::kAfterStep; ++hops) {

@@ -5,6 +5,7 @@
 #ifndef CAMDATA_FUZZ_PTPCAM_FUZZ_CAMERA_H
 #define CAMDATA_FUZZ_PTPCAM_FUZZ_CAMERA_H
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +98,9 @@ inline camdata::ptpcam::CameraSetup FuzzCard(camdata::ptpcam::ObjectStore *store
     setup.store = store;
     setup.images = &maker;
     setup.sizes = FuzzSizes();
+    // The clock stands still: an input does the same whenever it runs, and
+    // a refused request leaves the state report as it was.
+    setup.clock_source = [] { return std::chrono::steady_clock::time_point(); };
     return setup;
 }
 

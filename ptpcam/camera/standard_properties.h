@@ -18,7 +18,7 @@
 // | 0x500D | ExposureTime        | UINT32   | set    | 1/4000 s to 1 s (in 0.1 ms); 1/125 s |
 // | 0x500E | ExposureProgramMode | UINT16   | set    | manual, automatic, aperture priority, shutter priority; automatic |
 // | 0x500F | ExposureIndex       | UINT16   | set    | ISO 100 to 3200; ISO 200 |
-// | 0x5011 | DateTime            | STR      | set    | any text (hosts send "YYYYMMDDThhmmss"); the camera's start |
+// | 0x5011 | DateTime            | STR      | set    | a PTP date, YYYYMMDDThhmmss (the session refuses any other); the camera's start, running on |
 // | 0x5013 | StillCaptureMode    | UINT16   | set    | normal, burst; normal |
 // | 0x5018 | BurstNumber         | UINT16   | set    | 1 to 10 in steps of 1; 1 |
 #ifndef CAMDATA_PTPCAM_CAMERA_STANDARD_PROPERTIES_H

@@ -120,6 +120,7 @@ json StateReport(CameraState &state, const CameraHost &host)
     report["storages"] = storages;
     report["objects"] = objects;
 
+    state.ShowClock();
     json settings = json::object();
     for (std::uint16_t code : state.settings().SettableCodes()) {
         std::vector<std::uint8_t> value;
@@ -159,10 +160,11 @@ json StateReport(CameraState &state, const CameraHost &host)
         }
     }
     report["performed"] = performed;
+    report["clock"] = state.clock().Text();
     return report;
 }
 
-json EventsReport(const CameraHost &host)
+json EventsReport(const CameraState &state, const CameraHost &host, std::uint64_t since)
 {
     json events = json::array();
     for (const SentEvent &sent : host.SentEvents()) {
@@ -176,7 +178,44 @@ json EventsReport(const CameraHost &host)
                           {"params", params},
                           {"sent", sent.sent}});
     }
-    return json{{"ok", true}, {"events", events}};
+    json raised = json::array();
+    for (const RaisedEvent &r : state.events_record().Raised(since)) {
+        json params = json::array();
+        for (std::uint32_t param : r.event.params) {
+            params.push_back(param);
+        }
+        raised.push_back({{"number", r.number},
+                          {"code", HexCode(r.event.code)},
+                          {"transaction", r.event.transaction_id},
+                          {"params", params},
+                          {"ms", r.ms},
+                          {"sent", r.queued != 0}});
+    }
+    return json{{"ok", true}, {"events", events}, {"raised", raised}};
+}
+
+json OperationsReport(const CameraState &state, std::uint64_t since)
+{
+    json operations = json::array();
+    for (const OperationRecord &r : state.operations().Since(since)) {
+        json params = json::array();
+        for (std::size_t i = 0; i < r.param_count; ++i) {
+            params.push_back(r.params[i]);
+        }
+        const Operation *operation = FindOperation(r.code);
+        const char *response = ResponseName(r.response);
+        operations.push_back({{"number", r.number},
+                              {"client", r.client},
+                              {"operation", operation != nullptr ? operation->name : ""},
+                              {"code", HexCode(r.code)},
+                              {"params", params},
+                              {"response", HexCode(r.response)},
+                              {"response_name", response != nullptr ? response : ""},
+                              {"bytes_in", r.bytes_in},
+                              {"bytes_out", r.bytes_out},
+                              {"ms", r.ms}});
+    }
+    return json{{"ok", true}, {"operations", operations}};
 }
 
 }  // namespace ptpcam

@@ -1,9 +1,12 @@
 // What a test reads back over the control channel: the camera's state
 // (its serial number, power, battery, card, storages and their objects, the settings, the
-// clients, the fault rules, the operations performed) and the events sent
-// to each client.
+// clients, the fault rules, the operations performed, the clock), the
+// events sent to each client and those the camera raised, and the record
+// of the operations the hosts performed.
 #ifndef CAMDATA_PTPCAM_CONTROL_CAMERA_REPORT_H
 #define CAMDATA_PTPCAM_CONTROL_CAMERA_REPORT_H
+
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +17,13 @@ namespace camdata {
 namespace ptpcam {
 
 nlohmann::json StateReport(CameraState &state, const CameraHost &host);
-nlohmann::json EventsReport(const CameraHost &host);
+// "events": what each client was sent; "raised": every event the camera
+// raised after the one numbered `since`, with whether a session was open
+// to be told ("sent").
+nlohmann::json EventsReport(const CameraState &state, const CameraHost &host,
+                            std::uint64_t since = 0);
+// "operations": those the hosts performed after the one numbered `since`.
+nlohmann::json OperationsReport(const CameraState &state, std::uint64_t since = 0);
 
 }  // namespace ptpcam
 }  // namespace camdata

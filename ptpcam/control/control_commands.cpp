@@ -19,8 +19,10 @@ const std::vector<ControlCommand> &ControlCommands()
         {"power",         {"action"},                           ParsePower,                         SwitchPower,      true},
         {"fault",         {"action", "rule", "client"},         ParseFault,                         AddOrClearFaults, true},
         {"state",         {},                                   ParseNoFields<Kind::kState>,        ReportState,      false},
-        {"events",        {},                                   ParseNoFields<Kind::kEvents>,       ReportEvents,     false},
+        {"events",        {"since"},                            ParseSince<Kind::kEvents>,          ReportEvents,     false},
         {"wait",          {"operation", "timeout_ms", "count"}, ParseWait,                          nullptr,          false},
+        {"operations",    {"since"},                            ParseSince<Kind::kOperations>,      ReportOperations, false},
+        {"clock",         {"set"},                              ParseClock,                         ReadOrSetClock,   true},
     };
     // clang-format on
     return kTable;

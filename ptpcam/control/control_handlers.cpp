@@ -8,6 +8,7 @@
 #include "ptpcam/control/camera_report.h"
 #include "ptpcam/control/control_request.h"
 #include "ptpcam/control/property_value.h"
+#include "ptpcam/camera/standard_properties.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/capture.h"
 #include "ptpcam/storage/object_store.h"
@@ -206,7 +207,27 @@ json ReportState(ControlCall &call)
 
 json ReportEvents(ControlCall &call)
 {
-    return EventsReport(call.host);
+    return EventsReport(call.state, call.host, call.request.since);
+}
+
+json ReportOperations(ControlCall &call)
+{
+    return OperationsReport(call.state, call.request.since);
+}
+
+json ReadOrSetClock(ControlCall &call)
+{
+    if (call.request.set_clock) {
+        if (call.state.SetDateTime(call.request.date) != kRcOk) {
+            return RefusedReply("\"" + call.request.date + "\" is not a date and time as PTP "
+                                "writes it (YYYYMMDDThhmmss, optionally .s and a zone)");
+        }
+        call.state.events().Post(
+            CameraEvent{kEvDevicePropChanged, kNoTransaction, {kPropDateTime}});
+    }
+    json reply = OkReply();
+    reply["clock"] = call.state.clock().Text();
+    return reply;
 }
 
 }  // namespace ptpcam

@@ -29,6 +29,8 @@ nlohmann::json SwitchPower(ControlCall &call);
 nlohmann::json AddOrClearFaults(ControlCall &call);
 nlohmann::json ReportState(ControlCall &call);
 nlohmann::json ReportEvents(ControlCall &call);
+nlohmann::json ReportOperations(ControlCall &call);
+nlohmann::json ReadOrSetClock(ControlCall &call);
 
 }  // namespace ptpcam
 }  // namespace camdata

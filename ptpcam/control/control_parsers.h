@@ -26,6 +26,17 @@ bool ParseCard(const nlohmann::json &object, ControlRequest *request, std::strin
 bool ParsePower(const nlohmann::json &object, ControlRequest *request, std::string *error);
 bool ParseFault(const nlohmann::json &object, ControlRequest *request, std::string *error);
 bool ParseWait(const nlohmann::json &object, ControlRequest *request, std::string *error);
+bool ParseClock(const nlohmann::json &object, ControlRequest *request, std::string *error);
+
+// A report read from a record: "since", the number of the last one the
+// client has read (0 without it).
+bool ParseSinceField(const nlohmann::json &object, ControlRequest *request, std::string *error);
+template <ControlRequest::Kind kind>
+bool ParseSince(const nlohmann::json &object, ControlRequest *request, std::string *error)
+{
+    request->kind = kind;
+    return ParseSinceField(object, request, error);
+}
 
 }  // namespace ptpcam
 }  // namespace camdata

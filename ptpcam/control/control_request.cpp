@@ -238,6 +238,35 @@ bool ParseWait(const json &object, ControlRequest *request, std::string *error)
     return true;
 }
 
+bool ParseSinceField(const json &object, ControlRequest *request, std::string *error)
+{
+    std::uint64_t number = 0;
+    if (object.contains("since")) {
+        if (!Unsigned(object.at("since"), UINT64_MAX, false, &number)) {
+            return Refuse("\"since\" is the number of the last record already read, a whole "
+                          "number",
+                          error);
+        }
+        request->since = number;
+    }
+    return true;
+}
+
+bool ParseClock(const json &object, ControlRequest *request, std::string *error)
+{
+    request->kind = ControlRequest::Kind::kClock;
+    if (object.contains("set")) {
+        if (!object.at("set").is_string()) {
+            return Refuse("\"clock\" \"set\" is a date and time as PTP writes it, such as "
+                          "\"20240131T235959\"",
+                          error);
+        }
+        request->date = object.at("set").get<std::string>();
+        request->set_clock = true;
+    }
+    return true;
+}
+
 bool ParseControlRequest(const json &object, ControlRequest *request, std::string *error)
 {
     if (!object.is_object()) {

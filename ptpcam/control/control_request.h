@@ -10,8 +10,10 @@
 //   {"command": "fault", "action": "add", "rule": "event-silent-after:0", "client": 7}
 //   {"command": "fault", "action": "clear"}                  (or with "client")
 //   {"command": "state"}
-//   {"command": "events"}
+//   {"command": "events"}                          (or with "since": a number)
 //   {"command": "wait", "operation": "GetObject", "timeout_ms": 5000, "count": 2}
+//   {"command": "operations"}                      (or with "since": a number)
+//   {"command": "clock"}                           (or with "set": "20240131T235959")
 //
 // Any request may carry an "id", which its reply repeats. A property is a
 // code, as a number or a "0x" string; a set value is an integer, a string
@@ -56,6 +58,8 @@ struct ControlRequest {
         kState,
         kEvents,
         kWait,
+        kOperations,
+        kClock,
     };
     Kind kind = Kind::kState;
     const ControlCommand *command = nullptr;  // the row it was read by
@@ -69,6 +73,9 @@ struct ControlRequest {
     std::uint16_t operation = 0;  // wait
     std::uint32_t timeout_ms = kDefaultWaitMs;
     std::uint64_t count = 0;      // wait: the total to reach (0: the next one)
+    std::uint64_t since = 0;      // events, operations: the last record already read
+    bool set_clock = false;       // clock: set it to `date`, else read it
+    std::string date;
 };
 
 // Reads one request from `object`; false with a one-line reason in *error.

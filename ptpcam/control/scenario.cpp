@@ -27,7 +27,7 @@ bool Refuse(std::size_t line, const std::string &why, std::string *error)
     return false;
 }
 
-// "state, events and wait": the commands a step may not do.
+// "state, events, wait and operations": the commands a step may not do.
 std::string ControlClientCommands()
 {
     std::vector<std::string> names;

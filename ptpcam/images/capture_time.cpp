@@ -1,5 +1,6 @@
 #include "ptpcam/images/capture_time.h"
 
+#include <cstddef>
 #include <cstdio>
 
 namespace camdata {
@@ -19,6 +20,34 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
     const std::int64_t doy = (153 * mp + 2) / 5 + static_cast<std::int64_t>(d) - 1;
     const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
+}
+
+bool IsLeap(unsigned year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+unsigned DaysIn(unsigned year, unsigned month)
+{
+    static const unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+}
+
+// `count` decimal digits of `text` from `at`; false past its end or at a
+// character that is not a digit.
+bool Digits(const std::string &text, std::size_t at, std::size_t count, unsigned *value)
+{
+    if (at + count > text.size()) {
+        return false;
+    }
+    *value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        *value = *value * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    return true;
 }
 
 std::string Format(const char *pattern, const CaptureTime &t)
@@ -78,6 +107,62 @@ std::string ExifDateTime(const CaptureTime &time)
 std::string PtpDateTime(const CaptureTime &time)
 {
     return Format("%04u%02u%02uT%02u%02u%02u", time);
+}
+
+bool ReadPtpDateTime(const std::string &text, PtpClockText *out)
+{
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!Digits(text, 0, 4, &year) || !Digits(text, 4, 2, &month) || !Digits(text, 6, 2, &day) ||
+        text.size() < 9 || text[8] != 'T' || !Digits(text, 9, 2, &hour) ||
+        !Digits(text, 11, 2, &minute) || !Digits(text, 13, 2, &second)) {
+        return false;
+    }
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month) ||
+        hour > 23 || minute > 59 || second > 59) {
+        return false;
+    }
+    PtpClockText read;
+    std::size_t at = 15;
+    unsigned tenths = 0;
+    if (at < text.size() && text[at] == '.') {
+        if (!Digits(text, at + 1, 1, &tenths)) {
+            return false;
+        }
+        read.has_tenths = true;
+        at += 2;
+    }
+    if (at < text.size()) {
+        const std::string zone = text.substr(at);
+        unsigned zone_hours = 0, zone_minutes = 0;
+        const bool offset = zone.size() == 5 && (zone[0] == '+' || zone[0] == '-') &&
+                            Digits(zone, 1, 2, &zone_hours) && Digits(zone, 3, 2, &zone_minutes) &&
+                            zone_hours <= 14 && zone_minutes <= 59;
+        if (zone != "Z" && !offset) {
+            return false;
+        }
+        read.zone = zone;
+    }
+    CaptureTime time;
+    time.year = static_cast<std::uint16_t>(year);
+    time.month = static_cast<std::uint8_t>(month);
+    time.day = static_cast<std::uint8_t>(day);
+    time.hour = static_cast<std::uint8_t>(hour);
+    time.minute = static_cast<std::uint8_t>(minute);
+    time.second = static_cast<std::uint8_t>(second);
+    read.unix_tenths = UnixFromCaptureTime(time) * 10 + tenths;
+    *out = read;
+    return true;
+}
+
+std::string WritePtpDateTime(std::int64_t unix_tenths, const PtpClockText &form)
+{
+    const std::int64_t tenths = unix_tenths < 0 ? 0 : unix_tenths;
+    std::string text = PtpDateTime(CaptureTimeFromUnix(tenths / 10));
+    if (form.has_tenths) {
+        text += '.';
+        text += static_cast<char>('0' + tenths % 10);
+    }
+    return text + form.zone;
 }
 
 }  // namespace ptpcam

@@ -34,6 +34,25 @@ std::string ExifDateTime(const CaptureTime &time);
 // ModificationDate).
 std::string PtpDateTime(const CaptureTime &time);
 
+// A DateTime string as PTP writes it: "YYYYMMDDThhmmss", then optionally
+// ".s" (tenths of a second), then optionally a zone: "Z" or "+hhmm" /
+// "-hhmm". The clock keeps the time as given (the camera's local time);
+// the zone is kept as text and written back as it came.
+struct PtpClockText {
+    std::int64_t unix_tenths = 0;  // the date and time, in tenths since 1970
+    bool has_tenths = false;
+    std::string zone;              // "", "Z" or "+hhmm" / "-hhmm"
+};
+
+// Reads `text` as above: a real calendar date of the years 1970 to 9999,
+// hours 0-23, minutes and seconds 0-59, a zone of at most 14 hours. False
+// for anything else (nothing more may follow).
+bool ReadPtpDateTime(const std::string &text, PtpClockText *out);
+
+// The inverse: `unix_tenths` in the form `form` was read in (its tenths
+// written only when it had them, its zone as it was).
+std::string WritePtpDateTime(std::int64_t unix_tenths, const PtpClockText &form);
+
 }  // namespace ptpcam
 }  // namespace camdata
 

@@ -3,22 +3,75 @@
 #include <utility>
 #include <vector>
 
+#include "ptpcam/images/capture_time.h"
 #include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptp/ptp_string.h"
+#include "ptpcam/ptp/wire_reader.h"
+#include "ptpcam/ptp/wire_writer.h"
 #include "ptpcam/camera/standard_properties.h"
 
 namespace camdata {
 namespace ptpcam {
 
 CameraState::CameraState(const EmulatedCamera &camera, CameraSetup setup)
-    : camera_(camera), setup_(std::move(setup)), settings_(camera)
+    : camera_(camera), setup_(std::move(setup)), clock_(setup_.clock_source), settings_(camera)
 {
+    events_.set_clock(&clock_);
 }
 
-void CameraState::NotePerformed(std::uint16_t code, std::uint16_t response)
+void CameraState::NotePerformed(OperationRecord record)
 {
-    ++performed_[code];
+    ++performed_[record.code];
+    record.ms = clock_.ElapsedMs();
+    operations_.Add(record);
     if (watcher_) {
-        watcher_(code, response);
+        watcher_(record.code, record.response);
+    }
+}
+
+namespace {
+
+std::vector<std::uint8_t> PtpStringBytes(const std::string &text)
+{
+    const std::u16string units = TextToUtf16(text);
+    WireWriter counter;
+    WritePtpString(counter, units);
+    std::vector<std::uint8_t> bytes(counter.size());
+    WireWriter writer(bytes.data(), bytes.size());
+    WritePtpString(writer, units);
+    return bytes;
+}
+
+}  // namespace
+
+void CameraState::ShowClock()
+{
+    std::vector<std::uint8_t> value;
+    if (settings_.Value(kPropDateTime, &value)) {
+        settings_.Change(kPropDateTime, PtpStringBytes(clock_.Text()));
+    }
+}
+
+std::uint16_t CameraState::SetDateTime(const std::string &text)
+{
+    PtpClockText read;
+    if (!ReadPtpDateTime(text, &read)) {
+        return kRcInvalidDevicePropValue;
+    }
+    clock_.Set(text);
+    ShowClock();
+    return kRcOk;
+}
+
+void CameraState::ClockFromSettings()
+{
+    std::vector<std::uint8_t> value;
+    std::string text;
+    if (settings_.Value(kPropDateTime, &value)) {
+        WireReader reader(value.data(), value.size());
+        if (ReadPtpString(reader, &text)) {
+            clock_.Set(text);
+        }
     }
 }
 

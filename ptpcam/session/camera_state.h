@@ -15,14 +15,17 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/images/model_sizes.h"
+#include "ptpcam/session/camera_clock.h"
 #include "ptpcam/session/camera_timer.h"
 #include "ptpcam/session/events.h"
 #include "ptpcam/session/faults.h"
+#include "ptpcam/session/operation_log.h"
 #include "ptpcam/session/settings.h"
 
 namespace camdata {
@@ -48,6 +51,8 @@ struct CameraSetup {
     // before, the first that long after the request (0: one after the
     // other, as soon as the camera is free).
     std::chrono::milliseconds capture_time{0};
+    // The time source of the camera's clock (null: the steady clock).
+    CameraClock::Source clock_source;
 };
 
 // An InitiateOpenCapture not yet terminated: the session's event queue
@@ -85,6 +90,7 @@ public:
     Settings &settings() { return settings_; }
     const Settings &settings() const { return settings_; }
     EventQueues &events() { return events_; }
+    const EventQueues &events_record() const { return events_; }
     // The storage, or null while the card is out (every storage and object
     // operation then answers as for an unknown storage or handle).
     ObjectStore *store() { return card_present_ ? setup_.store : nullptr; }
@@ -95,9 +101,12 @@ public:
     bool card_present() const { return card_present_; }
     void set_card_present(bool present) { card_present_ = present; }
 
-    // Counts an operation a host performed (any session) and tells the
-    // watcher, if one is set.
-    void NotePerformed(std::uint16_t code, std::uint16_t response);
+    // Counts an operation a host performed (any session), keeps it in the
+    // record (its number and time filled in here) and tells the watcher,
+    // if one is set.
+    void NotePerformed(OperationRecord record);
+    // The operations performed, as the record keeps them.
+    const OperationLog &operations() const { return operations_; }
     // How many times a host has performed `code` in this run.
     std::uint64_t Performed(std::uint16_t code) const;
     // Called after every operation a host performed (null: none).
@@ -110,6 +119,20 @@ public:
     std::uint16_t SetBatteryLevel(std::uint8_t level);
     // The battery's level, or nothing where the camera has no BatteryLevel.
     std::optional<std::uint8_t> BatteryLevel() const;
+
+    // The camera's clock (camera_clock.h).
+    CameraClock &clock() { return clock_; }
+    const CameraClock &clock() const { return clock_; }
+    // Writes the clock's time now into the DateTime setting, so that a
+    // host reads the running clock (nothing where the camera has none).
+    void ShowClock();
+    // Sets the clock and the DateTime setting from `text`, a PTP DateTime
+    // string: kRcOk, or InvalidDevicePropValue with nothing changed.
+    // Announcing the change is the caller's.
+    std::uint16_t SetDateTime(const std::string &text);
+    // Sets the clock from the DateTime setting, when it holds a PTP
+    // DateTime (after a reset).
+    void ClockFromSettings();
 
     // The open capture, if one is open (InitiateOpenCapture).
     std::optional<OpenCapture> &open_capture() { return open_capture_; }
@@ -125,10 +148,12 @@ public:
 private:
     const EmulatedCamera &camera_;
     CameraSetup setup_;
+    CameraClock clock_;
     Settings settings_;
     EventQueues events_;
     bool card_present_ = true;
     std::map<std::uint16_t, std::uint64_t> performed_;
+    OperationLog operations_;
     PerformedWatcher watcher_;
     std::optional<OpenCapture> open_capture_;
     std::optional<RunningCapture> capture_;

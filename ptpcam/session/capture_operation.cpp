@@ -11,7 +11,8 @@
 //
 // The EXIF carries the exposure settings (ExposureTime, FNumber,
 // ExposureIndex as ISO, WhiteBalance, ExposureProgramMode) and the date
-// and time a host set in DateTime (else the time now).
+// and time of the camera's clock (camera_clock.h), which runs from what a
+// host set in DateTime.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -128,33 +129,6 @@ Exposure CaptureExposure(const CameraState &state)
     return e;
 }
 
-// The camera's clock: the DateTime a host set ("YYYYMMDDThhmmss"), else now.
-CaptureTime CaptureClock(const CameraState &state)
-{
-    std::vector<std::uint8_t> value;
-    std::string text;
-    if (state.settings().Changed(kPropDateTime) && state.settings().Value(kPropDateTime, &value)) {
-        WireReader reader(value.data(), value.size());
-        unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-        char t = 0;
-        if (ReadPtpString(reader, &text) && text.size() >= 15 &&
-            std::sscanf(text.c_str(), "%4u%2u%2u%c%2u%2u%2u", &year, &month, &day, &t, &hour,
-                        &minute, &second) == 7 &&
-            t == 'T' && year >= 1970 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-            day <= 31 && hour <= 23 && minute <= 59 && second <= 59) {
-            CaptureTime time;
-            time.year = static_cast<std::uint16_t>(year);
-            time.month = static_cast<std::uint8_t>(month);
-            time.day = static_cast<std::uint8_t>(day);
-            time.hour = static_cast<std::uint8_t>(hour);
-            time.minute = static_cast<std::uint8_t>(minute);
-            time.second = static_cast<std::uint8_t>(second);
-            return time;
-        }
-    }
-    return CaptureTimeFromUnix(static_cast<std::int64_t>(std::time(nullptr)));
-}
-
 }  // namespace
 
 std::uint32_t BurstSetting(const CameraState &state)
@@ -178,7 +152,7 @@ std::uint16_t MakePicture(CameraState &state, MadeImage *image)
     wanted.image_number = state.store()->NextImageNumber();
     wanted.thumb_width = state.setup().sizes.thumb_width;
     wanted.thumb_height = state.setup().sizes.thumb_height;
-    wanted.capture_time = CaptureClock(state);
+    wanted.capture_time = state.clock().Time();
     wanted.exposure = CaptureExposure(state);
     try {
         *image = state.images()->Make(wanted);

@@ -1,6 +1,9 @@
 #include "ptpcam/session/events.h"
 
+#include <algorithm>
 #include <iterator>
+
+#include "ptpcam/session/camera_clock.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -29,6 +32,18 @@ void EventQueues::Post(const CameraEvent &event)
         }
         queue.push_back(event);
     }
+    if (raised_.size() == kRaisedEventsKept) {
+        raised_.pop_front();
+    }
+    raised_.push_back(RaisedEvent{next_number_++, event, queues_.size(),
+                                  clock_ != nullptr ? clock_->ElapsedMs() : 0});
+}
+
+std::vector<RaisedEvent> EventQueues::Raised(std::uint64_t since) const
+{
+    const auto first = std::find_if(raised_.begin(), raised_.end(),
+                                    [since](const RaisedEvent &r) { return r.number > since; });
+    return std::vector<RaisedEvent>(first, raised_.end());
 }
 
 std::vector<CameraEvent> EventQueues::Take(std::uint32_t key)

@@ -1,6 +1,16 @@
 // GetDevicePropDesc, GetDevicePropValue, SetDevicePropValue and
 // ResetDevicePropValue, over the camera's settings.
+//
+// DateTime is the camera's running clock (camera_clock.h): read, it is
+// the time now; set, it must be a date in PTP's form, else
+// InvalidDevicePropValue.
+#include <string>
+
+#include "ptpcam/camera/standard_properties.h"
+#include "ptpcam/images/capture_time.h"
 #include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/ptp/ptp_string.h"
+#include "ptpcam/ptp/wire_reader.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/handlers.h"
 
@@ -35,6 +45,9 @@ Reply PropertyData(OperationCall &call,
 {
     std::uint16_t code = 0;
     std::vector<std::uint8_t> wire;
+    if (PropertyCode(call, &code) && code == kPropDateTime) {
+        call.state.ShowClock();
+    }
     if (!PropertyCode(call, &code) || !(call.state.settings().*read)(code, &wire)) {
         return Respond(kRcDevicePropNotSupported);
     }
@@ -64,8 +77,22 @@ Reply SetDevicePropValue(OperationCall &call)
         // More bytes than any value of the property: not a value of its type.
         return Respond(kRcInvalidDevicePropFormat);
     }
+    std::string date;
+    if (code == kPropDateTime && settings.Settable(code)) {
+        // A string that is no date is refused here; anything that is no
+        // string at all, by the settings' own check of its type.
+        WireReader reader(call.data_out.data(), call.data_out.size());
+        PtpClockText read;
+        if (ReadPtpString(reader, &date) && reader.left() == 0 &&
+            !ReadPtpDateTime(date, &read)) {
+            return Respond(kRcInvalidDevicePropValue);
+        }
+    }
     const std::uint16_t result = settings.Set(code, call.data_out);
     if (result == kRcOk) {
+        if (code == kPropDateTime) {
+            call.state.SetDateTime(date);
+        }
         AnnounceChange(call, code);
     }
     return Respond(result);
@@ -79,6 +106,7 @@ Reply ResetDevicePropValue(OperationCall &call)
             settings.Reset(code);
             AnnounceChange(call, code);
         }
+        call.state.ClockFromSettings();
         return Respond(kRcOk);
     }
     std::uint16_t code = 0;
@@ -87,6 +115,9 @@ Reply ResetDevicePropValue(OperationCall &call)
     }
     const std::uint16_t result = settings.Reset(code);
     if (result == kRcOk) {
+        if (code == kPropDateTime) {
+            call.state.ClockFromSettings();
+        }
         AnnounceChange(call, code);
     }
     return Respond(result);

@@ -1,5 +1,6 @@
 #include "ptpcam/session/session.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -124,7 +125,22 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
         }
     }
     if (operation != nullptr) {
-        state_.NotePerformed(request.code, reply.response);
+        OperationRecord record;
+        record.client = client_;
+        record.code = request.code;
+        record.param_count = static_cast<std::uint8_t>(std::min(request.param_count,
+                                                                record.params.size()));
+        for (std::size_t i = 0; i < record.param_count; ++i) {
+            record.params[i] = request.params[i];
+        }
+        record.response = reply.response;
+        record.bytes_in = data_out.size();
+        if (reply.has_data) {
+            record.bytes_out = !reply.data.empty()       ? reply.data.size()
+                               : reply.shared.length != 0 ? reply.shared.length
+                                                          : reply.source.length;
+        }
+        state_.NotePerformed(record);
     }
     // A fault's delay holds the answer back; a capture's pictures keep
     // their own time.

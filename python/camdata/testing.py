@@ -5,19 +5,25 @@ loopback port, driven from the test through its control channel.
 
     with TestCamera("Model K10", images=2) as camera:
         run_host_under_test(camera.host, camera.port)   # a PTP/IP client
-        camera.wait("OpenSession")
-        camera.press_shutter()                           # a capture made on the body
+        camera.wait_operation("OpenSession")
+        pictures = camera.press_shutter(wait=True)       # a capture made on the body
         camera.card_remove()
-        print(camera.state()["objects"])
+        print([picture.name for picture in pictures], camera.operations()[-1].name)
 
 Each control command is one method; a command the camera refuses raises
-ControlError with the camera's reason. The camera is stopped at the end of
-the `with` block; `returncode` and `log` (its standard error) then say how
-it ended, and a camera that did not end cleanly raises CameraExitError.
+ControlError with the camera's reason, and a wait that runs out raises
+WaitTimeout saying what was awaited and what happened instead. The camera
+is stopped at the end of the `with` block; `returncode` and `log` (its
+standard error) then say how it ended, and a camera that did not end
+cleanly raises CameraExitError.
 
-For pytest, `test_camera` is a fixture built on it (load this module as a
-plugin: `pytest_plugins = ["camdata.testing"]`); a `camera` mark passes the
-arguments: `@pytest.mark.camera("Model K10", images=1)`.
+For pytest the module is a plugin (registered by the package's `pytest11`
+entry point, or with `pytest_plugins = ["camdata.testing"]` from a source
+tree): `test_camera` is one camera for a test, its arguments from a
+`@pytest.mark.camera("Model K10", images=1)` mark; `camera_factory` makes
+as many as a test asks for, each stopped at the test's end. A failing test's
+report gains a section for each camera it started: the log's tail, the
+state and the last operations the hosts performed.
 
 The program is `program`, else the one the CAMDATA_SERVE environment
 variable names, else `camdata` on the path.
@@ -25,20 +31,47 @@ variable names, else `camdata` on the path.
 
 from __future__ import annotations
 
+import errno
+import fcntl
 import json
 import os
 import shutil
 import socket
 import subprocess
+import tempfile
 import threading
-from typing import Any, Iterable, Iterator
+import time
+import warnings
+from dataclasses import dataclass, field
+from typing import Any, Callable, Iterable, Iterator, Sequence
 
-__all__ = ["CameraExitError", "ControlError", "TestCamera", "test_camera"]
+__all__ = ["CameraExitError", "CameraWarning", "ControlError", "Event", "Operation", "Picture",
+           "TestCamera", "WaitTimeout", "camera_factory", "test_camera"]
 
 PROGRAM_VARIABLE = "CAMDATA_SERVE"
 # How long the camera has to start, and to stop once asked.
 START_SECONDS = 20.0
 STOP_SECONDS = 10.0
+# How often a wait for an event asks the camera again.
+EVENT_POLL_SECONDS = 0.01
+# The lines of the log, and the operations, a failing test's report shows.
+REPORT_LOG_LINES = 40
+REPORT_OPERATIONS = 20
+
+# The events the camera raises, by name.
+EVENT_NAMES = {
+    0x4002: "ObjectAdded",
+    0x4003: "ObjectRemoved",
+    0x4004: "StoreAdded",
+    0x4005: "StoreRemoved",
+    0x4006: "DevicePropChanged",
+    0x4007: "ObjectInfoChanged",
+    0x400A: "StoreFull",
+    0x400C: "StorageInfoChanged",
+    0x400D: "CaptureComplete",
+}
+EVENT_CODES = {name: code for code, name in EVENT_NAMES.items()}
+ASSOCIATION_FORMAT = "0x3001"  # a folder
 
 
 class ControlError(Exception):
@@ -50,19 +83,116 @@ class ControlError(Exception):
         self.reply = reply
 
 
+class WaitTimeout(AssertionError):
+    """A wait ran out: the message says what was awaited and what happened
+    instead. An AssertionError, so that pytest reports a failed test."""
+
+
 class CameraExitError(Exception):
     """The camera did not start, or did not end cleanly."""
 
 
+class CameraWarning(UserWarning):
+    """Something around the camera went wrong and was mended (a control
+    socket closed under the fixture)."""
+
+
+def _number(text: str | int) -> int:
+    return text if isinstance(text, int) else int(text, 0)
+
+
+@dataclass(frozen=True)
+class Operation:
+    """One operation a host performed, as the camera recorded it."""
+
+    number: int          # 1 for the run's first, and on
+    client: int          # the client's connection number
+    name: str            # "GetObject"
+    code: int            # 0x1009
+    params: tuple[int, ...]
+    response: int        # 0x2001
+    response_name: str   # "OK"
+    bytes_in: int        # the host's data phase
+    bytes_out: int       # the camera's data phase
+    ms: int              # milliseconds since the camera started
+
+    @property
+    def handle(self) -> int | None:
+        """The first parameter (an object handle, for the object operations)."""
+        return self.params[0] if self.params else None
+
+    @property
+    def ok(self) -> bool:
+        return self.response == 0x2001
+
+    @classmethod
+    def from_reply(cls, raw: dict[str, Any]) -> Operation:
+        return cls(raw["number"], raw["client"], raw["operation"], _number(raw["code"]),
+                   tuple(raw["params"]), _number(raw["response"]), raw["response_name"],
+                   raw["bytes_in"], raw["bytes_out"], raw["ms"])
+
+    def __str__(self) -> str:
+        params = ", ".join(f"0x{p:X}" for p in self.params)
+        return (f"#{self.number} client {self.client} {self.name or hex(self.code)}({params}) "
+                f"-> {self.response_name or hex(self.response)} "
+                f"[{self.bytes_in} in, {self.bytes_out} out, {self.ms} ms]")
+
+
+@dataclass(frozen=True)
+class Event:
+    """One event the camera raised, whether or not a client was there to be
+    told (`sent`). `event["code"]` reads the camera's own report ("0x400D")."""
+
+    number: int
+    name: str            # "CaptureComplete"
+    code: int            # 0x400D
+    transaction: int     # 0: the camera's own
+    params: tuple[int, ...]
+    ms: int
+    sent: bool           # False: no client had a session open
+    raw: dict[str, Any] = field(repr=False, compare=False, default_factory=dict)
+
+    def __getitem__(self, key: str) -> Any:
+        return self.raw[key]
+
+    @classmethod
+    def from_reply(cls, raw: dict[str, Any]) -> Event:
+        code = _number(raw["code"])
+        return cls(raw["number"], EVENT_NAMES.get(code, hex(code)), code, raw["transaction"],
+                   tuple(raw["params"]), raw["ms"], raw["sent"], raw)
+
+    def __str__(self) -> str:
+        params = ", ".join(f"0x{p:X}" for p in self.params)
+        return f"#{self.number} {self.name}({params}){'' if self.sent else ' unsent'}"
+
+
+@dataclass(frozen=True)
+class Picture:
+    """A picture a capture made: its handle and file name on the card."""
+
+    handle: int
+    name: str
+    size: int
+
+
 class TestCamera:
-    """One `camdata serve` for the length of a `with` block."""
+    """One `camdata serve` for the length of a `with` block. Every option of
+    `camdata serve` is a keyword: host and port (where hosts connect; the
+    default, a free port on loopback, keeps cameras of parallel tests
+    apart), images, files, storages, card_size, capture_ms, faults,
+    scenario (a file, or a list of steps as dicts), serial, name, context,
+    any_event_number, verbose."""
 
     __test__ = False  # not a test class, whatever module imports it
 
-    def __init__(self, model: str, images: int = 3, files: str | os.PathLike | None = None,
-                 faults: Iterable[str] = (), scenario: str | os.PathLike | None = None,
+    def __init__(self, model: str = "Model K10", images: int | None = None,
+                 files: str | os.PathLike | None = None, faults: Iterable[str] = (),
+                 scenario: str | os.PathLike | Sequence[dict[str, Any]] | None = None,
                  serial: str | None = None, program: str | None = None,
-                 card_size: int | str | None = None) -> None:
+                 card_size: int | str | None = None, *, host: str = "127.0.0.1",
+                 port: int = 0, capture_ms: int | None = None, storages: int | None = None,
+                 name: str | None = None, context: int | None = None,
+                 any_event_number: bool = False, verbose: bool = False) -> None:
         self.model = model
         self.images = images
         self.files = files
@@ -70,14 +200,28 @@ class TestCamera:
         self.faults = tuple(faults)
         self.scenario = scenario
         self.serial = serial
+        self.listen_host = host
+        self.listen_port = port
+        self.capture_ms = capture_ms
+        self.storages = storages
+        self.name = name
+        self.context = context
+        self.any_event_number = any_event_number
+        self.verbose = verbose
         self.program = program or os.environ.get(PROGRAM_VARIABLE) or shutil.which("camdata")
         self.host = ""
         self.port = 0
+        self.control_port = 0
         self.returncode: int | None = None
+        self.notes: list[str] = []  # what the fixture mended, for the report
         self._log: list[bytes] = []
         self._process: subprocess.Popen | None = None
         self._control: socket.socket | None = None
-        self._replies: Iterator[bytes] | None = None
+        self._buffer = b""
+        self._reopened = False
+        self._scenario_file: str | None = None
+        self._events_seen = 0   # the number of the last event a wait returned
+        self._last: dict[str, Any] = {}  # the state and operations when stopped
 
     # The camera's life.
 
@@ -93,21 +237,42 @@ class TestCamera:
         if self.program is None:
             raise CameraExitError(f"no camdata program: set {PROGRAM_VARIABLE} or put camdata "
                                   "on the path")
-        arguments = [self.program, "serve", "--model", self.model, "--listen", "127.0.0.1:0",
+        listen = f"[{self.listen_host}]" if ":" in self.listen_host else self.listen_host
+        arguments = [self.program, "serve", "--model", self.model,
+                     "--listen", f"{listen}:{self.listen_port}",
                      "--control", "127.0.0.1:0", "--json"]
-        if self.files is not None:
-            arguments += ["--files", os.fspath(self.files)]
-        else:
-            arguments += ["--images", str(self.images)]
-        if self.card_size is not None:
-            arguments += ["--card-size", str(self.card_size)]
+        options: list[tuple[str, Any]] = [
+            ("--files",     None if self.files is None else os.fspath(self.files)),
+            ("--images",    3 if self.images is None and self.files is None else self.images),
+            ("--storages",  self.storages),
+            ("--card-size", self.card_size),
+            ("--capture-ms", self.capture_ms),
+            ("--serial",    self.serial),
+            ("--name",      self.name),
+            ("--context",   self.context),
+            ("--scenario",  self._scenario_path()),
+        ]
+        for option, value in options:
+            if value is not None:
+                arguments += [option, str(value)]
         for rule in self.faults:
             arguments += ["--fault", rule]
-        if self.scenario is not None:
-            arguments += ["--scenario", os.fspath(self.scenario)]
-        if self.serial is not None:
-            arguments += ["--serial", self.serial]
+        if self.any_event_number:
+            arguments.append("--any-event-number")
+        if self.verbose:
+            arguments.append("--verbose")
         return arguments
+
+    def _scenario_path(self) -> str | None:
+        if self.scenario is None or isinstance(self.scenario, (str, os.PathLike)):
+            return None if self.scenario is None else os.fspath(self.scenario)
+        if self._scenario_file is None:
+            descriptor, path = tempfile.mkstemp(prefix="camdata-scenario-", suffix=".jsonl")
+            with os.fdopen(descriptor, "w") as file:
+                for step in self.scenario:
+                    file.write(json.dumps(step) + "\n")
+            self._scenario_file = path
+        return self._scenario_file
 
     def start(self) -> None:
         self._process = subprocess.Popen(self.arguments(), stdin=subprocess.DEVNULL,
@@ -121,16 +286,34 @@ class TestCamera:
         said = json.loads(line)
         self.host = said["host"]
         self.port = said["port"]
-        self._control = socket.create_connection((said["host"], said["control_port"]),
-                                                 timeout=START_SECONDS)
-        self._replies = iter(self._control.makefile("rb"))
+        self.control_port = said["control_port"]
+        self._connect()
+        _started.append(self)
         # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.
         self.serial = self.state()["serial"]
+
+    def _connect(self) -> None:
+        connection = socket.create_connection(("127.0.0.1", self.control_port),
+                                              timeout=START_SECONDS)
+        # Never one of descriptors 0-2: a host under test that closes what it
+        # takes for its standard input or output must not close this.
+        if connection.fileno() <= 2:
+            moved = fcntl.fcntl(connection.fileno(), fcntl.F_DUPFD_CLOEXEC, 3)
+            connection.close()
+            connection = socket.socket(fileno=moved)
+        self._control = connection
+        self._buffer = b""
 
     def stop(self, check: bool = True) -> int | None:
         """Stops the camera and returns its exit status (0: ended cleanly);
         with `check`, one that did not end cleanly raises CameraExitError."""
         if self._control is not None:
+            # What the report of a failing test shows, kept while it can be asked.
+            try:
+                self._last = {"state": self.command("state", timeout=2.0),
+                              "operations": self.operations()[-REPORT_OPERATIONS:]}
+            except (OSError, ValueError, ControlError, CameraExitError):
+                pass
             self._control.close()
             self._control = None
         if self._process is not None:
@@ -143,15 +326,25 @@ class TestCamera:
                 self.returncode = self._process.wait()
             self._process.stdout.close()
             self._process = None
+            if self._scenario_file is not None:
+                os.unlink(self._scenario_file)
+                self._scenario_file = None
             if check and self.returncode != 0:
                 raise CameraExitError(f"camdata serve ended with {self.returncode}: "
                                       f"{self.log.strip()}")
         return self.returncode
 
     @property
+    def running(self) -> bool:
+        return self._process is not None
+
+    @property
     def log(self) -> str:
         """What the camera wrote on standard error so far."""
         return b"".join(self._log).decode("utf-8", "replace")
+
+    def log_tail(self, lines: int = REPORT_LOG_LINES) -> str:
+        return "\n".join(self.log.splitlines()[-lines:])
 
     def _read_log(self) -> None:
         process = self._process
@@ -161,26 +354,85 @@ class TestCamera:
             self._log.append(line)
         process.stderr.close()
 
-    # The control commands.
+    # The control channel.
 
     def command(self, command: str, timeout: float = 30.0, **fields: Any) -> dict[str, Any]:
         """Sends one control request and returns its reply; a refusal raises
         ControlError."""
-        if self._control is None or self._replies is None:
+        if self._control is None:
             raise CameraExitError("the camera is not running")
         request = {"command": command, **fields}
-        self._control.settimeout(timeout)
-        self._control.sendall(json.dumps(request).encode() + b"\n")
-        line = next(self._replies, b"")
-        if not line:
-            raise CameraExitError(f"the control channel closed: {self.log.strip()}")
-        reply = json.loads(line)
+        line = json.dumps(request).encode() + b"\n"
+        try:
+            self._control.settimeout(timeout)
+            self._control.sendall(line)
+        except OSError as error:
+            if error.errno != errno.EBADF or self._reopened:
+                raise
+            # Nothing of the request went out: it is sent again, once.
+            self._reopen()
+            self._control.settimeout(timeout)
+            self._control.sendall(line)
+        reply = json.loads(self._read_reply())
         if not reply.get("ok"):
             raise ControlError(request, reply)
         return reply
 
-    def press_shutter(self) -> None:
+    def _reopen(self) -> None:
+        closed = self._control.fileno() if self._control is not None else -1
+        note = (f"the control socket (descriptor {closed}) was closed under TestCamera, most "
+                "likely by the host under test closing a descriptor it does not own (as "
+                "libgphoto2 does after a lost connection); reopened it once")
+        self.notes.append(note)
+        warnings.warn(note, CameraWarning, stacklevel=3)
+        self._reopened = True
+        try:
+            self._control.detach()
+        except OSError:
+            pass
+        # The camera takes one control client at a time: the closed one may
+        # not have been seen to go yet.
+        deadline = time.monotonic() + START_SECONDS
+        while True:
+            self._connect()
+            try:
+                self._control.settimeout(2.0)
+                self._control.sendall(b'{"command": "clock"}\n')
+                if json.loads(self._read_reply()).get("ok"):
+                    return
+            except (OSError, CameraExitError, ValueError):
+                pass
+            self._control.close()
+            if time.monotonic() > deadline:
+                raise CameraExitError(f"the control channel could not be reopened: "
+                                      f"{self.log.strip()}")
+            time.sleep(0.05)
+
+    def _read_reply(self) -> bytes:
+        while b"\n" not in self._buffer:
+            chunk = self._control.recv(65536)
+            if not chunk:
+                raise CameraExitError(f"the control channel closed: {self.log.strip()}")
+            self._buffer += chunk
+        line, self._buffer = self._buffer.split(b"\n", 1)
+        return line
+
+    # The camera's body, card, battery and power.
+
+    def press_shutter(self, wait: bool = False, timeout: float = 10.0) -> list[Picture] | None:
+        """Takes a picture as the body's shutter does. With `wait`, returns
+        once the capture is complete, with the pictures it made."""
+        if not wait:
+            self.command("press-shutter")
+            return None
+        before = self._last_event()
         self.command("press-shutter")
+        self.wait_event("CaptureComplete", timeout=timeout, since=before)
+        added = [e.params[0] for e in self._events(before)
+                 if e.name == "ObjectAdded" and e.params]
+        objects = {o["handle"]: o for o in self.state()["objects"]}
+        return [Picture(h, objects[h]["name"], objects[h]["size"]) for h in added
+                if h in objects and objects[h].get("format") != ASSOCIATION_FORMAT]
 
     def set(self, code: int, value: int | str | list[int]) -> None:
         self.command("set", property=code, value=value)
@@ -205,6 +457,15 @@ class TestCamera:
     def power_on(self) -> None:
         self.command("power", action="on")
 
+    def clock(self) -> str:
+        """The camera's clock now, as DateTime reads ("20270102T030405")."""
+        return self.command("clock")["clock"]
+
+    def set_clock(self, when: str) -> str:
+        """Sets the camera's clock (PTP's form: YYYYMMDDThhmmss, optionally
+        .s and a zone); it runs on from there. Returns it as read back."""
+        return self.command("clock", set=when)["clock"]
+
     def fault_add(self, rule: str, client: int | str | None = None) -> None:
         """Adds a fault rule for every client, or for one: a connection
         number that `state()["clients"]` lists, or "next" for the next
@@ -219,11 +480,80 @@ class TestCamera:
         fields: dict[str, Any] = {} if client is None else {"client": client}
         return int(self.command("fault", action="clear", **fields)["cleared"])
 
+    # What the camera holds, and what the hosts did.
+
     def state(self) -> dict[str, Any]:
         return self.command("state")
 
-    def events(self) -> list[dict[str, Any]]:
-        return self.command("events")["events"]
+    def events(self, since: int = 0) -> list[Event]:
+        """Every event the camera raised (after the one numbered `since`),
+        oldest first, whether or not a client was connected to be told."""
+        return self._events(since)
+
+    def sent_events(self) -> list[dict[str, Any]]:
+        """The events each client's event connection was given (client,
+        code, transaction, params, sent)."""
+        return self.command("events", since=2**63)["events"]
+
+    def operations(self, since: int = 0) -> list[Operation]:
+        """The operations the hosts performed (after the one numbered
+        `since`), oldest first."""
+        return [Operation.from_reply(raw)
+                for raw in self.command("operations", since=since)["operations"]]
+
+    def _events(self, since: int) -> list[Event]:
+        return [Event.from_reply(raw) for raw in self.command("events", since=since)["raised"]]
+
+    def _last_event(self) -> int:
+        raised = self._events(self._events_seen)
+        return raised[-1].number if raised else self._events_seen
+
+    # Waits.
+
+    def wait_event(self, kind: str | int, timeout: float = 10.0, since: int | None = None,
+                   params: Sequence[int] | None = None) -> Event:
+        """Returns the first event of `kind` (a name such as "ObjectAdded",
+        or a code) after the one the last wait returned (or after the one
+        numbered `since`), with `params` when given: the camera's own
+        events too, whether or not a host is connected."""
+        code = _number(EVENT_CODES.get(kind, kind)) if isinstance(kind, str) else kind
+        wanted = EVENT_NAMES.get(code, hex(code))
+        start = self._events_seen if since is None else since
+        deadline = time.monotonic() + timeout
+        seen: list[Event] = []
+        cursor = start
+        while True:
+            for event in self._events(cursor):
+                cursor = event.number
+                if event.code == code and (params is None or
+                                           list(event.params[:len(params)]) == list(params)):
+                    self._events_seen = max(self._events_seen, event.number)
+                    return event
+                seen.append(event)
+            if time.monotonic() > deadline:
+                instead = ", ".join(str(e) for e in seen[-20:]) or "no event at all"
+                raise WaitTimeout(f"waited {timeout:g} s for event {wanted}"
+                                  f"{'' if params is None else f' with params {list(params)}'}; "
+                                  f"the camera raised instead: {instead}")
+            time.sleep(EVENT_POLL_SECONDS)
+
+    def wait_operation(self, operation: str | int, timeout: float = 10.0,
+                       count: int | None = None) -> dict[str, Any]:
+        """Returns once a host has performed `operation` (its next one, or
+        `count` in all), with the camera's reply (count, response)."""
+        before = self.operations()
+        try:
+            return self.wait(operation, timeout_ms=int(timeout * 1000), count=count)
+        except ControlError as error:
+            if "timed out" not in str(error):
+                raise
+            since = before[-1].number if before else 0
+            done = self.operations(since)
+            instead = "; ".join(str(o) for o in done[-REPORT_OPERATIONS:]) or "no operation"
+            raise WaitTimeout(f"waited {timeout:g} s for the host's {operation}"
+                              f"{'' if count is None else f' (count {count})'}: "
+                              f"{error.reply.get('error')}; the hosts performed instead: "
+                              f"{instead}") from None
 
     def wait(self, operation: str | int, timeout_ms: int = 10000,
              count: int | None = None) -> dict[str, Any]:
@@ -233,6 +563,42 @@ class TestCamera:
         if count is not None:
             fields["count"] = count
         return self.command("wait", timeout=timeout_ms / 1000 + 30, **fields)
+
+    # A failing test's report.
+
+    def report(self) -> str:
+        """The camera's log tail, its state and the last operations, for a
+        failing test's report."""
+        state: dict[str, Any] | None = None
+        operations: list[Operation] = []
+        if self.running:
+            try:
+                state = self.state()
+                operations = self.operations()[-REPORT_OPERATIONS:]
+            except (OSError, ValueError, ControlError, CameraExitError) as error:
+                self.notes.append(f"the camera could not be asked for its state: {error}")
+        else:
+            state = self._last.get("state")
+            operations = self._last.get("operations", [])
+        lines = [f"camdata serve --model {self.model!r} on {self.host}:{self.port}"
+                 f"{'' if self.running else f', ended with {self.returncode}'}"]
+        lines += [f"note: {note}" for note in self.notes]
+        if state is not None:
+            summary = {key: state.get(key) for key in
+                       ("serial", "powered", "battery", "card", "clock", "storages", "clients",
+                        "faults")}
+            lines.append("state: " + json.dumps(summary))
+            lines.append("objects: " + ", ".join(f"{o['handle']} {o.get('name', '')}"
+                                                   for o in state.get("objects", [])))
+        lines.append(f"last {len(operations)} operations:")
+        lines += [f"  {operation}" for operation in operations]
+        lines.append(f"log (last {REPORT_LOG_LINES} lines):")
+        lines += [f"  {line}" for line in self.log_tail().splitlines()]
+        return "\n".join(lines)
+
+
+# The cameras started since the current test began (the plugin empties it).
+_started: list[TestCamera] = []
 
 
 def _read_line(stream, seconds: float) -> bytes:
@@ -246,7 +612,7 @@ def _read_line(stream, seconds: float) -> bytes:
 
 try:
     import pytest
-except ImportError:  # the fixture is for pytest only
+except ImportError:  # the plugin is for pytest only
     pytest = None
 
 if pytest is not None:
@@ -260,5 +626,42 @@ if pytest is not None:
         with TestCamera(*args, **kwargs) as camera:
             yield camera
 
+    @pytest.fixture
+    def camera_factory() -> Iterator[Callable[..., TestCamera]]:
+        """Makes started TestCameras (the same arguments as TestCamera), as
+        many as a test wants; each is stopped at the test's end, and one
+        that did not end cleanly fails it."""
+        cameras: list[TestCamera] = []
+
+        def make(*args: Any, **kwargs: Any) -> TestCamera:
+            camera = TestCamera(*args, **kwargs)
+            camera.start()
+            cameras.append(camera)
+            return camera
+
+        yield make
+        failures = []
+        for camera in reversed(cameras):
+            try:
+                camera.stop()
+            except CameraExitError as error:
+                failures.append(str(error))
+        if failures:
+            raise CameraExitError("; ".join(failures))
+
     def pytest_configure(config) -> None:
-        config.addinivalue_line("markers", "camera(model, **options): the test_camera's arguments")
+        config.addinivalue_line("markers", "camera(model, **options): the test_camera's "
+                                           "arguments (TestCamera's)")
+
+    @pytest.hookimpl(tryfirst=True)
+    def pytest_runtest_setup(item) -> None:
+        del _started[:]
+
+    @pytest.hookimpl(hookwrapper=True)
+    def pytest_runtest_makereport(item, call):
+        outcome = yield
+        report = outcome.get_result()
+        if report.failed and report.when in ("setup", "call"):
+            for number, camera in enumerate(_started, 1):
+                report.sections.append((f"camdata test camera {number} ({camera.model})",
+                                        camera.report()))

@@ -399,6 +399,61 @@ TEST_F(Control, StateAndEventsReportWhatTheCameraHoldsAndSent)
               json::parse(R"([{"client":7,"code":"0x4002","transaction":3,"params":[5],"sent":true}])"));
 }
 
+TEST_F(Control, ReportsTheOperationsAndEveryEventRaised)
+{
+    session.reset();  // no client: what the camera raises is kept all the same
+    Run(R"({"command":"battery","level":40})");
+    session = std::make_unique<Session>(*state, 7);
+    Do(kOpOpenSession, {1});
+    Run(R"({"command":"press-shutter"})");
+    const ObjectHandle image = Handles().back();
+    session->Handle(Request(kOpGetObject, {image}), {});
+
+    const json raised = Run(R"({"command":"events"})")["raised"];
+    ASSERT_GE(raised.size(), 4u);
+    EXPECT_EQ(raised[0]["code"], "0x4006");
+    EXPECT_EQ(raised[0]["params"], json::array({0x5001}));
+    EXPECT_EQ(raised[0]["sent"], false);
+    EXPECT_EQ(raised.back()["code"], "0x400D");  // CaptureComplete
+    EXPECT_EQ(raised.back()["sent"], true);
+    const json later = Run(R"({"command":"events","since":)" +
+                           std::to_string(raised.back()["number"].get<int>() - 1) + "}");
+    EXPECT_EQ(later["raised"].size(), 1u);
+
+    const json operations = Run(R"({"command":"operations"})")["operations"];
+    ASSERT_EQ(operations.size(), 3u);  // the first session's OpenSession, then this one's two
+    const json &download = operations[2];
+    EXPECT_EQ(download["operation"], "GetObject");
+    EXPECT_EQ(download["code"], "0x1009");
+    EXPECT_EQ(download["client"], 7);
+    EXPECT_EQ(download["params"], json::array({image}));
+    EXPECT_EQ(download["response"], "0x2001");
+    EXPECT_EQ(download["response_name"], "OK");
+    EXPECT_GT(download["bytes_out"].get<std::uint64_t>(), 0u);
+    EXPECT_EQ(Run(R"({"command":"operations","since":2})")["operations"].size(), 1u);
+}
+
+TEST_F(Control, ReadsAndSetsTheClock)
+{
+    const json set = Run(R"({"command":"clock","set":"20270102T030405.5Z"})");
+    EXPECT_EQ(set["ok"], true);
+    EXPECT_EQ(set["clock"].get<std::string>().substr(0, 13), "20270102T0304");
+    EXPECT_EQ(Run(R"({"command":"state"})")["clock"].get<std::string>().substr(0, 13),
+              "20270102T0304");
+    // Hosts are told, as for any setting the camera changes.
+    const std::vector<CameraEvent> events = session->TakeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().code, kEvDevicePropChanged);
+    EXPECT_EQ(events.back().params, std::vector<std::uint32_t>{kPropDateTime});
+
+    const json refused = Run(R"({"command":"clock","set":"garbage"})");
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_NE(refused["error"].get<std::string>().find("YYYYMMDDThhmmss"), std::string::npos);
+    EXPECT_TRUE(session->TakeEvents().empty());
+    EXPECT_EQ(Run(R"({"command":"clock"})")["clock"].get<std::string>().substr(0, 13),
+              "20270102T0304");
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

@@ -26,6 +26,8 @@ const std::map<std::string, std::string> kSamples = {
     {"state",         R"({"command": "state"})"},
     {"events",        R"({"command": "events"})"},
     {"wait",          R"({"command": "wait", "operation": "GetObject"})"},
+    {"operations",    R"({"command": "operations", "since": 3})"},
+    {"clock",         R"({"command": "clock", "set": "20270102T030405"})"},
 };
 
 TEST(ControlCommands, EachRowHasAUniqueNameItsFieldsAParserAndAHandler)
@@ -71,8 +73,8 @@ TEST(ControlCommands, EachRowReadsItsRequestsAndSaysWhetherAStepMayDoThem)
         const std::string step = R"({"at_ms": 0, "do": )" + sample->second + "}\n";
         EXPECT_EQ(ParseScenario(step, &scenario, &error), row.in_scenarios) << row.name;
         if (!row.in_scenarios) {
-            EXPECT_EQ(error, "line 1: \"do\": a step changes the camera; state, events and wait "
-                             "are for a control client");
+            EXPECT_EQ(error, "line 1: \"do\": a step changes the camera; state, events, wait "
+                             "and operations are for a control client");
         }
     }
 }

@@ -35,6 +35,9 @@ TEST(ControlRequest, ReadsEachCommandWithItsFields)
         {R"({"command": "state", "id": "a"})",                     Kind::kState},
         {R"({"command": "events"})",                               Kind::kEvents},
         {R"({"command": "wait", "operation": "GetObject"})",       Kind::kWait},
+        {R"({"command": "operations", "since": 4})",               Kind::kOperations},
+        {R"({"command": "clock"})",                                Kind::kClock},
+        {R"({"command": "clock", "set": "20270102T030405"})",      Kind::kClock},
     };
     for (const Case &c : cases) {
         ControlRequest request;
@@ -124,6 +127,9 @@ TEST(ControlRequest, RefusesWhatIsNotARequestAndSaysWhy)
         {R"({"command": "wait", "operation": "0x9999"})",            "\"operation\""},
         {R"({"command": "wait", "operation": 4105, "timeout_ms": 600001})", "timeout_ms"},
         {R"({"command": "wait", "operation": 4105, "count": 0})",    "\"count\""},
+        {R"({"command": "operations", "since": -1})",                "\"since\""},
+        {R"({"command": "events", "since": "3"})",                   "\"since\""},
+        {R"({"command": "clock", "set": 20270102})",                 "\"set\" is a date"},
     };
     for (const Case &c : cases) {
         ControlRequest request;

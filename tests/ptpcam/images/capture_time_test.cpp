@@ -40,6 +40,50 @@ TEST(CaptureTime, RoundTripsEveryDayOfFourCenturies)
     }
 }
 
+TEST(CaptureTime, ReadsPtpDateTimeAndWritesItBackInItsForm)
+{
+    struct Case {
+        const char *text;
+        std::int64_t unix_tenths;
+    };
+    const Case cases[] = {
+        {"20240229T235959",       17092511990},  // a leap day
+        {"20240229T235959.7",     17092511997},
+        {"20240229T235959Z",      17092511990},
+        {"20240229T235959.3+0130", 17092511993},
+        {"20240229T235959-1400",  17092511990},
+        {"19700101T000000",       0},
+    };
+    for (const Case &c : cases) {
+        PtpClockText read;
+        ASSERT_TRUE(ReadPtpDateTime(c.text, &read)) << c.text;
+        EXPECT_EQ(read.unix_tenths, c.unix_tenths) << c.text;
+        EXPECT_EQ(WritePtpDateTime(read.unix_tenths, read), c.text);
+    }
+}
+
+TEST(CaptureTime, RefusesWhatIsNotAPtpDateTime)
+{
+    const char *const refused[] = {
+        "", "garbage", "2024022T235959", "20240229 235959", "20240229t235959",
+        "20230229T120000",    // no leap day in 2023
+        "20240431T120000",    // April has 30 days
+        "20241301T120000", "20240001T120000", "20240100T120000",
+        "20240101T240000", "20240101T126000", "20240101T120060",
+        "19691231T235959",    // before the clock's first day
+        "20240101T120000.",   "20240101T120000.12", "20240101T120000.x",
+        "20240101T120000+01", "20240101T120000+1500", "20240101T120000+0160",
+        "20240101T120000ZZ",  "20240101T120000Z+0100", "20240101T120000 ",
+        "+2024101T120000",
+    };
+    for (const char *text : refused) {
+        PtpClockText read;
+        read.zone = "kept";
+        EXPECT_FALSE(ReadPtpDateTime(text, &read)) << text;
+        EXPECT_EQ(read.zone, "kept") << text;  // a refusal leaves the output alone
+    }
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

@@ -154,10 +154,9 @@ SimulatedCamera::Outcome SimulatedCamera::Begin(Call call, std::uint32_t *result
     const Call &made = calls_.back();
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const RecordedAnswer &answer = answers[i];
-        const bool sameArgument =
-            made.operation == Operation::GetDeviceData || made.operation == Operation::Transact
-                ? answer.code == made.code
-                : true;
+        const bool sameArgument = (made.operation != Operation::GetDeviceData &&
+                                   made.operation != Operation::Transact) ||
+                                  answer.code == made.code;
         const bool sameParameter =
             made.operation != Operation::Transact ||
             (answer.parameter.size() == (parameter == nullptr ? 0u : parameterSize) &&

@@ -303,9 +303,14 @@ TEST(RecordingConnection, HostExceptionPassesThroughAndIsKeptAsThrown)
     const std::string recording = recorder.Description();
     EXPECT_NE(recording.find("answer GetIdentity throw\n"), std::string::npos) << recording;
     EXPECT_NE(recording.find("answer Transact 27 00000000 throw\n"), std::string::npos);
-    // Replayed, each call throws again (in the form the library stops).
+    // Replayed, the call throws again, in the form the library stops on
+    // every platform (on 32-bit Windows not one this program could catch).
     sim::SimulatedCamera replay(Parsed(recording));
-    EXPECT_THROW(replay.GetIdentity(1, area), sim::SimulatedFailure);
+    CamData *record = nullptr;
+    EXPECT_EQ(QsCamDataResetByConnection(&replay, 1, &record), RESULT_INVALID_PARAMETER);
+    EXPECT_EQ(record, nullptr);
+    ASSERT_EQ(replay.calls().size(), 1u);
+    EXPECT_EQ(sim::FormatCall(replay.calls()[0]), "GetIdentity(handle 1) -> throws");
 }
 
 // Every argument reaches the camera as the recorder received it, and every

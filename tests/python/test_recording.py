@@ -40,6 +40,49 @@ def test_a_recording_replays_with_the_same_items_and_calls(inspector, sample, tm
     with camdata.Record.by_connection(once, 1) as record:
         record.items()
     assert answer_lines(once.description()) == answer_lines(cpp.read_text())
+    # Python's simulated camera replays the recording as the C++ one does.
+    original = camdata.SimulatedCamera.load(sample)
+    replay = camdata.SimulatedCamera.load(recording)
+    assert read_items(replay) == read_items(original)
+    assert replay.calls == original.calls
+
+
+@pytest.mark.parametrize("text", [
+    "answer GetIdentity 0 41\nanswer GetDeviceData 7 0 0006\n",
+    "answer GetIdentity 0 4g\nend-of-recording\n",
+    "answer GetIdentity 0 414\nend-of-recording\n",
+    "answer GetIdentity 0 " + "00" * 69 + "\nend-of-recording\n",
+    "answer Transact 27\n",
+    "end-of-recording\nanswer GetIdentity 0\n",
+    "answer GetIdentity throw 00\nend-of-recording\n",
+], ids=["cut_short", "not_hex", "odd_digits", "too_long", "cut_in_a_line", "after_the_end",
+        "throw_with_bytes"])
+def test_a_bad_recording_is_refused_with_the_inspectors_line(inspector, tmp_path, text):
+    path = tmp_path / "bad.camera"
+    path.write_text(text)
+    done = inspector.run("connect", str(path))
+    assert done.returncode == 2
+    with pytest.raises(camdata.DescriptionError) as refused:
+        camdata.SimulatedCamera.load(path)
+    assert done.stderr.decode().strip() == f"camdata connect: {refused.value}"
+
+
+def test_answers_that_run_out_and_blocks_that_do_not_fit_are_shown(inspector, tmp_path):
+    path = tmp_path / "odd.camera"
+    path.write_text('quality 5 1 0 100\n'
+                    'answer GetIdentity 0 00000000 42\n'
+                    'answer GetDeviceData 7 0 0007\n'
+                    'answer GetTableSize 0 02000000\n'
+                    'answer GetDeviceData 9 0 ' + '01' * 700 + '\n'
+                    'answer Transact 27 27000000 0 20\n'
+                    'end-of-recording\n')
+    camera = camdata.SimulatedCamera.load(path)
+    read_items(camera)
+    shown = inspector.json("connect", str(path))["camera_calls"]
+    assert camera.calls[:len(shown)] == shown
+    assert camera.calls[3].endswith("[line 5: 700 bytes recorded, the area holds 664: "
+                                    "the rest not written]")
+    assert camera.calls[5].endswith("[not recorded, answered from the description]")
 
 
 class ThrowingCamera(camdata.DeviceConnection):

@@ -5,7 +5,9 @@
 // one camera (its format is in sim/README.md). It records every call it
 // receives, so a test can check their order and arguments, and it can be
 // told to fail a given call of an operation with a given result, or to
-// throw.
+// throw. It also replays a recording of a real camera (`answer` lines, as
+// camdata/recording_connection.h writes them): each call gets the recorded
+// bytes and result of the same call.
 //
 //   camdata::sim::CameraDescription description;
 //   std::string error;

@@ -19,6 +19,12 @@ constexpr std::size_t kModelNameField = 32;
 constexpr std::size_t kImageSizeTextField = 20;
 constexpr std::size_t kMaxImageSizes = 16;
 constexpr std::uint32_t kMaxCapabilityIndex = 0xFFFE;
+// The largest areas the library hands over: a recorded answer longer than
+// its area can never be written and refuses the line.
+constexpr std::size_t kIdentityRecordBytes = 68;
+constexpr std::size_t kWordBytes = 4;
+constexpr std::size_t kMaxBlockBytes = 656 + 4 * std::size_t{0xFFFF};
+constexpr std::size_t kMaxReplyBytes = 0xFFFFFFFFu;
 
 struct Token {
     bool quoted = false;
@@ -231,10 +237,108 @@ constexpr KeyShape kKeys[] = {
     {"quality", 4, "quality QUALITY KIND SIZE BYTES", true},
     {"quality-table-length", 1, "quality-table-length NUMBER", false},
     {"fail", 3, "fail OPERATION CALL RESULT", true},
+    {"answer", 0, "answer OPERATION [CODE | COMMAND PARAMETER] RESULT [BYTES...]", true},
+    {"end-of-recording", 0, "end-of-recording", false},
 };
 
-bool ParseEntry(const std::vector<Token> &tokens, std::vector<std::string> *seen,
-                CameraDescription *d, LineError *error)
+// Bytes in hex, two digits each; "-" is no byte. Several tokens join.
+bool HexBytes(const Token &token, const std::string &what, std::vector<std::uint8_t> *bytes,
+              LineError *error)
+{
+    if (!token.quoted && token.text == "-") {
+        return true;
+    }
+    const std::string &s = token.text;
+    bool valid = !token.quoted && !s.empty();
+    for (std::size_t i = 0; valid && i < s.size(); ++i) {
+        valid = HexDigit(s[i]) >= 0;
+    }
+    if (!valid) {
+        error->reason = what + ": " + Shown(s) + " is not hex (two digits 0-9, a-f per byte)";
+        return false;
+    }
+    if (s.size() % 2 != 0) {
+        error->reason = what + ": " + Shown(s) + " has an odd number of hex digits";
+        return false;
+    }
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        bytes->push_back(static_cast<std::uint8_t>(HexDigit(s[i]) * 16 + HexDigit(s[i + 1])));
+    }
+    return true;
+}
+
+// answer OPERATION [CODE | COMMAND PARAMETER] RESULT [BYTES...]
+bool ParseAnswer(const std::vector<Token> &tokens, std::size_t lineNumber, CameraDescription *d,
+                 LineError *error)
+{
+    const std::string usage =
+        "expected answer GetIdentity RESULT [BYTES], answer GetDeviceData CODE RESULT [BYTES], "
+        "answer Transact COMMAND PARAMETER RESULT [BYTES] or answer GetTableSize RESULT [BYTES]";
+    if (d->recordingEnded) {
+        error->reason = "answer after end-of-recording";
+        return false;
+    }
+    RecordedAnswer answer;
+    answer.line = lineNumber;
+    if (tokens.size() < 3) {
+        error->reason = usage;
+        return false;
+    }
+    if (!ParseOperation(tokens[1], &answer.operation, error)) {
+        error->reason = "answer" + error->reason.substr(4);
+        return false;
+    }
+    std::size_t next = 2;
+    std::size_t area = kWordBytes;
+    if (answer.operation == Operation::GetIdentity) {
+        area = kIdentityRecordBytes;
+    } else if (answer.operation == Operation::GetDeviceData) {
+        if (!Number(tokens[next++], "answer data code", &answer.code, error)) {
+            return false;
+        }
+        area = answer.code == 7 ? kWordBytes : answer.code == 9 ? kMaxBlockBytes : 0;
+    } else if (answer.operation == Operation::Transact) {
+        if (tokens.size() < 5) {
+            error->reason = usage;
+            return false;
+        }
+        if (!Number(tokens[next++], "answer command", &answer.code, error) ||
+            !HexBytes(tokens[next++], "answer parameter", &answer.parameter, error)) {
+            return false;
+        }
+        area = kMaxReplyBytes;
+    }
+    if (next >= tokens.size()) {
+        error->reason = usage;
+        return false;
+    }
+    const Token &result = tokens[next++];
+    if (!result.quoted && result.text == "throw") {
+        answer.throws = true;
+    } else if (!Number(result, "answer result", &answer.result, error)) {
+        return false;
+    }
+    for (; next < tokens.size(); ++next) {
+        if (!HexBytes(tokens[next], "answer bytes", &answer.bytes, error)) {
+            return false;
+        }
+    }
+    if (answer.throws && !answer.bytes.empty()) {
+        error->reason = "answer: a call that throws answers no bytes";
+        return false;
+    }
+    if (answer.bytes.size() > area) {
+        error->reason = "answer " + std::string(OperationName(answer.operation)) + ": " +
+                        std::to_string(answer.bytes.size()) + " bytes are more than the " +
+                        std::to_string(area) + "-byte area the library hands over";
+        return false;
+    }
+    d->answers.push_back(answer);
+    return true;
+}
+
+bool ParseEntry(const std::vector<Token> &tokens, std::size_t lineNumber,
+                std::vector<std::string> *seen, CameraDescription *d, LineError *error)
 {
     const Token &keyToken = tokens[0];
     const KeyShape *shape = nullptr;
@@ -248,6 +352,9 @@ bool ParseEntry(const std::vector<Token> &tokens, std::vector<std::string> *seen
         return false;
     }
     const std::string key = shape->key;
+    if (key == "answer") {
+        return ParseAnswer(tokens, lineNumber, d, error);
+    }
     if (tokens.size() - 1 != shape->values) {
         error->reason = "expected " + std::string(shape->usage);
         return false;
@@ -260,6 +367,10 @@ bool ParseEntry(const std::vector<Token> &tokens, std::vector<std::string> *seen
             }
         }
         seen->push_back(key);
+    }
+    if (key == "end-of-recording") {
+        d->recordingEnded = true;
+        return true;
     }
     const Token *v = &tokens[1];
     if (key == "identity") {
@@ -402,11 +513,18 @@ bool ParseCameraDescription(const std::string &text, CameraDescription *descript
             lineError.reason = "a NUL byte in the line (write \\x00 inside a text)";
         }
         good = good && Tokenize(line, &tokens, &lineError);
-        good = good && (tokens.empty() || ParseEntry(tokens, &seen, &parsed, &lineError));
+        good = good &&
+               (tokens.empty() || ParseEntry(tokens, lineNumber, &seen, &parsed, &lineError));
         if (!good) {
             *error = "line " + std::to_string(lineNumber) + ": " + lineError.reason;
             return false;
         }
+    }
+    // A recording ends with its own line, so that one cut short is noticed.
+    if (!parsed.answers.empty() && !parsed.recordingEnded) {
+        *error = "line " + std::to_string(lineNumber) +
+                 ": the recording ends without its end-of-recording line (cut short?)";
+        return false;
     }
     *description = parsed;
     return true;

@@ -107,20 +107,27 @@ std::string FormatCall(const Call &call)
         std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(call.result));
         text += call.result == 0 ? std::string("0") : std::string(hex);
     }
+    if (!call.note.empty()) {
+        text += " [" + call.note + "]";
+    }
     return text;
 }
 
-SimulatedCamera::SimulatedCamera(const CameraDescription &description) : description_(description)
+SimulatedCamera::SimulatedCamera(const CameraDescription &description)
+    : description_(description), replayed_(description.answers.size(), false)
 {
 }
 
 void SimulatedCamera::ClearCalls()
 {
     calls_.clear();
+    std::fill(replayed_.begin(), replayed_.end(), false);
     std::fill(std::begin(callsPerOperation_), std::end(callsPerOperation_), 0u);
 }
 
-SimulatedCamera::Outcome SimulatedCamera::Begin(Call call, std::uint32_t *result)
+SimulatedCamera::Outcome SimulatedCamera::Begin(Call call, std::uint32_t *result,
+                                                const std::uint8_t *parameter,
+                                                std::uint32_t parameterSize)
 {
     const std::uint32_t number = ++callsPerOperation_[OperationIndex(call.operation)];
     calls_.push_back(std::move(call));
@@ -137,7 +144,56 @@ SimulatedCamera::Outcome SimulatedCamera::Begin(Call call, std::uint32_t *result
         calls_.back().result = failure.result;
         return Outcome::Fail;
     }
+    // A recording answers each call with the first answer not yet given of
+    // the same operation and argument; when none is left the description's
+    // keys answer, and the call says so.
+    const std::vector<RecordedAnswer> &answers = description_.answers;
+    if (answers.empty()) {
+        return Outcome::Answer;
+    }
+    const Call &made = calls_.back();
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const RecordedAnswer &answer = answers[i];
+        const bool sameArgument = (made.operation != Operation::GetDeviceData &&
+                                   made.operation != Operation::Transact) ||
+                                  answer.code == made.code;
+        const bool sameParameter =
+            made.operation != Operation::Transact ||
+            (answer.parameter.size() == (parameter == nullptr ? 0u : parameterSize) &&
+             (answer.parameter.empty() ||
+              std::equal(answer.parameter.begin(), answer.parameter.end(), parameter)));
+        if (replayed_[i] || answer.operation != made.operation || !sameArgument ||
+            !sameParameter) {
+            continue;
+        }
+        replayed_[i] = true;
+        if (answer.throws) {
+            calls_.back().threw = true;
+            return Outcome::Throw;
+        }
+        replaying_ = &answer;
+        *result = answer.result;
+        return Outcome::Replay;
+    }
+    calls_.back().note = "not recorded, answered from the description";
     return Outcome::Answer;
+}
+
+std::uint32_t SimulatedCamera::Replay(void *area, std::size_t size)
+{
+    const RecordedAnswer &answer = *replaying_;
+    replaying_ = nullptr;
+    const std::size_t count = std::min(answer.bytes.size(), size);
+    auto *bytes = static_cast<std::uint8_t *>(area);
+    std::copy(answer.bytes.begin(), answer.bytes.begin() + static_cast<std::ptrdiff_t>(count),
+              bytes);
+    if (count < answer.bytes.size()) {
+        calls_.back().note = "line " + std::to_string(answer.line) + ": " +
+                             std::to_string(answer.bytes.size()) +
+                             " bytes recorded, the area holds " + std::to_string(size) +
+                             ": the rest not written";
+    }
+    return Finish(answer.result);
 }
 
 std::uint32_t SimulatedCamera::Finish(std::uint32_t result)
@@ -164,6 +220,9 @@ uint32_t SimulatedCamera::GetIdentity(uint32_t handle, void *identity)
     if (outcome == Outcome::Fail) {
         return result;
     }
+    if (outcome == Outcome::Replay) {
+        return Replay(identity, kIdentityBytes);
+    }
     Area area(identity, kIdentityBytes);
     area.Text(kIdentityNameOffset, kIdentityBytes - kIdentityNameOffset, description_.identityName);
     return Finish(0);
@@ -188,6 +247,15 @@ uint32_t SimulatedCamera::GetDeviceData(uint32_t handle, uint32_t code, void *da
     }
     if (outcome == Outcome::Fail) {
         return result;
+    }
+    if (outcome == Outcome::Replay) {
+        std::size_t size = 0;
+        if (code == kDataCodeVersion) {
+            size = 4;
+        } else if (code == kDataCodeDeviceInfo) {
+            size = kBlockCapabilityTable + 4 + 4 * std::size_t{std::min(room_, kMaxRoom)};
+        }
+        return Replay(data, size);
     }
     const CameraDescription &d = description_;
     if (code == kDataCodeVersion) {
@@ -247,6 +315,11 @@ uint32_t SimulatedCamera::GetTableSize(uint32_t handle, uint32_t *count)
     if (outcome == Outcome::Fail) {
         return result;
     }
+    if (outcome == Outcome::Replay) {
+        result = Replay(count, sizeof *count);
+        room_ = *count;
+        return result;
+    }
     *count = description_.tableSize;
     room_ = description_.tableSize;
     return Finish(0);
@@ -268,13 +341,16 @@ uint32_t SimulatedCamera::Transact(uint32_t handle, uint32_t command, uint32_t p
             call.parameter.assign(parameter,
                                   parameter + std::min(param_size, kRecordedParameterBytes));
         }
-        outcome = Begin(std::move(call), &result);
+        outcome = Begin(std::move(call), &result, parameter, param_size);
     }
     if (outcome == Outcome::Throw) {
         RaiseSimulatedFailure();
     }
     if (outcome == Outcome::Fail) {
         return result;
+    }
+    if (outcome == Outcome::Replay) {
+        return Replay(reply, reply_size);
     }
     const CameraDescription &d = description_;
     Area out(reply, reply_size);

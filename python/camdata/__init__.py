@@ -32,6 +32,7 @@ from .items import ImageSize, QualityEntry, ThumbnailArea, ThumbnailSize, decode
 from .properties import (model_names, prop_desc, prop_desc_bytes, prop_value, prop_value_bytes,
                          value_data_type)
 from .records import Record, model_id, model_ids
+from .recording import RecordingConnection
 from .simulated_camera import (CameraDescription, DescriptionError, SimulatedCamera,
                                SimulatedFailure)
 
@@ -41,7 +42,8 @@ __all__ = [
     "CameraDescription", "ConnectionUnsupported", "DataType", "DescriptionError",
     "DeviceConnection", "ENVIRONMENT_VARIABLE", "Enumeration", "Error", "FormFlag", "ImageSize",
     "LayoutError", "LibraryError", "LibraryLocation", "LibraryNotFound", "PropDesc", "QualityEntry", "RESULT_INVALID_PARAMETER",
-    "RESULT_NAMES", "RESULT_NO_MORE_ITEMS", "RESULT_OK", "Range", "Record", "ResultError",
+    "RESULT_NAMES", "RESULT_NO_MORE_ITEMS", "RESULT_OK", "Range", "Record", "RecordingConnection",
+    "ResultError",
     "SimulatedCamera", "SimulatedFailure",
     "ThumbnailArea", "ThumbnailSize", "UnknownModel", "UnknownProperty", "decode_item", "decode_value", "loaded_library",
     "model_id", "model_ids", "model_names", "prop_desc", "prop_desc_bytes", "prop_value",

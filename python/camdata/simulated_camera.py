@@ -11,12 +11,15 @@ every call in the same words (`calls`).
     print(camera.calls)   # ['GetIdentity(handle 1) -> 0', ...]
 
 `fail OPERATION CALL throw` raises SimulatedFailure from the operation,
-which Record.by_connection (or the item read) raises in turn."""
+which Record.by_connection (or the item read) raises in turn. A recording
+(`answer` lines, as RecordingConnection writes them) is replayed as the C++
+camera replays it."""
 
 from __future__ import annotations
 
 import os
 import struct
+import sys
 from dataclasses import dataclass, field
 
 from .connection import (DATA_CODE_DEVICE_INFO, DATA_CODE_VERSION, IDENTITY_BYTES,
@@ -63,6 +66,21 @@ class Failure:
 
 
 @dataclass
+class RecordedAnswer:
+    """An `answer` line: the call it answers (operation, data code or
+    command, parameter bytes), the result, or that it threw, and the bytes
+    written from the area's first byte."""
+
+    operation: str
+    code: int
+    parameter: bytes
+    result: int
+    throws: bool
+    data: bytes
+    line: int
+
+
+@dataclass
 class CameraDescription:
     """One camera, as its description file says (the keys of the format,
     with its defaults)."""
@@ -80,6 +98,8 @@ class CameraDescription:
     qualities: list[tuple[int, int, int, int]] = field(default_factory=list)
     quality_table_length: int | None = None
     failures: list[Failure] = field(default_factory=list)
+    answers: list[RecordedAnswer] = field(default_factory=list)
+    recording_ended: bool = False
 
     @classmethod
     def load(cls, path: str | os.PathLike) -> CameraDescription:
@@ -103,15 +123,20 @@ class CameraDescription:
             text = text.encode("utf-8")
         description = cls()
         seen: set[str] = set()
+        number = 0
         for number, line in enumerate(text.split(b"\n"), 1):
             try:
                 if b"\0" in line:
                     raise _LineError("a NUL byte in the line (write \\x00 inside a text)")
                 tokens = _tokens(line)
                 if tokens:
-                    _entry(description, tokens, seen)
+                    _entry(description, tokens, seen, number)
             except _LineError as error:
                 raise DescriptionError(f"line {number}: {error}") from None
+        # A recording ends with its own line, so that one cut short is noticed.
+        if description.answers and not description.recording_ended:
+            raise DescriptionError(f"line {number}: the recording ends without its "
+                                   "end-of-recording line (cut short?)")
         return description
 
 
@@ -226,15 +251,76 @@ _KEYS = {
     "quality": (4, "quality QUALITY KIND SIZE BYTES", True),
     "quality-table-length": (1, "quality-table-length NUMBER", False),
     "fail": (3, "fail OPERATION CALL RESULT", True),
+    "answer": (None, "answer OPERATION [CODE | COMMAND PARAMETER] RESULT [BYTES...]", True),
+    "end-of-recording": (0, "end-of-recording", False),
 }
 
+_ANSWER_USAGE = ("expected answer GetIdentity RESULT [BYTES], answer GetDeviceData CODE RESULT "
+                 "[BYTES], answer Transact COMMAND PARAMETER RESULT [BYTES] or answer "
+                 "GetTableSize RESULT [BYTES]")
+# The largest area the library hands each operation over.
+_MAX_BLOCK_BYTES = 656 + 4 * 0xFFFF
 
-def _entry(d: CameraDescription, tokens, seen: set[str]) -> None:
+
+def _hex(token: tuple[bool, bytes], what: str) -> bytes:
+    quoted, text = token
+    if not quoted and text == b"-":
+        return b""
+    if quoted or not text or any(c not in _HEX for c in text):
+        raise _LineError(f"{what}: {_shown(text)} is not hex (two digits 0-9, a-f per byte)")
+    if len(text) % 2:
+        raise _LineError(f"{what}: {_shown(text)} has an odd number of hex digits")
+    return bytes.fromhex(text.decode("ascii"))
+
+
+def _answer(d: CameraDescription, tokens, number: int) -> None:
+    """answer OPERATION [CODE | COMMAND PARAMETER] RESULT [BYTES...]"""
+    if d.recording_ended:
+        raise _LineError("answer after end-of-recording")
+    if len(tokens) < 3:
+        raise _LineError(_ANSWER_USAGE)
+    quoted, word = tokens[1]
+    operation = word.decode("latin-1")
+    if quoted or operation not in OPERATIONS:
+        raise _LineError(f"answer: unknown operation {_shown(word)} "
+                         "(GetIdentity, GetDeviceData, Transact or GetTableSize)")
+    rest = tokens[2:]
+    code, parameter, area = 0, b"", 4
+    if operation == "GetIdentity":
+        area = IDENTITY_BYTES
+    elif operation == "GetDeviceData":
+        code = _number(rest.pop(0), "answer data code")
+        area = 4 if code == DATA_CODE_VERSION else (
+            _MAX_BLOCK_BYTES if code == DATA_CODE_DEVICE_INFO else 0)
+    elif operation == "Transact":
+        if len(tokens) < 5:
+            raise _LineError(_ANSWER_USAGE)
+        code = _number(rest.pop(0), "answer command")
+        parameter = _hex(rest.pop(0), "answer parameter")
+        area = 0xFFFFFFFF
+    if not rest:
+        raise _LineError(_ANSWER_USAGE)
+    quoted, word = rest.pop(0)
+    throws = not quoted and word == b"throw"
+    result = 0 if throws else _number((quoted, word), "answer result")
+    data = b"".join(_hex(token, "answer bytes") for token in rest)
+    if throws and data:
+        raise _LineError("answer: a call that throws answers no bytes")
+    if len(data) > area:
+        raise _LineError(f"answer {operation}: {len(data)} bytes are more than the {area}-byte "
+                         "area the library hands over")
+    d.answers.append(RecordedAnswer(operation, code, parameter, result, throws, data, number))
+
+
+def _entry(d: CameraDescription, tokens, seen: set[str], number: int) -> None:
     quoted, word = tokens[0]
     key = word.decode("latin-1")
     if quoted or key not in _KEYS:
         raise _LineError(f"unknown key {_shown(word)}")
     count, usage, repeatable = _KEYS[key]
+    if key == "answer":
+        _answer(d, tokens, number)
+        return
     if len(tokens) - 1 != count:
         raise _LineError(f"expected {usage}")
     if not repeatable:
@@ -242,7 +328,9 @@ def _entry(d: CameraDescription, tokens, seen: set[str]) -> None:
             raise _LineError(f"{key} given twice")
         seen.add(key)
     v = tokens[1:]
-    if key == "identity":
+    if key == "end-of-recording":
+        d.recording_ended = True
+    elif key == "identity":
         d.identity = _text(v[0], key, 64)
     elif key == "version":
         d.version = _number(v[0], key)
@@ -319,6 +407,8 @@ class SimulatedCamera(DeviceConnection):
         # The room the camera writes capability entries within: what it
         # reported since the last version query, else 44.
         self._camera_room = 44
+        self._replayed = [False] * len(description.answers)
+        self._note = ""
 
     @classmethod
     def load(cls, path: str | os.PathLike) -> SimulatedCamera:
@@ -326,12 +416,16 @@ class SimulatedCamera(DeviceConnection):
         return cls(CameraDescription.load(path))
 
     def clear_calls(self) -> None:
-        """Forgets the calls received; `fail` lines count from 1 again."""
+        """Forgets the calls received; `fail` lines count from 1 again and a
+        recording plays from its start."""
         self.calls.clear()
         self._counts = dict.fromkeys(OPERATIONS, 0)
+        self._replayed = [False] * len(self.description.answers)
 
-    def _begin(self, operation: str, shown: str) -> int | None:
-        """Records the call; a `fail` line's result, or None to answer."""
+    def _begin(self, operation: str, shown: str, code: int = 0,
+               parameter: bytes = b"") -> int | RecordedAnswer | None:
+        """Records the call; a `fail` line's result, the recorded answer
+        that answers it, or None to answer from the description."""
         self._counts[operation] += 1
         number = self._counts[operation]
         for failure in self.description.failures:
@@ -341,15 +435,40 @@ class SimulatedCamera(DeviceConnection):
                     raise SimulatedFailure(f"{operation} call {number} fails as described")
                 self.calls.append(f"{operation}({shown}) -> 0x{failure.result:X}")
                 return failure.result
+        # The first answer not yet given of the same operation and argument.
+        answers = self.description.answers
+        for i, answer in enumerate(answers):
+            if (self._replayed[i] or answer.operation != operation or
+                    (operation in ("GetDeviceData", "Transact") and answer.code != code) or
+                    (operation == "Transact" and answer.parameter != parameter)):
+                continue
+            self._replayed[i] = True
+            if answer.throws:
+                self.calls.append(f"{operation}({shown}) -> throws")
+                raise SimulatedFailure(f"{operation} throws as recorded on line {answer.line}")
+            self.calls.append(f"{operation}({shown}) -> ")
+            return answer
+        self._note = " [not recorded, answered from the description]" if answers else ""
         self.calls.append(f"{operation}({shown}) -> ")
         return None
 
     def _finish(self, result: int) -> int:
-        self.calls[-1] += "0" if result == 0 else f"0x{result:X}"
+        self.calls[-1] += ("0" if result == 0 else f"0x{result:X}") + self._note
+        self._note = ""
         return result
+
+    def _replay(self, answer: RecordedAnswer, area: memoryview) -> int:
+        """The recorded bytes from the area's first byte, never past its end."""
+        _put(area, 0, answer.data)
+        if len(answer.data) > len(area):
+            self._note = (f" [line {answer.line}: {len(answer.data)} bytes recorded, the area "
+                          f"holds {len(area)}: the rest not written]")
+        return self._finish(answer.result)
 
     def get_identity(self, handle: int, identity: memoryview) -> int:
         failed = self._begin("GetIdentity", f"handle {handle}")
+        if isinstance(failed, RecordedAnswer):
+            return self._replay(failed, identity)
         if failed is not None:
             return failed
         _put_text(identity, 4, IDENTITY_BYTES - 4, self.description.identity)
@@ -358,7 +477,9 @@ class SimulatedCamera(DeviceConnection):
     def get_device_data(self, handle: int, code: int, area: memoryview) -> int:
         if code == DATA_CODE_VERSION:
             self._camera_room = 44
-        failed = self._begin("GetDeviceData", f"handle {handle}, code {code}")
+        failed = self._begin("GetDeviceData", f"handle {handle}, code {code}", code)
+        if isinstance(failed, RecordedAnswer):
+            return self._replay(failed, area)
         if failed is not None:
             return failed
         d = self.description
@@ -389,6 +510,10 @@ class SimulatedCamera(DeviceConnection):
 
     def get_table_size(self, handle: int, count: memoryview) -> int:
         failed = self._begin("GetTableSize", f"handle {handle}")
+        if isinstance(failed, RecordedAnswer):
+            result = self._replay(failed, count)
+            self._camera_room = int.from_bytes(count, sys.byteorder)  # as the camera stored it
+            return result
         if failed is not None:
             return failed
         _put(count, 0, struct.pack("<I", self.description.table_size))
@@ -398,7 +523,9 @@ class SimulatedCamera(DeviceConnection):
     def transact(self, handle: int, command: int, parameter: bytes, reply: memoryview) -> int:
         kept = "".join(f" {byte:02X}" for byte in parameter[:RECORDED_PARAMETER_BYTES])
         failed = self._begin("Transact", f"handle {handle}, command {command}, parameter"
-                                         f"{kept}, reply {len(reply)}")
+                                         f"{kept}, reply {len(reply)}", command, bytes(parameter))
+        if isinstance(failed, RecordedAnswer):
+            return self._replay(failed, reply)
         if failed is not None:
             return failed
         d = self.description

@@ -2,13 +2,17 @@
 // simulated camera that FILE describes. The library builds the record as it
 // would for a camera just plugged in; the twenty items are read as `show`
 // reads them (items 18 and 19 ask the camera), and every call that the
-// camera received is listed after them.
+// camera received is listed after them. With --record OUT the library
+// reaches the camera through a RecordingConnection, which writes what it
+// asked and what the camera answered to OUT, a description that `connect`
+// replays.
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "camdata/camdata.h"
+#include "camdata/recording_connection.h"
 #include "camdata/sim.h"
 #include "tools/commands/commands.h"
 #include "tools/answers/item_report.h"
@@ -82,19 +86,14 @@ std::string RenderJson(const std::vector<DecodedItem> &items,
     return json.Document();
 }
 
-Outcome Run(const Command &self, const ParsedArguments &arguments)
+// Makes the record through `connection` (the camera itself, or a recorder
+// around it) and reads its items.
+Outcome MakeAndShow(const Command &self, const ParsedArguments &arguments, const std::string &path,
+                    DeviceConnection *connection, const camdata::sim::SimulatedCamera &camera)
 {
-    const std::string &path = arguments.Positionals()[0];
-    camdata::sim::CameraDescription description;
-    std::string problem;
-    if (!LoadDescription(path, &description, &problem)) {
-        return BadDescription(self, problem);
-    }
-
-    camdata::sim::SimulatedCamera camera(description);
     RecordHandle record;
     const std::uint32_t result =
-        QsCamDataResetByConnection(&camera, kDeviceHandle, record.slot());
+        QsCamDataResetByConnection(connection, kDeviceHandle, record.slot());
     if (result != RESULT_OK) {
         std::string what = "no record from the camera that " + path + " describes";
         if (!camera.calls().empty()) {
@@ -110,6 +109,41 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
     }
     const std::vector<std::string> calls = CallTexts(camera);
     return Success(arguments.Has("json") ? RenderJson(items, calls) : RenderText(items, calls));
+}
+
+Outcome Run(const Command &self, const ParsedArguments &arguments)
+{
+    const std::string &path = arguments.Positionals()[0];
+    const std::string *recordTo = arguments.Value("record");
+    if (arguments.Has("redact") && recordTo == nullptr) {
+        return UsageError(self, "--redact needs --record OUT");
+    }
+    camdata::sim::CameraDescription description;
+    std::string problem;
+    if (!LoadDescription(path, &description, &problem)) {
+        return BadDescription(self, problem);
+    }
+
+    camdata::sim::SimulatedCamera camera(description);
+    if (recordTo == nullptr) {
+        return MakeAndShow(self, arguments, path, &camera, camera);
+    }
+    // The recording is written whatever the library made of the camera:
+    // a refused record is what a recording is for.
+    camdata::RecordingConnection recorder(camera);
+    const Outcome shown = MakeAndShow(self, arguments, path, &recorder, camera);
+    camdata::RecordingOptions options;
+    options.origin = "camdata connect --record, the simulated camera of " + path;
+    options.redact = arguments.Has("redact");
+    std::string writeProblem;
+    try {
+        if (!recorder.WriteDescription(*recordTo, options, &writeProblem)) {
+            return Unreadable(self, writeProblem);
+        }
+    } catch (const std::exception &) {
+        return Unreadable(self, *recordTo + ": cannot be written: out of memory");
+    }
+    return shown;
 }
 
 }  // namespace
@@ -129,11 +163,18 @@ const Command &ConnectCommand()
         "items 18 and 19 of a record built from the camera are asked of the camera.\n"
         "Then every call the camera received, in order.\n"
         "\n"
+        "With --record OUT the library asks the camera through a recorder, which\n"
+        "writes every call and answer to OUT as a description that 'camdata connect\n"
+        "OUT' replays with the same items and calls (sim/README.md, \"Recordings\");\n"
+        "--redact writes the bytes that the library does not read as zeros and names\n"
+        "the fields replaced in OUT's comments.\n"
+        "\n"
         "A file that cannot be read or parsed, or that is larger than 1 MiB, is a\n"
         "usage error (exit status 2); a record that the library refuses to make\n"
         "exits with status 1.\n",
-        {},
-        {},
+        {{"record", true}, {"redact", false}},
+        {{"--record OUT", "write the camera's calls and answers to OUT, a description to replay"},
+         {"--redact", "with --record: the bytes the library does not read written as zeros"}},
         {"FILE"},
         1,
         Run,

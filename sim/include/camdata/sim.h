@@ -5,7 +5,9 @@
 // one camera (its format is in sim/README.md). It records every call it
 // receives, so a test can check their order and arguments, and it can be
 // told to fail a given call of an operation with a given result, or to
-// throw.
+// throw. It also replays a recording of a real camera (`answer` lines, as
+// camdata/recording_connection.h writes them): each call gets the recorded
+// bytes and result of the same call.
 //
 //   camdata::sim::CameraDescription description;
 //   std::string error;
@@ -71,6 +73,20 @@ struct Failure {
     bool throws = false;
 };
 
+// One answer of a recording (an `answer` line): the call it answers, in
+// the order of the calls with the same operation and argument, and what the
+// camera returned and wrote there. The bytes are written from the area's
+// first byte, as bytes; the rest of the area keeps what the library put in.
+struct RecordedAnswer {
+    Operation operation = Operation::GetIdentity;
+    std::uint32_t code = 0;              // GetDeviceData's data code, Transact's command
+    std::vector<std::uint8_t> parameter; // Transact's parameter bytes
+    std::uint32_t result = 0;
+    bool throws = false;
+    std::vector<std::uint8_t> bytes;
+    std::size_t line = 0;                // its line in the description
+};
+
 struct CameraDescription {
     std::string identityName;           // GetIdentity, from byte 4 (at most 64 bytes)
     std::uint32_t versionWord = 0;      // data code 7
@@ -91,6 +107,10 @@ struct CameraDescription {
     bool hasQualityTableLength = false; // else 8 + 6 per quality entry
     std::uint16_t qualityTableLength = 0;
     std::vector<Failure> failures;
+    // A recording: the answers, in order, and whether its closing
+    // end-of-recording line was read.
+    std::vector<RecordedAnswer> answers;
+    bool recordingEnded = false;
 };
 
 // Parses a description. On a bad line returns false, leaves *description
@@ -126,10 +146,14 @@ struct Call {
     std::uint32_t replySize = 0;
     std::uint32_t result = 0;
     bool threw = false;
+    // What a replay says of the call: "not recorded, answered from the
+    // description", or that a recorded answer did not fit its area.
+    std::string note;
 };
 
 // "GetDeviceData(handle 1, code 9) -> 0",
-// "Transact(handle 1, command 27, parameter 27 00 00 00, reply 2) -> 0".
+// "Transact(handle 1, command 27, parameter 27 00 00 00, reply 2) -> 0",
+// then " [NOTE]" when the call has a note.
 std::string FormatCall(const Call &call);
 
 class SimulatedCamera final : public DeviceConnection {
@@ -148,7 +172,8 @@ public:
     const CameraDescription &description() const { return description_; }
     // Every call so far, in order.
     const std::vector<Call> &calls() const { return calls_; }
-    // Forgets the calls and restarts the count of calls per operation.
+    // Forgets the calls, restarts the count of calls per operation and
+    // plays a recording again from its first answer.
     void ClearCalls();
 
     // The result the camera gives to what it does not know (a data code,
@@ -158,9 +183,13 @@ public:
 private:
     // Records the call and says what to do with it: answer it, fail it
     // (*result is then set) or throw.
-    enum class Outcome { Answer, Fail, Throw };
-    Outcome Begin(Call call, std::uint32_t *result);
+    // Replay: answer from replaying_, a recorded answer.
+    enum class Outcome { Answer, Fail, Throw, Replay };
+    Outcome Begin(Call call, std::uint32_t *result, const std::uint8_t *parameter = nullptr,
+                  std::uint32_t parameterSize = 0);
     std::uint32_t Finish(std::uint32_t result);
+    // Writes replaying_'s bytes into an area of `size` bytes; returns its result.
+    std::uint32_t Replay(void *area, std::size_t size);
 
     CameraDescription description_;
     std::vector<Call> calls_;
@@ -168,6 +197,9 @@ private:
     // The capability room the library makes: 44 unless GetTableSize
     // answered since the last version query.
     std::uint32_t room_ = 44;
+    // The recorded answers already given, and the one being given.
+    std::vector<bool> replayed_;
+    const RecordedAnswer *replaying_ = nullptr;
 };
 
 }  // namespace sim

@@ -2,14 +2,18 @@
 // the catalogue does not know, make its record through the library, read
 // the items that the camera answered (1, 2) and the live ones that go to
 // it on every read (18, 19), and check them against the description.
+// Then the same through the installed RecordingConnection: the recording,
+// replayed by the simulated camera, gives the same items and calls.
 // Prints one line, "simulated camera: 0x00000042 "Host Test Camera", 2
-// quality entries, N calls"; exits 1 on any mismatch or refusal.
+// quality entries, N calls, recorded and replayed alike"; exits 1 on any
+// mismatch or refusal.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "camdata/camdata.h"
+#include "camdata/recording_connection.h"
 #include "camdata/result_name.h"
 #include "camdata/sim.h"
 
@@ -52,6 +56,44 @@ std::uint32_t LittleEndian32(const std::vector<unsigned char> &bytes, std::size_
            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
+// Items 1 to 20 of a record made through `connection`, each read twice.
+bool ReadAll(DeviceConnection *connection, std::vector<std::vector<unsigned char>> *items) {
+    CamData *record = nullptr;
+    if (QsCamDataResetByConnection(connection, 1, &record) != RESULT_OK) return false;
+    bool read = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::uint32_t item = 1; item <= 20; ++item) {
+            std::vector<unsigned char> bytes;
+            read = ReadItem(record, item, &bytes) == RESULT_OK && read;
+            items->push_back(bytes);
+        }
+    }
+    QsCamDataRelease(record);
+    return read;
+}
+
+std::vector<std::string> CallLog(const camdata::sim::SimulatedCamera &camera) {
+    std::vector<std::string> log;
+    for (const camdata::sim::Call &call : camera.calls()) log.push_back(camdata::sim::FormatCall(call));
+    return log;
+}
+
+int RecordAndReplay(const camdata::sim::CameraDescription &description) {
+    camdata::sim::SimulatedCamera camera(description);
+    camdata::RecordingConnection recorder(camera);
+    std::vector<std::vector<unsigned char>> original, replayed;
+    if (!ReadAll(&recorder, &original)) return Mismatch("no record through the recorder");
+    camdata::sim::CameraDescription recording;
+    std::string error;
+    if (!camdata::sim::ParseCameraDescription(recorder.Description(), &recording, &error))
+        return Mismatch(error.c_str());
+    camdata::sim::SimulatedCamera replay(recording);
+    if (!ReadAll(&replay, &replayed)) return Mismatch("no record from the replay");
+    if (replayed != original) return Mismatch("the replay's items differ from the camera's");
+    if (CallLog(replay) != CallLog(camera)) return Mismatch("the replay's calls differ");
+    return 0;
+}
+
 int Run(CamData *record, const camdata::sim::SimulatedCamera &camera) {
     std::vector<unsigned char> id, name, count, entries;
     std::uint32_t result;
@@ -70,7 +112,9 @@ int Run(CamData *record, const camdata::sim::SimulatedCamera &camera) {
     if (entries != std::vector<unsigned char>(expected, expected + sizeof expected))
         return Mismatch("item 19 differs from the camera's quality table");
 
-    std::printf("simulated camera: 0x%08lX \"%s\", %lu quality entries, %lu calls\n",
+    if (RecordAndReplay(camera.description()) != 0) return 1;
+    std::printf("simulated camera: 0x%08lX \"%s\", %lu quality entries, %lu calls, "
+                "recorded and replayed alike\n",
                 static_cast<unsigned long>(LittleEndian32(id, 0)),
                 reinterpret_cast<const char *>(name.data()),
                 static_cast<unsigned long>(LittleEndian32(count, 0)),

@@ -1,16 +1,36 @@
 #include "ptpcam/session/camera_state.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/camera/standard_properties.h"
+#include "ptpcam/session/operation_table.h"
 
 namespace camdata {
 namespace ptpcam {
 
+namespace {
+
+std::vector<std::uint8_t> SessionDeviceInfo(const EmulatedCamera &camera)
+{
+    std::vector<std::uint16_t> operations;
+    for (const Operation &operation : Operations()) {
+        operations.push_back(operation.code);
+    }
+    return camera.DeviceInfo(operations,
+                             std::vector<std::uint16_t>(std::begin(kCameraEvents),
+                                                        std::end(kCameraEvents)));
+}
+
+}  // namespace
+
 CameraState::CameraState(const EmulatedCamera &camera, CameraSetup setup)
-    : camera_(camera), setup_(std::move(setup)), settings_(camera)
+    : camera_(camera),
+      device_info_(SessionDeviceInfo(camera)),
+      setup_(std::move(setup)),
+      settings_(camera)
 {
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/images/image_maker.h"
@@ -78,6 +79,9 @@ public:
     CameraState &operator=(const CameraState &) = delete;
 
     const EmulatedCamera &camera() const { return camera_; }
+    // The camera's DeviceInfo: the operations of the operation table, in
+    // its order, and the events the camera raises (kCameraEvents).
+    const std::vector<std::uint8_t> &device_info() const { return device_info_; }
     const CameraSetup &setup() const { return setup_; }
     const FaultRules &faults() const { return setup_.faults; }
     // The rules at run time (the control channel adds and clears them).
@@ -124,6 +128,7 @@ public:
 
 private:
     const EmulatedCamera &camera_;
+    std::vector<std::uint8_t> device_info_;
     CameraSetup setup_;
     Settings settings_;
     EventQueues events_;

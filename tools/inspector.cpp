@@ -1,6 +1,7 @@
 #include "tools/inspector.h"
 
 #include "tools/commands/commands.h"
+#include "tools/text/program_name.h"
 #include "tools/text/suggestion.h"
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
@@ -164,19 +165,6 @@ Outcome RunInspector(const std::string &program, const std::vector<std::string> 
         outcome.error += "; try '" + ProgramName(program) + " " + outcome.help + "'";
     }
     return outcome;
-}
-
-std::string ProgramName(const std::string &program)
-{
-    if (program.empty()) {
-        return "camdata";
-    }
-    for (const char c : program) {
-        if (c < 0x20 || c > 0x7E || c == '\'') {
-            return "camdata";
-        }
-    }
-    return program;
 }
 
 std::string NoServeProblem()

@@ -18,10 +18,6 @@ Outcome RunInspector(const std::vector<std::string> &arguments);
 // `program` as it was run (argv[0]).
 Outcome RunInspector(const std::string &program, const std::vector<std::string> &arguments);
 
-// The program's name for a hint: as it was run (argv[0]) where it shows
-// as it is, else "camdata".
-std::string ProgramName(const std::string &program);
-
 // Why `serve` is not in a build without the test camera, and how to get it.
 std::string NoServeProblem();
 

@@ -31,7 +31,7 @@
 #include "ptpcam/storage/start_images.h"
 #include "ptpcam/ptpip/server.h"
 #include "tools/answers/enumerated_names.h"
-#include "tools/inspector.h"
+#include "tools/text/program_name.h"
 #include "tools/text/json_writer.h"
 #include "ptpcam/serve/serve_options.h"
 #include "ptpcam/serve/serve_sizes.h"

@@ -10,10 +10,10 @@
 #include <memory>
 #include <thread>
 
-#include "fake_property_source.h"
-#include "ptpip_frames.h"
-#include "raw_client.h"
-#include "scripted_session.h"
+#include "../fake_property_source.h"
+#include "../ptpip_frames.h"
+#include "../raw_client.h"
+#include "../scripted_session.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/ptpip/server.h"

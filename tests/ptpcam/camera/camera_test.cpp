@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "fake_property_source.h"
+#include "../fake_property_source.h"
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/camera/camera_identity.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/ptp/wire_reader.h"
-#include "ptp_text.h"
+#include "../ptp_text.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -21,10 +21,7 @@ struct OperationRequest {
     std::uint32_t params[kMaxOperationParams] = {};
 
     // Parameter `index`, or 0 when the request carries fewer.
-    std::uint32_t Param(std::size_t index) const
-    {
-        return index < param_count ? params[index] : 0;
-    }
+    std::uint32_t Param(std::size_t index) const { return index < param_count ? params[index] : 0; }
 };
 
 }  // namespace ptpcam

@@ -11,6 +11,7 @@ struct CodeName {
     const char *name;
 };
 
+// clang-format off
 // The operations this camera speaks, by their standard names.
 constexpr CodeName kOperationNames[] = {
     {kOpGetDeviceInfo,         "GetDeviceInfo"},
@@ -74,6 +75,7 @@ constexpr CodeName kResponseNames[] = {
     {kRcTransactionCancelled,                   "TransactionCancelled"},
     {kRcSpecificationOfDestinationUnsupported,  "SpecificationOfDestinationUnsupported"},
 };
+// clang-format on
 
 template <std::size_t N>
 const char *Find(const CodeName (&names)[N], std::uint16_t code)

@@ -19,9 +19,8 @@ std::vector<std::uint8_t> SessionDeviceInfo(const EmulatedCamera &camera)
     for (const Operation &operation : Operations()) {
         operations.push_back(operation.code);
     }
-    return camera.DeviceInfo(operations,
-                             std::vector<std::uint16_t>(std::begin(kCameraEvents),
-                                                        std::end(kCameraEvents)));
+    return camera.DeviceInfo(
+        operations, std::vector<std::uint16_t>(std::begin(kCameraEvents), std::end(kCameraEvents)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "camdata/camdata.h"
+#include "tests/catalogue_ids.h"
 
 namespace camdata::bench {
 
@@ -60,16 +61,6 @@ std::string TextItem(CamData *record, std::uint32_t item)
 
 }  // namespace
 
-std::vector<std::uint32_t> CatalogueIds()
-{
-    std::vector<std::uint32_t> ids;
-    std::uint32_t id = 0;
-    for (std::uint32_t index = 0; QsEnumCamModelID(index, &id) == RESULT_OK; ++index) {
-        ids.push_back(id);
-    }
-    return ids;
-}
-
 std::vector<std::string> KnownNames()
 {
     NameSet names;
@@ -80,7 +71,7 @@ std::vector<std::string> KnownNames()
     for (std::uint32_t i = 0; i < count; ++i) {
         names.Add(&listed[4 + std::size_t{CAMDATA_MODEL_NAME_SLOT_BYTES} * i]);
     }
-    for (const std::uint32_t id : CatalogueIds()) {
+    for (const std::uint32_t id : test::CatalogueIds()) {
         CamData *record = nullptr;
         if (QsCamDataResetByID(id, &record) != RESULT_OK) {
             continue;

@@ -14,9 +14,6 @@ namespace camdata::bench {
 // Every distinct name, in the order first met.
 std::vector<std::string> KnownNames();
 
-// The model ids of the catalogue, in its order.
-std::vector<std::uint32_t> CatalogueIds();
-
 }  // namespace camdata::bench
 
 #endif  // CAMDATA_BENCH_KNOWN_NAMES_H

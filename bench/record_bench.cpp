@@ -21,6 +21,7 @@
 #include "camdata/camdata.h"
 #include "floor/interface_floor.h"
 #include "known_names.h"
+#include "tests/catalogue_ids.h"
 
 namespace camdata::bench {
 
@@ -86,7 +87,7 @@ const RecordData &Data()
 {
     static const RecordData *data = [] {
         auto *made = new RecordData;
-        for (const std::uint32_t id : CatalogueIds()) {
+        for (const std::uint32_t id : test::CatalogueIds()) {
             made->records.push_back(ReadRecord(id));
         }
         for (const RecordBytes &record : made->records) {

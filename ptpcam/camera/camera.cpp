@@ -8,8 +8,6 @@
 #include "ptpcam/camera/property_dataset.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/ptp/ptp_string.h"
-#include "ptpcam/session/events.h"
-#include "ptpcam/session/operation_table.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -54,12 +52,14 @@ EmulatedCamera::EmulatedCamera(const PropertySource &source, std::string model,
             codes_.push_back(static_cast<std::uint16_t>(code));
         }
     }
+}
 
+std::vector<std::uint8_t> EmulatedCamera::DeviceInfo(const std::vector<std::uint16_t> &operations,
+                                                     const std::vector<std::uint16_t> &events) const
+{
     DeviceInfoFields fields;
-    for (const Operation &operation : Operations()) {
-        fields.operations.push_back(operation.code);
-    }
-    fields.events.assign(std::begin(kCameraEvents), std::end(kCameraEvents));
+    fields.operations = operations;
+    fields.events = events;
     fields.capture_formats = {kFormatExifJpeg};
     fields.image_formats = {kFormatAssociation, kFormatExifJpeg};
     fields.properties = codes_;
@@ -67,7 +67,7 @@ EmulatedCamera::EmulatedCamera(const PropertySource &source, std::string model,
     fields.model = model_;
     fields.device_version = "1.0";
     fields.serial_number = serial_;
-    device_info_ = BuildDeviceInfo(fields);
+    return BuildDeviceInfo(fields);
 }
 
 bool EmulatedCamera::Answers(std::uint16_t code) const

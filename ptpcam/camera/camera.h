@@ -2,8 +2,8 @@
 // clients read them. It asks its PropertySource once for every 16-bit code
 // to learn which properties the model answers; those, and only those, are
 // in its DeviceInfo and answered by GetDevicePropDesc and GetDevicePropValue.
-// The DeviceInfo lists the operations of the session's operation table,
-// the events the camera raises and JPEG as its capture format.
+// The DeviceInfo lists JPEG as its capture format, and the operations and
+// events that whoever runs the camera (the session) says it speaks.
 #ifndef CAMDATA_PTPCAM_CAMERA_CAMERA_H
 #define CAMDATA_PTPCAM_CAMERA_CAMERA_H
 
@@ -13,7 +13,7 @@
 
 #include "ptpcam/camera/property_dataset.h"
 #include "ptpcam/camera/property_source.h"
-#include "ptpcam/ptpip/packet.h"
+#include "ptpcam/ptp/guid.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -34,7 +34,10 @@ public:
     const std::u16string &friendly_name() const { return friendly_name_; }
     // Every code the model answers, ascending.
     const std::vector<std::uint16_t> &property_codes() const { return codes_; }
-    const std::vector<std::uint8_t> &device_info() const { return device_info_; }
+    // The DeviceInfo dataset, listing `operations` and `events` in the
+    // order given.
+    std::vector<std::uint8_t> DeviceInfo(const std::vector<std::uint16_t> &operations,
+                                         const std::vector<std::uint16_t> &events) const;
 
     bool Answers(std::uint16_t code) const;
     // The DevicePropDesc dataset of `code` as clients read it (appended to
@@ -52,7 +55,6 @@ private:
     Guid guid_{};
     std::u16string friendly_name_;
     std::vector<std::uint16_t> codes_;
-    std::vector<std::uint8_t> device_info_;
 };
 
 }  // namespace ptpcam

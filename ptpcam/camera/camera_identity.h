@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ptpcam/ptpip/packet.h"
+#include "ptpcam/ptp/guid.h"
 
 namespace camdata {
 namespace ptpcam {

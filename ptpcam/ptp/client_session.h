@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "ptpcam/ptp/data_source.h"
-#include "ptpcam/ptpip/packet.h"
+#include "ptpcam/ptp/guid.h"
+#include "ptpcam/ptp/operation_request.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "ptpcam/session/operation_table.h"
-
 namespace camdata {
 namespace ptpcam {
 namespace {
@@ -11,6 +9,36 @@ namespace {
 struct CodeName {
     std::uint16_t code;
     const char *name;
+};
+
+// clang-format off
+// The operations this camera speaks, by their standard names.
+constexpr CodeName kOperationNames[] = {
+    {kOpGetDeviceInfo,         "GetDeviceInfo"},
+    {kOpOpenSession,           "OpenSession"},
+    {kOpCloseSession,          "CloseSession"},
+    {kOpGetStorageIDs,         "GetStorageIDs"},
+    {kOpGetStorageInfo,        "GetStorageInfo"},
+    {kOpGetNumObjects,         "GetNumObjects"},
+    {kOpGetObjectHandles,      "GetObjectHandles"},
+    {kOpGetObjectInfo,         "GetObjectInfo"},
+    {kOpGetObject,             "GetObject"},
+    {kOpGetThumb,              "GetThumb"},
+    {kOpDeleteObject,          "DeleteObject"},
+    {kOpSendObjectInfo,        "SendObjectInfo"},
+    {kOpSendObject,            "SendObject"},
+    {kOpInitiateCapture,       "InitiateCapture"},
+    {kOpFormatStore,           "FormatStore"},
+    {kOpSetObjectProtection,   "SetObjectProtection"},
+    {kOpGetDevicePropDesc,     "GetDevicePropDesc"},
+    {kOpGetDevicePropValue,    "GetDevicePropValue"},
+    {kOpSetDevicePropValue,    "SetDevicePropValue"},
+    {kOpResetDevicePropValue,  "ResetDevicePropValue"},
+    {kOpTerminateOpenCapture,  "TerminateOpenCapture"},
+    {kOpMoveObject,            "MoveObject"},
+    {kOpCopyObject,            "CopyObject"},
+    {kOpGetPartialObject,      "GetPartialObject"},
+    {kOpInitiateOpenCapture,   "InitiateOpenCapture"},
 };
 
 constexpr CodeName kResponseNames[] = {
@@ -47,6 +75,7 @@ constexpr CodeName kResponseNames[] = {
     {kRcTransactionCancelled,                   "TransactionCancelled"},
     {kRcSpecificationOfDestinationUnsupported,  "SpecificationOfDestinationUnsupported"},
 };
+// clang-format on
 
 template <std::size_t N>
 const char *Find(const CodeName (&names)[N], std::uint16_t code)
@@ -63,9 +92,7 @@ const char *Find(const CodeName (&names)[N], std::uint16_t code)
 
 const char *OperationName(std::uint16_t code)
 {
-    // The operation table names every operation the camera knows.
-    const Operation *operation = FindOperation(code);
-    return operation != nullptr ? operation->name : nullptr;
+    return Find(kOperationNames, code);
 }
 
 const char *ResponseName(std::uint16_t code)

@@ -10,20 +10,19 @@
 #ifndef CAMDATA_PTPCAM_PTPIP_PACKET_H
 #define CAMDATA_PTPCAM_PTPIP_PACKET_H
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "ptpcam/ptp/guid.h"
+#include "ptpcam/ptp/operation_request.h"
 
 namespace camdata {
 namespace ptpcam {
 
 constexpr std::uint32_t kPacketHeaderBytes = 8;
 constexpr std::uint32_t kMaxPacketBytes = 1u << 20;
-constexpr std::size_t kMaxOperationParams = 5;
-
-using Guid = std::array<std::uint8_t, 16>;
 
 // A packet in place: `payload` points into the decoder's buffer and stays
 // valid until the next Feed or Next.
@@ -56,20 +55,6 @@ struct InitCommandRequest {
     Guid guid{};
     std::u16string name;
     std::uint32_t version = 0;
-};
-
-struct OperationRequest {
-    std::uint32_t data_phase = 0;
-    std::uint16_t code = 0;
-    std::uint32_t transaction_id = 0;
-    std::size_t param_count = 0;
-    std::uint32_t params[kMaxOperationParams] = {};
-
-    // Parameter `index`, or 0 when the request carries fewer.
-    std::uint32_t Param(std::size_t index) const
-    {
-        return index < param_count ? params[index] : 0;
-    }
 };
 
 struct StartData {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/text/refusal_text.h"
+#include "tools/answers/refusal_text.h"
 #include "tools/text/text_quote.h"
 
 namespace camdata::ptpcam::serve {

@@ -1,5 +1,6 @@
 #include "ptpcam/session/camera_state.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -9,12 +10,31 @@
 #include "ptpcam/ptp/wire_reader.h"
 #include "ptpcam/ptp/wire_writer.h"
 #include "ptpcam/camera/standard_properties.h"
+#include "ptpcam/session/operation_table.h"
 
 namespace camdata {
 namespace ptpcam {
 
+namespace {
+
+std::vector<std::uint8_t> SessionDeviceInfo(const EmulatedCamera &camera)
+{
+    std::vector<std::uint16_t> operations;
+    for (const Operation &operation : Operations()) {
+        operations.push_back(operation.code);
+    }
+    return camera.DeviceInfo(
+        operations, std::vector<std::uint16_t>(std::begin(kCameraEvents), std::end(kCameraEvents)));
+}
+
+}  // namespace
+
 CameraState::CameraState(const EmulatedCamera &camera, CameraSetup setup)
-    : camera_(camera), setup_(std::move(setup)), clock_(setup_.clock_source), settings_(camera)
+    : camera_(camera),
+      device_info_(SessionDeviceInfo(camera)),
+      setup_(std::move(setup)),
+      clock_(setup_.clock_source),
+      settings_(camera)
 {
     events_.set_clock(&clock_);
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/images/image_maker.h"
@@ -83,6 +84,9 @@ public:
     CameraState &operator=(const CameraState &) = delete;
 
     const EmulatedCamera &camera() const { return camera_; }
+    // The camera's DeviceInfo: the operations of the operation table, in
+    // its order, and the events the camera raises (kCameraEvents).
+    const std::vector<std::uint8_t> &device_info() const { return device_info_; }
     const CameraSetup &setup() const { return setup_; }
     const FaultRules &faults() const { return setup_.faults; }
     // The rules at run time (the control channel adds and clears them).
@@ -147,6 +151,7 @@ public:
 
 private:
     const EmulatedCamera &camera_;
+    std::vector<std::uint8_t> device_info_;
     CameraSetup setup_;
     CameraClock clock_;
     Settings settings_;

@@ -9,7 +9,7 @@ namespace ptpcam {
 
 Reply GetDeviceInfo(OperationCall &call)
 {
-    return RespondWithData(call.state.camera().device_info());
+    return RespondWithData(call.state.device_info());
 }
 
 Reply OpenSession(OperationCall &call)

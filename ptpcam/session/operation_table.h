@@ -11,7 +11,6 @@
 
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/ptp/client_session.h"
-#include "ptpcam/ptpip/packet.h"
 
 namespace camdata {
 namespace ptpcam {

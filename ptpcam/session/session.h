@@ -23,7 +23,6 @@
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/operation_table.h"
 #include "ptpcam/ptp/client_session.h"
-#include "ptpcam/ptpip/packet.h"
 
 namespace camdata {
 namespace ptpcam {

@@ -17,6 +17,7 @@
 
 #include "camdata/camdata.h"
 #include "camdata/sim.h"
+#include "catalogue_ids.h"
 
 namespace camdata::test {
 namespace {
@@ -95,16 +96,6 @@ std::string TextItem(CamData *record, std::uint32_t item)
         return {};
     }
     return std::string(reinterpret_cast<const char *>(answer.buffer.data()), answer.size - 1);
-}
-
-std::vector<std::uint32_t> CatalogueIds()
-{
-    std::vector<std::uint32_t> ids;
-    std::uint32_t id = 0;
-    for (std::uint32_t index = 0; QsEnumCamModelID(index, &id) == RESULT_OK; ++index) {
-        ids.push_back(id);
-    }
-    return ids;
 }
 
 void AddParts(std::set<std::string> *names, const std::string &text, const std::string &separator)

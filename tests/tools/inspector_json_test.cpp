@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camdata/camdata.h"
+#include "catalogue_ids.h"
 #include "tools/json_value.h"
 #include "tools/run_inspector.h"
 
@@ -32,16 +33,6 @@ JsonValue RunJson(std::vector<std::string> arguments)
         << CommandLine(arguments) << ": " << problem << "\n"
         << run.out;
     return document;
-}
-
-std::vector<std::uint32_t> CatalogueIds()
-{
-    std::vector<std::uint32_t> ids;
-    std::uint32_t id = 0;
-    for (std::uint32_t index = 0; QsEnumCamModelID(index, &id) == RESULT_OK; ++index) {
-        ids.push_back(id);
-    }
-    return ids;
 }
 
 std::vector<std::string> EnumeratedNames()

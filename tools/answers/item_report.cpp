@@ -122,23 +122,6 @@ void WriteValue(JsonWriter &json, const DecodedItem &item)
 
 }  // namespace
 
-bool ReadReportItems(const Command &command, CamData *record, std::vector<DecodedItem> *items,
-                     Outcome *failure)
-{
-    std::uint32_t item_failed = 0;
-    std::string problem;
-    const std::uint32_t result = ReadModelItems(record, items, &item_failed, &problem);
-    if (result != RESULT_OK) {
-        *failure = Refused(command, result, "item " + std::to_string(item_failed) + " was refused");
-        return false;
-    }
-    if (!problem.empty()) {
-        *failure = Unreadable(command, problem);
-        return false;
-    }
-    return true;
-}
-
 std::string ItemReportText(const std::vector<DecodedItem> &items)
 {
     const DecodedItem *name = Find(items, 2);

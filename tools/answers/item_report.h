@@ -5,20 +5,14 @@
 #ifndef CAMDATA_TOOLS_ANSWERS_ITEM_REPORT_H
 #define CAMDATA_TOOLS_ANSWERS_ITEM_REPORT_H
 
+#include <string>
 #include <vector>
 
 #include "camdata/camdata.h"
-#include "tools/commands/command.h"
 #include "tools/text/json_writer.h"
 #include "tools/answers/model_items.h"
 
 namespace camdata::tool {
-
-// Reads the twenty items of `record` for `command`. When the library
-// refuses an item that is not live, or answers bytes that do not fit an
-// item's layout, stores the failed outcome in *failure and returns false.
-bool ReadReportItems(const Command &command, CamData *record, std::vector<DecodedItem> *items,
-                     Outcome *failure);
 
 // The model's name and id, the item table, then the image sizes and the
 // quality entries when there are any.

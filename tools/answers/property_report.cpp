@@ -7,6 +7,12 @@
 
 namespace camdata::tool {
 
+std::string QueryPhrase(const PropQuery &query)
+{
+    return " for " + Quoted(query.model) +
+           (query.has_context ? ", context " + std::to_string(query.context) : ", no context");
+}
+
 std::string ContextText(const PropQuery &query)
 {
     if (!query.has_context) {

@@ -30,6 +30,8 @@ std::string PropReportJson(const PropQuery &query, const std::vector<std::uint8_
 
 // Pieces shared with `camdata props` and `camdata value`.
 std::string ContextText(const PropQuery &query);                // "none" or "4 (0x00000004)"
+// " for \"Model K10\"" plus ", context 4" or ", no context": for messages.
+std::string QueryPhrase(const PropQuery &query);
 std::string GetSetText(std::uint8_t get_set);                   // "0 (get)", "1 (get/set)"
 void WriteQueryJson(JsonWriter &json, const PropQuery &query);  // model, code, context
 void WriteDescJson(JsonWriter &json, const PropDesc &desc);     // the "description" object

@@ -16,6 +16,7 @@
 #include "camdata/sim.h"
 #include "tools/commands/commands.h"
 #include "tools/answers/item_report.h"
+#include "tools/commands/report_items.h"
 #include "tools/text/json_writer.h"
 #include "tools/answers/record_handle.h"
 #include "tools/text/table.h"

@@ -7,7 +7,7 @@
 #include "tools/answers/property_desc.h"
 #include "tools/answers/property_report.h"
 #include "tools/answers/property_answers.h"
-#include "tools/text/refusal_text.h"
+#include "tools/answers/refusal_text.h"
 
 namespace camdata::tool {
 namespace {

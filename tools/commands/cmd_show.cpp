@@ -5,10 +5,11 @@
 #include "tools/commands/commands.h"
 #include "tools/text/hex.h"
 #include "tools/answers/item_report.h"
+#include "tools/commands/report_items.h"
 #include "tools/text/json_writer.h"
 #include "tools/text/number.h"
 #include "tools/answers/record_handle.h"
-#include "tools/text/refusal_text.h"
+#include "tools/answers/refusal_text.h"
 #include "tools/text/text_quote.h"
 
 namespace camdata::tool {

@@ -10,7 +10,7 @@
 #include "tools/answers/property_answers.h"
 #include "tools/text/result_text.h"
 #include "tools/answers/ptp_value.h"
-#include "tools/text/refusal_text.h"
+#include "tools/answers/refusal_text.h"
 #include "tools/text/table.h"
 #include "tools/text/text_quote.h"
 

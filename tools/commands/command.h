@@ -16,7 +16,9 @@ namespace camdata::tool {
 // Exit statuses.
 constexpr int kExitSuccess = 0;
 constexpr int kExitRefused = 1;  // the library refused, or answered what cannot be read
-constexpr int kExitUsage = 2;    // the command line is wrong, or the subcommand is not there yet
+// The command line is wrong: an unknown subcommand or option, a malformed
+// argument, or `serve` in a build without the test camera.
+constexpr int kExitUsage = 2;
 
 struct Outcome {
     int status = kExitSuccess;

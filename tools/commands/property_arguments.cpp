@@ -28,10 +28,4 @@ bool ReadPropQuery(const Command &command, const ParsedArguments &arguments, boo
     return true;
 }
 
-std::string QueryPhrase(const PropQuery &query)
-{
-    return " for " + Quoted(query.model) +
-           (query.has_context ? ", context " + std::to_string(query.context) : ", no context");
-}
-
 }  // namespace camdata::tool

@@ -15,9 +15,6 @@ namespace camdata::tool {
 bool ReadPropQuery(const Command &command, const ParsedArguments &arguments, bool with_code,
                    PropQuery *query, Outcome *error);
 
-// " for \"Model K10\"" plus ", context 4" or ", no context": for messages.
-std::string QueryPhrase(const PropQuery &query);
-
 }  // namespace camdata::tool
 
 #endif  // CAMDATA_TOOLS_COMMANDS_PROPERTY_ARGUMENTS_H

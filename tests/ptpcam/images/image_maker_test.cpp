@@ -208,7 +208,7 @@ TEST(ImageMaker, ShowsThePatternAndTheText)
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(ImageMaker, SameSpecSameBytes)
+TEST(ImageMaker, SameRequestSameBytes)
 {
     const ImageMaker maker;
     const MadeImage first = maker.Make(Request(1600, 1200, 3));

@@ -2,8 +2,13 @@
 // session, and for properties the model does not answer.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "../fake_property_source.h"
 #include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/session/events.h"
+#include "ptpcam/session/operation_table.h"
 #include "ptpcam/session/session.h"
 #include "requests.h"
 
@@ -34,7 +39,7 @@ TEST_F(Operations, AnswerOnlyDeviceInfoAndOpenSessionBeforeASession)
     const Reply info = Do(kOpGetDeviceInfo);
     EXPECT_EQ(info.response, kRcOk);
     EXPECT_TRUE(info.has_data);
-    EXPECT_EQ(info.data, camera.device_info());
+    EXPECT_EQ(info.data, state.device_info());
 
     struct Case {
         std::uint16_t code;
@@ -55,6 +60,35 @@ TEST_F(Operations, AnswerOnlyDeviceInfoAndOpenSessionBeforeASession)
         EXPECT_EQ(a.response, c.response) << std::hex << c.code;
         EXPECT_FALSE(a.has_data);
     }
+}
+
+TEST_F(Operations, ListTheTableAndTheCameraEventsInDeviceInfo)
+{
+    std::vector<std::uint16_t> operations;
+    for (const Operation &operation : ptpcam::Operations()) {
+        operations.push_back(operation.code);
+    }
+    const std::vector<std::uint16_t> events(std::begin(kCameraEvents), std::end(kCameraEvents));
+    EXPECT_EQ(Do(kOpGetDeviceInfo).data, camera.DeviceInfo(operations, events));
+    EXPECT_EQ(events, (std::vector<std::uint16_t>{0x4002, 0x4003, 0x4004, 0x4005, 0x4006, 0x4007,
+                                                  0x400A, 0x400C, 0x400D}));
+}
+
+// The transport logs operations by the protocol's names; the table must
+// go by the same ones, and name no operation the protocol's list leaves out.
+TEST(OperationTable, GoesByTheProtocolsNames)
+{
+    std::size_t named = 0;
+    for (std::uint32_t code = 0x1000; code <= 0x1FFF; ++code) {
+        const Operation *row = FindOperation(static_cast<std::uint16_t>(code));
+        const char *name = OperationName(static_cast<std::uint16_t>(code));
+        named += name != nullptr ? 1 : 0;
+        if (row != nullptr) {
+            ASSERT_NE(name, nullptr) << std::hex << code;
+            EXPECT_STREQ(row->name, name) << std::hex << code;
+        }
+    }
+    EXPECT_EQ(named, ptpcam::Operations().size());
 }
 
 TEST_F(Operations, OpenOneSessionAtATime)
@@ -136,7 +170,7 @@ TEST_F(Operations, TakeDataOnlyAsLargeAsTheOperationCan)
     // answered as without it; SetDevicePropValue refuses the value.
     const Reply info = session.RefuseData(Request(kOpGetDeviceInfo));
     EXPECT_EQ(info.response, kRcOk);
-    EXPECT_EQ(info.data, camera.device_info());
+    EXPECT_EQ(info.data, state.device_info());
     EXPECT_EQ(session.RefuseData(Request(kOpSetDevicePropValue, {0xD010})).response,
               kRcInvalidDevicePropFormat);
     EXPECT_EQ(session.RefuseData(Request(0x9999)).response, kRcOperationNotSupported);

@@ -1,5 +1,5 @@
 // Expected datasets written out field by field, as the tests' golden
-// tables: the library tests' little-endian numbers (tests/records), and the
+// tables: the library tests' little-endian numbers (tests/item_bytes.h), and the
 // two things datasets add, 64-bit numbers and PTP strings.
 #ifndef CAMDATA_TESTS_PTPCAM_STORAGE_GOLDEN_BYTES_H
 #define CAMDATA_TESTS_PTPCAM_STORAGE_GOLDEN_BYTES_H
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/item_bytes.h"
+#include "item_bytes.h"
 
 namespace camdata {
 namespace ptpcam {

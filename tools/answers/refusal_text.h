@@ -5,8 +5,8 @@
 //   unknown property code 0x0005: ...; 'camdata props "Model K10"' lists ...
 // The library answers every refusal with RESULT_INVALID_PARAMETER; the
 // inspector asks it again to tell the cases apart.
-#ifndef CAMDATA_TOOLS_TEXT_REFUSAL_TEXT_H
-#define CAMDATA_TOOLS_TEXT_REFUSAL_TEXT_H
+#ifndef CAMDATA_TOOLS_ANSWERS_REFUSAL_TEXT_H
+#define CAMDATA_TOOLS_ANSWERS_REFUSAL_TEXT_H
 
 #include <cstdint>
 #include <string>
@@ -31,4 +31,4 @@ std::string PropModelRefusal(const PropQuery &query);
 
 }  // namespace camdata::tool
 
-#endif  // CAMDATA_TOOLS_TEXT_REFUSAL_TEXT_H
+#endif  // CAMDATA_TOOLS_ANSWERS_REFUSAL_TEXT_H

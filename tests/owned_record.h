@@ -1,7 +1,7 @@
 // Records in tests: made through the exported functions, released when the
 // holder goes, and read item by item with the size query first.
-#ifndef CAMDATA_TESTS_RECORDS_OWNED_RECORD_H
-#define CAMDATA_TESTS_RECORDS_OWNED_RECORD_H
+#ifndef CAMDATA_TESTS_OWNED_RECORD_H
+#define CAMDATA_TESTS_OWNED_RECORD_H
 
 #include <cstddef>
 #include <cstdint>
@@ -65,4 +65,4 @@ inline std::vector<uint8_t> ReadItem(CamData *record, uint32_t item)
 
 }  // namespace camdata::test
 
-#endif  // CAMDATA_TESTS_RECORDS_OWNED_RECORD_H
+#endif  // CAMDATA_TESTS_OWNED_RECORD_H

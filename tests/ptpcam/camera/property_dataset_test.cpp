@@ -3,7 +3,7 @@
 // string; anything that does not parse whole is refused.
 #include <gtest/gtest.h>
 
-#include "fake_property_source.h"
+#include "../fake_property_source.h"
 #include "ptpcam/camera/property_dataset.h"
 
 namespace camdata {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "ptpip_frames.h"
-#include "scripted_session.h"
+#include "../ptpip_frames.h"
+#include "../scripted_session.h"
 #include "ptpcam/ptpip/connection.h"
 
 namespace camdata {

@@ -1,4 +1,4 @@
-#include "tools/text/refusal_text.h"
+#include "tools/answers/refusal_text.h"
 
 #include <vector>
 
@@ -7,7 +7,6 @@
 #include "tools/answers/catalogue_rows.h"
 #include "tools/answers/enumerated_names.h"
 #include "tools/text/hex.h"
-#include "tools/commands/property_arguments.h"
 #include "tools/text/suggestion.h"
 #include "tools/text/text_quote.h"
 

@@ -2,8 +2,8 @@
 // transaction and what closes the connection.
 #include <gtest/gtest.h>
 
-#include "fake_property_source.h"
-#include "ptpip_frames.h"
+#include "../fake_property_source.h"
+#include "../ptpip_frames.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/ptpip/connection.h"
 

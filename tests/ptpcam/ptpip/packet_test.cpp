@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "fake_property_source.h"
+#include "../fake_property_source.h"
 #include "ptpcam/ptpip/packet.h"
 #include "ptpcam/ptp/ptp_codes.h"
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <thread>
 
-#include "fake_property_source.h"
-#include "ptpip_frames.h"
-#include "raw_client.h"
-#include "scripted_session.h"
+#include "../fake_property_source.h"
+#include "../ptpip_frames.h"
+#include "../raw_client.h"
+#include "../scripted_session.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/ptpip/server.h"
@@ -113,7 +113,7 @@ TEST_F(ServerTest, ServesASessionOverItsTwoConnections)
     EXPECT_EQ(Transact(command, OperationFrame(kOpGetDevicePropDesc, 1, {0xD010})).code,
               kRcSessionNotOpen);
     EXPECT_EQ(Transact(command, OperationFrame(kOpGetDeviceInfo, 2), &data).code, kRcOk);
-    EXPECT_EQ(data, camera.device_info());
+    EXPECT_EQ(data, state.device_info());
     EXPECT_EQ(Transact(command, OperationFrame(kOpOpenSession, 0, {1})).code, kRcOk);
     const Response desc = Transact(command, OperationFrame(kOpGetDevicePropDesc, 3, {0xD032}), &data);
     EXPECT_EQ(desc.code, kRcOk);
@@ -249,7 +249,7 @@ TEST_F(ServerTest, ServesOthersWhileAPeerDoesNotReadItsAnswers)
     Init(other);
     Bytes data;
     EXPECT_EQ(Transact(other, OperationFrame(kOpGetDeviceInfo, 1), &data).code, kRcOk);
-    EXPECT_EQ(data, camera.device_info());
+    EXPECT_EQ(data, state.device_info());
 }
 
 TEST_F(ServerTest, TakesAnEventConnectionOnlyFromItsClientsAddressAndOnce)

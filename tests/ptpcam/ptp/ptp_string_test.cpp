@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fake_property_source.h"
+#include "../fake_property_source.h"
 #include "ptpcam/ptp/ptp_string.h"
 
 namespace camdata {

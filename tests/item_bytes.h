@@ -1,7 +1,7 @@
 // Expected item bytes, spelled out: little-endian numbers, texts with their
 // NUL, the 72-byte image-size record and the 7-byte quality entry.
-#ifndef CAMDATA_TESTS_RECORDS_ITEM_BYTES_H
-#define CAMDATA_TESTS_RECORDS_ITEM_BYTES_H
+#ifndef CAMDATA_TESTS_ITEM_BYTES_H
+#define CAMDATA_TESTS_ITEM_BYTES_H
 
 #include <cstddef>
 #include <cstdint>
@@ -60,4 +60,4 @@ inline Bytes Join(std::initializer_list<Bytes> parts)
 
 }  // namespace camdata::test
 
-#endif  // CAMDATA_TESTS_RECORDS_ITEM_BYTES_H
+#endif  // CAMDATA_TESTS_ITEM_BYTES_H

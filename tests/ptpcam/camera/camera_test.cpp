@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "fake_property_source.h"
+#include "../fake_property_source.h"
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/camera/camera_identity.h"
 #include "ptpcam/ptp/ptp_codes.h"
-#include "ptpcam/session/operation_table.h"
 #include "ptpcam/ptp/wire_reader.h"
-#include "ptp_text.h"
+#include "../ptp_text.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -46,7 +45,11 @@ TEST(EmulatedCamera, AdvertisesExactlyTheCodesItsSourceAnswers)
                                           0xD032, 0xD047}));
     EXPECT_FALSE(camera.Answers(0xD011));
 
-    WireReader r(camera.device_info().data(), camera.device_info().size());
+    // The operations and events are whoever runs the camera's, in its order.
+    const std::vector<std::uint16_t> operations = {0x1002, 0x1001, 0x9801};
+    const std::vector<std::uint16_t> events = {0x400D, 0x4002};
+    const Bytes info = camera.DeviceInfo(operations, events);
+    WireReader r(info.data(), info.size());
     std::uint16_t u16 = 0;
     std::uint32_t u32 = 0;
     ASSERT_TRUE(r.U16(&u16));
@@ -56,14 +59,8 @@ TEST(EmulatedCamera, AdvertisesExactlyTheCodesItsSourceAnswers)
     ASSERT_TRUE(r.U16(&u16));
     EXPECT_EQ(ReadPtpText(r), "");  // VendorExtensionDesc
     ASSERT_TRUE(r.U16(&u16));      // FunctionalMode
-    // The operations of the session's table, in its order.
-    std::vector<std::uint16_t> operations;
-    for (const Operation &operation : Operations()) {
-        operations.push_back(operation.code);
-    }
     EXPECT_EQ(ReadCodes(r), operations);
-    EXPECT_EQ(ReadCodes(r), (std::vector<std::uint16_t>{0x4002, 0x4003, 0x4004, 0x4005, 0x4006,
-                                                        0x4007, 0x400A, 0x400C, 0x400D}));
+    EXPECT_EQ(ReadCodes(r), events);
     EXPECT_EQ(ReadCodes(r), camera.property_codes());
     EXPECT_EQ(ReadCodes(r), std::vector<std::uint16_t>{0x3801});                    // capture formats
     EXPECT_EQ(ReadCodes(r), (std::vector<std::uint16_t>{0x3001, 0x3801}));          // image formats
@@ -88,7 +85,8 @@ TEST(EmulatedCamera, HasAGuidOfItsModel)
 // manufacturer, model and device version.
 std::string SerialOf(const EmulatedCamera &camera)
 {
-    WireReader r(camera.device_info().data(), camera.device_info().size());
+    const Bytes info = camera.DeviceInfo({}, {});
+    WireReader r(info.data(), info.size());
     std::uint16_t u16 = 0;
     std::uint32_t u32 = 0;
     r.U16(&u16);

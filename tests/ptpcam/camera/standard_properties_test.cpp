@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_property_source.h"
+#include "../fake_property_source.h"
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/settings.h"
 #include "ptpcam/ptp/wire_reader.h"
-#include "session/requests.h"
+#include "../session/requests.h"
 
 namespace camdata {
 namespace ptpcam {

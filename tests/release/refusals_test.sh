@@ -20,7 +20,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/camdata-refusals.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 version=$(sed -n 's/^project(camdata VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-IFS=. read -r major minor patch <<<"$version"
+IFS=. read -r major minor _ <<<"$version"
 next=$major.$((minor + 1)).0
 failures=0
 

@@ -93,13 +93,22 @@ debian_fields() {
         quietly dpkg-deb --root-owner-group -Zxz --build "$tree/p" "$deb"
         rm -rf "$tree"
     done
-    # The library's debugging information is Multi-Arch: same as the library.
-    deb=$(echo "$out/libcamdata0-dbgsym_${version}-"*_*.ddeb)
-    tree=$(mktemp -d)
-    dpkg-deb -R "$deb" "$tree/p"
-    sed -i '/^Architecture:/a Multi-Arch: same' "$tree/p/DEBIAN/control"
-    quietly dpkg-deb --root-owner-group -Zxz --build "$tree/p" "$deb"
-    rm -rf "$tree"
+    # The -dbgsym packages as dh_strip makes them: their md5sums anew (CPack's
+    # name the files by their path in the build), the doc folder a link to
+    # the package's own, the library's Multi-Arch: same as the library.
+    local package
+    for deb in "$out"/*-dbgsym_*.ddeb; do
+        package=$(basename "$deb" | sed 's/-dbgsym_.*//')
+        tree=$(mktemp -d)
+        dpkg-deb -R "$deb" "$tree/p"
+        [ "$package" = libcamdata0 ] && sed -i '/^Architecture:/a Multi-Arch: same' "$tree/p/DEBIAN/control"
+        mkdir -p "$tree/p/usr/share/doc"
+        ln -s "$package" "$tree/p/usr/share/doc/$package-dbgsym"
+        (cd "$tree/p" && find . -path ./DEBIAN -prune -o -type f -printf '%P\n' | LC_ALL=C sort |
+            xargs -r md5sum >DEBIAN/md5sums)
+        quietly dpkg-deb --root-owner-group -Zxz --build "$tree/p" "$deb"
+        rm -rf "$tree"
+    done
 }
 step "Debian fields" debian_fields
 for width in 32 64; do
@@ -136,8 +145,13 @@ lint() {
     local allowed report unexpected
     allowed=$(sed -n '/^#* *Tags left on purpose/,/^#/s/^- `\([a-z0-9-]*\)`.*/\1/p' \
         "$CAMDATA_ROOT/docs/releases.md")
-    report=$(lintian --pedantic --display-info --tag-display-limit 0 "$out"/*.deb 2>&1 |
+    # lintian takes a .ddeb by the name .deb.
+    local ddebs ddeb
+    ddebs=$(mktemp -d)
+    for ddeb in "$out"/*.ddeb; do ln -s "$ddeb" "$ddebs/$(basename "${ddeb%.ddeb}").deb"; done
+    report=$(lintian --pedantic --display-info --tag-display-limit 0 "$out"/*.deb "$ddebs"/*.deb 2>&1 |
         grep -v 'running with root privileges') || true
+    rm -rf "$ddebs"
     echo "$report"
     if grep -q '^E: ' <<<"$report"; then
         echo "package.sh: lintian reports errors" >&2

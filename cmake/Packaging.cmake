@@ -10,8 +10,13 @@
 #   camdata_Python       python3-camdata     the Python module
 #
 # Every package carries /usr/share/doc/PACKAGE/ with the copyright file (the
-# licence), the Debian changelog and the project's CHANGELOG.md; the
-# dependencies on Debian's libraries are computed by dpkg-shlibdeps.
+# licence), the Debian changelog and the project's CHANGELOG.md from the
+# version's own entry down; the dependencies on Debian's libraries are
+# computed by dpkg-shlibdeps. libcamdata0 carries a symbols file and the
+# ldconfig trigger; the binaries' debugging information goes into -dbgsym
+# packages (.ddeb). What CPack cannot write (Multi-Arch: same, and no
+# ldconfig call in libcamdata0's maintainer scripts) scripts/package.sh sets
+# in the packages it made.
 
 set(CAMDATA_PACKAGE_MAINTAINER "camdata developers <camdata@users.noreply.github.com>"
   CACHE STRING "The Maintainer of the Debian packages")
@@ -22,7 +27,6 @@ set(CPACK_PACKAGE_NAME camdata)
 set(CPACK_PACKAGE_VENDOR "The camdata developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 
 # The release date is the one CHANGELOG.md gives the version
@@ -49,7 +53,21 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
                 ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION . COMPONENT camdata_Development)
+  # The toolchain file of the archive's width, for a host cross-built
+  # against the unpacked archive with Debian's mingw-w64 (docs/windows.md).
+  if(CAMDATA_MINGW_TRIPLE)
+    string(REGEX REPLACE "^(i686|x86_64).*" "\\1" camdata_mingw_cpu "${CAMDATA_MINGW_TRIPLE}")
+    if(camdata_mingw_cpu STREQUAL "x86_64")
+      set(camdata_toolchain toolchain-mingw64.cmake)
+    else()
+      set(camdata_toolchain toolchain-mingw32.cmake)
+    endif()
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/${camdata_toolchain}
+                  ${PROJECT_SOURCE_DIR}/cmake/mingw-cross.cmake
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/camdata/cmake COMPONENT camdata_Development)
+  endif()
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_PACKAGE_FILE_NAME camdata-${PROJECT_VERSION}-${camdata_width})
@@ -65,6 +83,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${CAMDATA_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The files are stripped by CPack's debuginfo step, which moves what it
+# strips into PACKAGE-dbgsym_VERSION_ARCH.ddeb (found by the build id).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps finds libcamdata.so.0 in the build for the packages that
 # link it; the dependency on libcamdata0 itself is stated below.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
@@ -74,11 +97,29 @@ set(CPACK_COMPONENTS_ALL camdata_Runtime camdata_Development camdata_Tools camda
 
 set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_NAME libcamdata0)
 set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-# The loader's cache is renewed by dpkg's ldconfig trigger.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/debian-control/triggers "activate-noawait ldconfig\n")
-set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/debian-control/triggers)
+# The loader's cache is renewed by dpkg's ldconfig trigger. The symbols
+# file names each export with the version that introduced it (a new export
+# gets a row with its first version); shlibs serves the tools that read no
+# symbols file.
+set(camdata_control ${CMAKE_CURRENT_BINARY_DIR}/debian-control)
+file(WRITE ${camdata_control}/triggers "activate-noawait ldconfig\n")
+file(WRITE ${camdata_control}/shlibs
+  "libcamdata ${PROJECT_VERSION_MAJOR} libcamdata${PROJECT_VERSION_MAJOR} (>= 0.1.0)\n")
+file(WRITE ${camdata_control}/symbols
+"libcamdata.so.${PROJECT_VERSION_MAJOR} libcamdata${PROJECT_VERSION_MAJOR} #MINVER#
+* Build-Depends-Package: libcamdata-dev
+ QsCamDataRelease@Base 0.1.0
+ QsCamDataResetByConnection@Base 0.1.0
+ QsCamDataResetByID@Base 0.1.0
+ QsCamDataResetByModelName@Base 0.1.0
+ QsEnumCamModelID@Base 0.1.0
+ QsGetCamData@Base 0.1.0
+ ZvEnumCamModelName@Base 0.1.0
+ ZvGetDevicePropDesc@Base 0.1.0
+ ZvGetDevicePropValue@Base 0.1.0
+")
+set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_CONTROL_EXTRA
+  ${camdata_control}/triggers ${camdata_control}/shlibs ${camdata_control}/symbols)
 # Each description: the synopsis, then the extended description, which
 # CPack indents as the control file has it.
 set(CPACK_DEBIAN_CAMDATA_RUNTIME_DESCRIPTION
@@ -117,6 +158,28 @@ for a host's tests.")
 set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_NAME python3-camdata)
 set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_CAMDATA_PYTHON_DEBUGINFO_PACKAGE OFF)
+# Byte-compiled for every python3 installed, and the compiled files removed
+# again, by Debian's own py3compile and py3clean, as dh_python3 does it.
+file(WRITE ${camdata_control}/python/postinst
+"#!/bin/sh
+set -e
+if command -v py3compile >/dev/null 2>&1; then
+	py3compile -p python3-camdata
+fi
+")
+file(WRITE ${camdata_control}/python/prerm
+"#!/bin/sh
+set -e
+if command -v py3clean >/dev/null 2>&1; then
+	py3clean -p python3-camdata
+fi
+# And what another interpreter run by root compiled there.
+rm -rf /usr/lib/python3/dist-packages/camdata/__pycache__
+")
+set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_CONTROL_EXTRA
+  ${camdata_control}/python/postinst ${camdata_control}/python/prerm)
 set(CPACK_DEBIAN_CAMDATA_PYTHON_PACKAGE_DEPENDS
   "python3:any, libcamdata0 (= ${camdata_deb_version})")
 set(CPACK_DEBIAN_CAMDATA_PYTHON_DESCRIPTION
@@ -161,7 +224,15 @@ ${camdata_license_body}
 
  -- ${CAMDATA_PACKAGE_MAINTAINER}  ${camdata_rfc2822}
 ")
-  configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${camdata_doc_dir}/changelog COPYONLY)
+  # CHANGELOG.md from the version's own entry down; a version without one
+  # (a build between releases) from the first entry, Unreleased.
+  string(FIND "${camdata_changelog}" "\n## ${PROJECT_VERSION} (" camdata_entry)
+  if(camdata_entry EQUAL -1)
+    string(FIND "${camdata_changelog}" "\n## " camdata_entry)
+  endif()
+  math(EXPR camdata_entry "${camdata_entry} + 1")
+  string(SUBSTRING "${camdata_changelog}" ${camdata_entry} -1 camdata_changelog_entries)
+  file(WRITE ${camdata_doc_dir}/changelog "${camdata_changelog_entries}")
   foreach(log changelog.Debian changelog)
     execute_process(COMMAND ${CAMDATA_GZIP} -9nf ${camdata_doc_dir}/${log} COMMAND_ERROR_IS_FATAL ANY)
   endforeach()

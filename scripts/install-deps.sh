@@ -21,8 +21,11 @@
 #                   lld (clang's hosts of other compilers, linked by lld-link)
 #   ABI and release: abigail-tools (abidw/abidiff, the Linux library's ABI)
 #                   lintian debootstrap (the Debian packages checked, installed
-#                   into a clean root) python3-pip python3-setuptools
-#                   python3-wheel python3-venv (the wheel) unzip
+#                   into a clean root) devscripts (hardening-check)
+#                   python3-pip python3-setuptools python3-wheel python3-venv
+#                   (the wheel) unzip
+#                   python3-exceptiongroup python3-tomli (Debian's pytest run by
+#                   the oldest Python present, for the wheel's floor)
 #
 # --build-only installs the native build's packages alone (scripts/run.sh);
 # further arguments name packages to install as well (bench/run.sh adds
@@ -38,8 +41,8 @@ test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-confi
                libclang-rt-14-dev gphoto2 python3-pytest python3-pytest-xdist libstb-dev groff-base
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 llvm lld
-               abigail-tools lintian debootstrap python3-pip python3-setuptools python3-wheel
-               python3-venv unzip)
+               abigail-tools lintian debootstrap devscripts python3-pip python3-setuptools
+               python3-wheel python3-venv unzip python3-exceptiongroup python3-tomli)
 
 packages=("${build_packages[@]}")
 case "${1:-}" in

@@ -9,8 +9,9 @@ file is loaded:
    the package's own folder;
 2. the file that the environment variable CAMDATA_LIBRARY names;
 3. the system's loader, by the library's file name (libcamdata.so.0, or
-   camdata.dll on Windows): LD_LIBRARY_PATH, the ldconfig cache, the
-   program's folder on Windows.
+   camdata.dll on Windows): LD_LIBRARY_PATH, the ldconfig cache; on
+   Windows the interpreter's folder, the system folders and those given to
+   os.add_dll_directory (not PATH, which Python 3.8 and later leave out).
 
 The library is loaded on the first call that needs it, once per process."""
 

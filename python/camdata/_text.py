@@ -8,10 +8,13 @@ from __future__ import annotations
 
 import locale
 import sys
+from typing import Union
 
 ENCODING = "mbcs" if sys.platform == "win32" else locale.getpreferredencoding(False)
 
-Name = str | bytes
+# Evaluated when the module loads, so in the spelling every supported Python
+# reads (the `|` of types needs 3.10).
+Name = Union[str, bytes]
 
 
 def encode(name: Name) -> bytes:

@@ -10,7 +10,7 @@ from __future__ import annotations
 
 import enum
 from dataclasses import dataclass
-from typing import NamedTuple, Union
+from typing import NamedTuple, Tuple, Union
 
 from . import _text
 from ._bytes import ByteReader, LayoutError
@@ -44,7 +44,7 @@ class FormFlag(_Code):
     ENUMERATION = 0x02
 
 
-Value = Union[int, tuple[int, ...], str]
+Value = Union[int, Tuple[int, ...], str]
 
 _WIDTHS = {DataType.UINT8: 1, DataType.UINT16: 2, DataType.UINT32: 4}
 
@@ -92,11 +92,14 @@ class Enumeration(NamedTuple):
     values: tuple[Value, ...]
 
 
-@dataclass(frozen=True, slots=True, repr=False)
+@dataclass(frozen=True, repr=False)
 class PropDesc:
     """A DevicePropDesc dataset. `get_set` is 0 for a property that can only
     be read, 1 for one that can be set as well; `form` is None, a Range or
     an Enumeration."""
+
+    # Written out rather than dataclass(slots=True), which needs 3.10.
+    __slots__ = ("code", "data_type", "get_set", "factory_default", "current", "form")
 
     code: int
     data_type: DataType

@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from typing import Callable, NamedTuple, Union
+from typing import Callable, NamedTuple, Tuple, Union
 
 from . import _text
 from ._bytes import ByteReader, LayoutError
@@ -47,8 +47,8 @@ class QualityEntry(NamedTuple):
     byte_count: int
 
 
-ItemValue = Union[int, str, tuple[ImageSize, ...], ThumbnailArea, ThumbnailSize,
-                  tuple[QualityEntry, ...]]
+ItemValue = Union[int, str, Tuple[ImageSize, ...], ThumbnailArea, ThumbnailSize,
+                  Tuple[QualityEntry, ...]]
 
 
 def _text_item(reader: ByteReader) -> str:

@@ -386,8 +386,13 @@ export PKG_CONFIG_LIBDIR=$prefix/$libdir/pkgconfig
 unset PKG_CONFIG_PATH
 [ "$(pkg-config --modversion camdata)" = "$version" ] ||
     fail "pkg-config says camdata $(pkg-config --modversion camdata), not $version"
-# Plain paths into the prefix, with no "lib/pkgconfig/../.." in them.
+# Plain paths into the prefix, with no "lib/pkgconfig/../.." in them; on
+# Windows, whose files find the prefix from their own folder
+# (${pcfiledir}/../..), that folder's way up is what the paths hold.
 flags=$(pkg-config --cflags --libs camdata | sed 's/ *$//')
+if [ "$windows" = 1 ] && [ -z "$tree" ]; then
+    flags=${flags//"$prefix/$libdir/pkgconfig/../.."/$prefix}
+fi
 [ "$flags" = "-I$prefix/$includedir -L$prefix/$libdir -lcamdata" ] ||
     fail "pkg-config gives '$flags' for the prefix $prefix"
 mkdir -p "$work/pkg-config"

@@ -11,7 +11,11 @@ import re
 import shutil
 import subprocess
 import sys
-import tomllib
+
+try:
+    import tomllib
+except ModuleNotFoundError:  # before Python 3.11: the same parser as tomli
+    import tomli as tomllib
 
 import pytest
 
@@ -45,7 +49,10 @@ def installed_plugin(site) -> None:
 
 
 def inner_pytest(folder, site, *arguments: str) -> subprocess.CompletedProcess:
+    # Then the outer run's own paths, where its pytest may come from (the
+    # release test lends Debian's pytest to other interpreters that way).
     paths = [str(site), str(REPOSITORY / "python")]
+    paths += [path for path in os.environ.get("PYTHONPATH", "").split(os.pathsep) if path]
     environment = {**os.environ, "PYTHONPATH": os.pathsep.join(paths)}
     for variable in ("PYTEST_DISABLE_PLUGIN_AUTOLOAD", "PYTEST_ADDOPTS", "PYTEST_PLUGINS"):
         environment.pop(variable, None)

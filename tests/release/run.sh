@@ -7,12 +7,18 @@
 #                    removed again); there the README's C host is built with
 #                    pkg-config and with CMake against libcamdata-dev and run
 #                    with no LD_LIBRARY_PATH, `import camdata` from
-#                    python3-camdata and `camdata models` from camdata-tools;
+#                    python3-camdata (by root, so that it could write
+#                    bytecode) and `camdata models` from camdata-tools; then
+#                    each package is removed (none may stay in state "rc")
+#                    and purged, and the root must hold the files it held
+#                    before they were installed, no more and no fewer;
 #   each .zip        unpacked, and the install test (tests/install/run.sh)
 #                    run on it: mingw-w64 and Microsoft-ABI hosts built from
 #                    the archive alone and run under Wine of its width, in the
 #                    Wine prefix of the test command's build of that width;
-#   the wheel        installed into a fresh virtual environment and imported;
+#   the wheel        installed into a fresh virtual environment of the oldest
+#                    and of the newest Python present that its metadata
+#                    admits, imported, and the module's tests run there;
 #   the source       unpacked: the committed files, no git history.
 #
 # The Windows build folders are the test command's ($CAMDATA_WIN_DIR,
@@ -85,13 +91,38 @@ debian_root() {
     mount -t proc proc "$root/proc" && mounted=$root/proc
     local inside=() deb
     for deb in "${debs[@]}"; do inside+=("/tmp/release/$(basename "$deb")"); done
+    local apt=(chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get -y -q)
+    # What the packages depend on, and the host's tools, first; then the
+    # root's files are listed (dpkg's and apt's own records, logs, caches
+    # and the test's folders aside) before and after the packages.
     chroot "$root" apt-get update -q >"$work/apt.log" 2>&1 &&
-    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${inside[@]}" gcc libc6-dev cmake make pkg-config >>"$work/apt.log" 2>&1 ||
+    "${apt[@]}" install --no-install-recommends gcc libc6-dev cmake make pkg-config python3 \
+        libjpeg62-turbo libexif12 >>"$work/apt.log" 2>&1 ||
+        { tail -n 30 "$work/apt.log" >&2; fail "apt-get install of the host's tools into a clean root"; }
+    root_files() {
+        (cd "$root" && find . -xdev \( -path ./proc -o -path ./tmp -o -path ./root -o -path ./var/log \
+            -o -path ./var/cache -o -path ./var/lib/dpkg -o -path ./var/lib/apt \) -prune -o -print |
+            LC_ALL=C sort)
+    }
+    root_files >"$work/root-before.txt"
+    "${apt[@]}" install --no-install-recommends "${inside[@]}" >>"$work/apt.log" 2>&1 ||
         { tail -n 30 "$work/apt.log" >&2; fail "apt-get install of the packages into a clean root"; }
     echo "release test: installed into a clean Debian root: $(cd "$root/tmp/release" && echo *.deb)"
     chroot "$root" env -i PATH=/usr/bin:/bin HOME=/root sh /tmp/host/as_user.sh /tmp/host ||
         fail "the packages do not serve the README's host in a clean root"
+    local packages=(libcamdata0 libcamdata-dev camdata-tools python3-camdata) left
+    "${apt[@]}" remove "${packages[@]}" >>"$work/apt.log" 2>&1 ||
+        { tail -n 30 "$work/apt.log" >&2; fail "apt-get remove of the packages"; }
+    left=$(chroot "$root" dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
+        grep -v '^un ' || true)
+    [ -z "$left" ] || fail "apt-get remove leaves the packages known to dpkg:"$'\n'"$left"
+    # dpkg, which purges what remove left (apt no longer knows the packages).
+    chroot "$root" dpkg --purge "${packages[@]}" >>"$work/apt.log" 2>&1 ||
+        { tail -n 30 "$work/apt.log" >&2; fail "dpkg --purge of the packages"; }
+    root_files >"$work/root-after.txt"
+    diff -u "$work/root-before.txt" "$work/root-after.txt" >"$work/root.diff" ||
+        { cat "$work/root.diff" >&2; fail "install, remove and purge of the packages leave the root changed"; }
+    echo "release test: removed and purged; the root holds what it held before ($(wc -l <"$work/root-before.txt") paths)"
 }
 
 on_this_machine() {
@@ -116,6 +147,37 @@ else
 fi
 
 # ---- The Windows archives ------------------------------------------------------
+# moved_archive WIDTH BUILD TREE: the unpacked archive moved to another
+# path and used from there as docs/windows.md says: pkg-config without
+# --define-prefix finds the moved headers, and the host of
+# tests/install/host/ is cross-built with the archive's own toolchain file
+# and the archive as its root, then run under Wine (in BUILD's prefix,
+# where there is one).
+moved_archive() {
+    local width=$1 build=$2 tree=$3 moved includes host wine_prefix wine=wine
+    moved=$work/moved-win$width/camdata-win$width
+    mkdir -p "$(dirname "$moved")" && mv "$tree" "$moved"
+    includes=$(PKG_CONFIG_LIBDIR=$moved/lib/pkgconfig pkg-config --cflags camdata | sed "s/ *$//")
+    [ "$(cd "${includes#-I}" 2>/dev/null && pwd -P)" = "$(cd "$moved/include" && pwd -P)" ] ||
+        fail "the moved win$width archive's camdata.pc says '$includes', not its own include/"
+    host=$work/host-win$width
+    { cmake -S "$CAMDATA_ROOT/tests/install/host" -B "$host" -G Ninja -DCMAKE_FIND_ROOT_PATH="$moved" \
+          -DCMAKE_TOOLCHAIN_FILE="$moved/share/camdata/cmake/toolchain-mingw$width.cmake" &&
+      cmake --build "$host"; } >"$work/host-win$width.log" 2>&1 ||
+        { cat "$work/host-win$width.log" >&2; fail "the docs' host build against the moved win$width archive"; }
+    wine_prefix=$build/wineprefix
+    [ "$width" = 64 ] && wine=/usr/lib/wine/wine64
+    if [ -f "$wine_prefix/.camdata-ready" ] && [ -x "$(command -v "$wine")" ]; then
+        (cd "$host" && WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+            "$wine" ./list_models.exe) >"$work/host-win$width.out" 2>/dev/null ||
+            fail "the host built against the moved win$width archive does not run"
+        echo "win$width: moved archive: pkg-config and the archive's toolchain file; the host lists" \
+             "$(grep -c . "$work/host-win$width.out") lines under Wine"
+    else
+        echo "win$width: moved archive: pkg-config and the archive's toolchain file; host built" \
+             "(no Wine prefix in $build: not run)"
+    fi
+}
 for width in 32 64; do
     zip=$(one "camdata-$version-win$width.zip")
     build=$CAMDATA_WIN_DIR
@@ -131,20 +193,56 @@ for width in 32 64; do
     done
     "$CAMDATA_ROOT/tests/install/run.sh" "$build" "$tree" | sed "s/^/win$width: /"
     [ "${PIPESTATUS[0]}" -eq 0 ] || fail "the install test of $(basename "$zip")"
+    moved_archive "$width" "$build" "$tree"
 done
 
 # ---- The wheel -------------------------------------------------------------------
+# Installed into a fresh virtual environment of the oldest and of the newest
+# Python of this machine that the wheel's Requires-Python admits (Debian's,
+# pyenv's under /root/.pyenv), and the module's tests run there against the
+# installed wheel, with Debian's pytest (pure Python) lent to each.
 wheel=$(one "camdata-$version-py3-none-any.whl")
-/usr/bin/python3 -m venv "$work/venv"
-"$work/venv/bin/pip" install -q --no-index "$wheel" >"$work/pip.log" 2>&1 ||
-    { cat "$work/pip.log" >&2; fail "pip install of the wheel into a fresh virtual environment"; }
+floor=$(unzip -p "$wheel" "camdata-$version.dist-info/METADATA" |
+    sed -n 's/^Requires-Python: *>= *\([0-9.]*\).*/\1/p')
+[ -n "$floor" ] || fail "$(basename "$wheel") names no Requires-Python floor"
 library=$CAMDATA_TEST_DIR/lib/libcamdata.so.0
-[ -f "$library" ] || fail "no $library: run scripts/test.sh first"
-(cd "$work" && CAMDATA_LIBRARY=$library "$work/venv/bin/python" -c '
+inspector=$CAMDATA_TEST_DIR/bin/camdata
+[ -f "$library" ] && [ -x "$inspector" ] || fail "no $library or $inspector: run scripts/test.sh first"
+pythons=$(for python in /usr/bin/python3.[0-9]* /root/.pyenv/versions/*/bin/python3; do
+              [ -x "$python" ] && [[ $python != *-config ]] || continue
+              "$python" -c "import sys, venv; sys.exit(sys.version_info < tuple(map(int, '$floor'.split('.'))))" \
+                  2>/dev/null || continue
+              echo "$("$python" -c 'import sys; print("%d.%03d.%03d" % sys.version_info[:3])') $python"
+          done | sort -u | sort -k1,1)
+[ -n "$pythons" ] || fail "no Python $floor or later on this machine"
+oldest=$(head -n 1 <<<"$pythons" | cut -d' ' -f2)
+newest=$(tail -n 1 <<<"$pythons" | cut -d' ' -f2)
+lent=$work/pytest-lent
+mkdir -p "$lent"
+for module in pytest _pytest pluggy iniconfig packaging py.py attr attrs exceptiongroup tomli; do
+    [ -e "/usr/lib/python3/dist-packages/$module" ] && ln -s "/usr/lib/python3/dist-packages/$module" "$lent/"
+done
+[ -d "$lent/pytest" ] || fail "no Debian pytest (python3-pytest): run scripts/install-deps.sh"
+wheel_test() {
+    local python=$1 venv
+    venv=$work/venv-$("$python" -c 'import sys; print("%d.%d" % sys.version_info[:2])')
+    "$python" -m venv "$venv" &&
+    "$venv/bin/python" -m pip install -q --no-index "$wheel" >"$work/pip.log" 2>&1 ||
+        { cat "$work/pip.log" >&2; fail "pip install of the wheel into a fresh virtual environment of $python"; }
+    (cd "$work" && CAMDATA_LIBRARY=$library "$venv/bin/python" -c '
 import camdata, sys
 assert camdata.__file__.startswith(sys.prefix), camdata.__file__
-print("wheel:", len(camdata.model_ids()), "models in a fresh virtual environment")') ||
-    fail "the wheel does not import in a fresh virtual environment"
+print("wheel: Python %d.%d.%d," % sys.version_info[:3], len(camdata.model_ids()), "models in a fresh virtual environment")') ||
+        fail "the wheel does not import in a fresh virtual environment of $python"
+    (cd "$work" && env PYTHONPATH="$lent" PYTHONDONTWRITEBYTECODE=1 CAMDATA_LIBRARY="$library" \
+        CAMDATA_INSPECTOR="$inspector" CAMDATA_SERVE="$inspector" CAMDATA_PROJECT_VERSION="$version" \
+        "$venv/bin/python" -m pytest -q -p no:cacheprovider -W ignore::DeprecationWarning \
+        "$CAMDATA_ROOT/tests/python" >"$work/pytest.log" 2>&1) ||
+        { tail -n 40 "$work/pytest.log" >&2; fail "the module's tests with the wheel on $python"; }
+    echo "wheel: $(tail -n 1 "$work/pytest.log" | tr -d =) on $python"
+}
+wheel_test "$oldest"
+[ "$newest" = "$oldest" ] || wheel_test "$newest"
 
 # ---- The source archive ------------------------------------------------------------
 source=$(one "camdata-$version.tar.gz")

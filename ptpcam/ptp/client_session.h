@@ -88,6 +88,9 @@ public:
     // The most data-out bytes `request` can take (0: none). A longer data
     // phase is drained without being kept and answered by RefuseData.
     virtual std::size_t DataOutLimit(const OperationRequest &request) = 0;
+    // Whether `request` has a data-out phase at all, whatever its limit. A
+    // transport whose requests do not say so themselves (USB) asks this.
+    virtual bool TakesDataOut(const OperationRequest &request) = 0;
     virtual Reply Handle(const OperationRequest &request,
                          const std::vector<std::uint8_t> &data_out) = 0;
     // The answer to `request` whose data phase was longer than its limit.

@@ -131,19 +131,25 @@ void Complete(UMockdevIoctlClient *client, long result, int error)
 
 }  // namespace
 
+// No exception leaves a callback into umockdev: a failed call answers EIO.
 void UmockdevBus::Impl::Connected(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer data)
 {
     Camera &camera = *static_cast<Camera *>(data);
-    camera.bus->run([&camera, client] {
-        Client &state = camera.clients[client];
-        state.host = std::make_unique<UsbdevfsHost>(camera.identity, camera.sessions,
-                                                    ++camera.next_client);
-    });
+    try {
+        camera.bus->run([&camera, client] {
+            Client &state = camera.clients[client];
+            state.host = std::make_unique<UsbdevfsHost>(camera.identity, camera.sessions,
+                                                        ++camera.next_client);
+        });
+    } catch (...) {
+        // The host finds no session: its calls answer ENODEV.
+    }
 }
 
 void UmockdevBus::Impl::Vanished(UMockdevIoctlBase *, UMockdevIoctlClient *client, gpointer data)
 {
     Camera &camera = *static_cast<Camera *>(data);
+    try {
     camera.bus->run([&camera, client] {
         auto found = camera.clients.find(client);
         if (found == camera.clients.end()) {
@@ -155,22 +161,28 @@ void UmockdevBus::Impl::Vanished(UMockdevIoctlBase *, UMockdevIoctlClient *clien
         }
         camera.clients.erase(found);
     });
+    } catch (...) {
+    }
 }
 
 gboolean UmockdevBus::Impl::HandleIoctl(UMockdevIoctlBase *, UMockdevIoctlClient *client,
                                         gpointer data)
 {
     Camera &camera = *static_cast<Camera *>(data);
-    Client *state = nullptr;
-    camera.bus->run([&camera, client, &state] {
-        auto found = camera.clients.find(client);
-        state = found == camera.clients.end() ? nullptr : &found->second;
-    });
-    if (state == nullptr) {
-        Complete(client, -1, ENODEV);
-        return TRUE;
+    try {
+        Client *state = nullptr;
+        camera.bus->run([&camera, client, &state] {
+            auto found = camera.clients.find(client);
+            state = found == camera.clients.end() ? nullptr : &found->second;
+        });
+        if (state == nullptr) {
+            Complete(client, -1, ENODEV);
+            return TRUE;
+        }
+        Answer(camera, *state, client);
+    } catch (...) {
+        Complete(client, -1, EIO);
     }
-    Answer(camera, *state, client);
     return TRUE;
 }
 

@@ -107,7 +107,12 @@ struct UmockdevBus::Impl {
         UMockdevIoctlBase *handler = nullptr;
         std::uint32_t next_client = 0;
         std::map<UMockdevIoctlClient *, Client> clients;
+        bool plugged = true;
     };
+
+    // The camera's sysfs device, its descriptors and its node; false with
+    // the reason.
+    bool Present(Camera &camera, std::string *error);
 
     CameraRunner run;
     UMockdevTestbed *testbed = nullptr;
@@ -140,6 +145,9 @@ void UmockdevBus::Impl::Connected(UMockdevIoctlBase *, UMockdevIoctlClient *clie
             Client &state = camera.clients[client];
             state.host = std::make_unique<UsbdevfsHost>(camera.identity, camera.sessions,
                                                         ++camera.next_client);
+            if (!camera.plugged) {
+                state.host->Unplug();
+            }
         });
     } catch (...) {
         // The host finds no session: its calls answer ENODEV.
@@ -399,26 +407,19 @@ UmockdevBus::~UmockdevBus()
     g_object_unref(impl_->testbed);
 }
 
-bool UmockdevBus::AddCamera(const UsbDeviceIdentity &identity, SessionFactory sessions,
-                            std::string *error)
+bool UmockdevBus::Impl::Present(Camera &camera, std::string *error)
 {
-    auto camera = std::make_unique<Impl::Camera>();
-    camera->bus = impl_.get();
-    camera->identity = identity;
-    camera->sessions = std::move(sessions);
-    camera->device_number = static_cast<int>(impl_->cameras.size()) + 2;
-    char node[32];
-    std::snprintf(node, sizeof node, "/dev/bus/usb/001/%03d", camera->device_number);
-    camera->node = node;
-    const std::string name = "1-" + std::to_string(camera->device_number - 1);
-    const std::string devnum = std::to_string(camera->device_number);
+    const UsbDeviceIdentity &identity = camera.identity;
+    const char *node = camera.node.c_str();
+    const std::string name = "1-" + std::to_string(camera.device_number - 1);
+    const std::string devnum = std::to_string(camera.device_number);
     // usb_device nodes: major 189, minor (bus - 1) * 128 + device - 1. With
     // it the testbed makes the node.
-    const std::string major_minor = "189:" + std::to_string(camera->device_number - 1);
+    const std::string major_minor = "189:" + std::to_string(camera.device_number - 1);
     char busnum_property[8];
     std::snprintf(busnum_property, sizeof busnum_property, "%03d", 1);
     char devnum_property[8];
-    std::snprintf(devnum_property, sizeof devnum_property, "%03d", camera->device_number);
+    std::snprintf(devnum_property, sizeof devnum_property, "%03d", camera.device_number);
     const std::string vendor = Hex4(identity.vendor_id);
     const std::string product = Hex4(identity.product_id);
     const std::string speed = identity.speed == UsbSpeed::kSuper ? "5000" : "480";
@@ -426,7 +427,7 @@ bool UmockdevBus::AddCamera(const UsbDeviceIdentity &identity, SessionFactory se
                                     std::to_string(identity.product_id) + "/" +
                                     std::to_string(identity.device_release);
     gchar *syspath = umockdev_testbed_add_device(
-        impl_->testbed, "usb", name.c_str(), nullptr,
+        testbed, "usb", name.c_str(), nullptr,
         // attributes
         "dev", major_minor.c_str(), "busnum", "1", "devnum", devnum.c_str(), "speed", speed.c_str(),
         "bConfigurationValue", "1", "bNumConfigurations", "1", "bNumInterfaces", " 1",
@@ -441,20 +442,38 @@ bool UmockdevBus::AddCamera(const UsbDeviceIdentity &identity, SessionFactory se
         *error = "the emulated USB device could not be added";
         return false;
     }
-    camera->syspath = syspath;
+    camera.syspath = syspath;
     g_free(syspath);
     std::vector<std::uint8_t> descriptors = SysfsDescriptors(identity);
-    umockdev_testbed_set_attribute_binary(impl_->testbed, camera->syspath.c_str(), "descriptors",
+    umockdev_testbed_set_attribute_binary(testbed, camera.syspath.c_str(), "descriptors",
                                           descriptors.data(),
                                           static_cast<gint>(descriptors.size()));
 
     // The node itself: a plain file in the testbed's /dev, as the testbed
     // makes for USB devices it reads from a description.
-    const std::string node_file = impl_->root + camera->node;
+    const std::string node_file = root + camera.node;
     const std::string node_folder = node_file.substr(0, node_file.rfind('/'));
     if (g_mkdir_with_parents(node_folder.c_str(), 0755) != 0 ||
         !g_file_set_contents(node_file.c_str(), "", 0, nullptr)) {
-        *error = "the emulated USB device node could not be made under " + impl_->root;
+        *error = "the emulated USB device node could not be made under " + root;
+        return false;
+    }
+
+    return true;
+}
+
+bool UmockdevBus::AddCamera(const UsbDeviceIdentity &identity, SessionFactory sessions,
+                            std::string *error)
+{
+    auto camera = std::make_unique<Impl::Camera>();
+    camera->bus = impl_.get();
+    camera->identity = identity;
+    camera->sessions = std::move(sessions);
+    camera->device_number = static_cast<int>(impl_->cameras.size()) + 2;
+    char node[32];
+    std::snprintf(node, sizeof node, "/dev/bus/usb/001/%03d", camera->device_number);
+    camera->node = node;
+    if (!impl_->Present(*camera, error)) {
         return false;
     }
 
@@ -482,6 +501,39 @@ bool UmockdevBus::AddCamera(const UsbDeviceIdentity &identity, SessionFactory se
         return false;
     }
     impl_->cameras.push_back(std::move(camera));
+    return true;
+}
+
+bool UmockdevBus::Unplug(std::size_t index)
+{
+    if (index >= impl_->cameras.size() || !impl_->cameras[index]->plugged) {
+        return false;
+    }
+    Impl::Camera &camera = *impl_->cameras[index];
+    impl_->run([&camera] {
+        camera.plugged = false;
+        for (auto &client : camera.clients) {
+            client.second.host->Unplug();
+        }
+    });
+    // The testbed announces the removal ("remove") itself.
+    umockdev_testbed_remove_device(impl_->testbed, camera.syspath.c_str());
+    return true;
+}
+
+bool UmockdevBus::Plug(std::size_t index, std::string *error)
+{
+    if (index >= impl_->cameras.size() || impl_->cameras[index]->plugged) {
+        *error = index >= impl_->cameras.size() ? "no such camera on the bus"
+                                                : "the camera is plugged in already";
+        return false;
+    }
+    Impl::Camera &camera = *impl_->cameras[index];
+    if (!impl_->Present(camera, error)) {
+        return false;
+    }
+    // Present's new device was announced ("add") by the testbed.
+    impl_->run([&camera] { camera.plugged = true; });
     return true;
 }
 

@@ -44,6 +44,15 @@ public:
     bool AddCamera(const UsbDeviceIdentity &identity, SessionFactory sessions,
                    std::string *error);
 
+    // Pulls camera `index` out (false: it was out, or there is none): every
+    // URB in flight on it ends with ENODEV, as on a real unplug, its hosts
+    // get ENODEV from then on, its sysfs device goes with a "remove"
+    // uevent. The camera itself keeps its state.
+    bool Unplug(std::size_t index);
+    // Puts it back: the device comes again with an "add" uevent, and new
+    // opens are new hosts.
+    bool Plug(std::size_t index, std::string *error);
+
     // What a host needs in its environment to see the bus.
     std::vector<std::pair<std::string, std::string>> Environment() const;
     // The device node of camera `index` (from 0), as hosts name it.

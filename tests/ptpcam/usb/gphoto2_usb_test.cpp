@@ -99,6 +99,62 @@ TEST_F(Gphoto2OverUsb, AutoDetectListsAUsbPtpCamera)
         << detect.output;
 }
 
+// Two devices on one bus (here two nodes of one camera): both listed, and
+// each opened as a host of its own.
+TEST(Gphoto2OverUsbBus, AutoDetectListsTwoCamerasOnOneBus)
+{
+    UsbCamera camera("Model K10", 2);
+    ASSERT_TRUE(camera.ready()) << camera.error();
+    std::string output;
+    EXPECT_EQ(camera.Run({CAMDATA_GPHOTO2, "--auto-detect"}, &output), 0) << output;
+    EXPECT_NE(output.find("usb:001,002"), std::string::npos) << output;
+    EXPECT_NE(output.find("usb:001,003"), std::string::npos) << output;
+    EXPECT_EQ(camera.Run({CAMDATA_GPHOTO2, "--port", "usb:001,003", "--summary"}, &output), 0)
+        << output;
+    EXPECT_NE(output.find("Model: Model K10"), std::string::npos) << output;
+}
+
+// Pulled out while gphoto2 downloads (each answer held back 150 ms, so
+// that the download is under way): gphoto2 reports the lost device, the
+// camera lives on with its state, and once plugged in again the next
+// gphoto2 works.
+TEST(Gphoto2OverUsbPlug, AnUnplugMidDownloadFailsTheHostAndThePlugBringsTheCameraBack)
+{
+    TempFolder home;
+    TempFolder downloads;
+    UsbCamera camera("Model K10", 1, {"delay:150"});
+    ASSERT_TRUE(camera.ready()) << camera.error();
+    std::vector<std::string> env = camera.Environment();
+    env.push_back("HOME=" + home.path.string());
+    const auto gphoto2 = [&](const std::vector<std::string> &args) {
+        std::vector<std::string> argv = {CAMDATA_GPHOTO2};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return testing::Spawn(argv, env, false, downloads.path.string(), true);
+    };
+    const auto finish = [](Child child, std::string *output) {
+        *output = testing::ReadUntil(child.out, Clock::now() + std::chrono::seconds(60),
+                                     [](const std::string &) { return false; });
+        ::close(child.out);
+        return testing::Reap(child.pid, std::chrono::seconds(10));
+    };
+    std::string output;
+    ASSERT_EQ(finish(gphoto2({"--set-config", "d010=3"}), &output), 0) << output;
+
+    Child downloading = gphoto2({"--get-all-files"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(camera.Unplug());
+    EXPECT_NE(finish(downloading, &output), 0) << output;
+    EXPECT_NE(output.find("rror"), std::string::npos) << output;
+    EXPECT_FALSE(camera.Unplug()) << "out already";
+
+    EXPECT_NE(finish(gphoto2({"--auto-detect"}), &output), -1);
+    EXPECT_EQ(output.find("usb:001,002"), std::string::npos) << output;
+
+    ASSERT_TRUE(camera.Plug());
+    EXPECT_EQ(finish(gphoto2({"--get-config", "d010"}), &output), 0) << output;
+    EXPECT_NE(output.find("Current: 3\n"), std::string::npos) << output;
+}
+
 // The same camera (another of the same making) over PTP/IP, served in this
 // process, gives the same summary.
 TEST_F(Gphoto2OverUsb, TheSummaryIsPtpIpsOwn)

@@ -29,7 +29,8 @@ class UsbCamera {
 public:
     // `cameras` devices on the bus, all views of the one camera (0: none,
     // for a camera served otherwise).
-    explicit UsbCamera(const std::string &model = "Model K10", int cameras = 1)
+    explicit UsbCamera(const std::string &model = "Model K10", int cameras = 1,
+                       const std::vector<std::string> &faults = {})
         : source_(FakePropertySource::EveryShape(model)),
           camera_(source_, model, "USB-0001"),
           bus_([this](const std::function<void()> &work) {
@@ -53,6 +54,11 @@ public:
             store_.Add(0, maker_.Make(wanted), &added);
         }
         CameraSetup setup;
+        for (const std::string &rule : faults) {
+            std::string why;
+            added_ = setup.faults.Add(rule, &why) && added_;
+            error_ += why;
+        }
         setup.store = &store_;
         setup.images = &maker_;
         setup.sizes = sizes;
@@ -67,6 +73,12 @@ public:
     }
 
     bool ready() const { return added_; }
+    bool Unplug() { return bus_.Unplug(0); }
+    bool Plug()
+    {
+        std::string error;
+        return bus_.Plug(0, &error);
+    }
     CameraState &state() { return *state_; }
     const EmulatedCamera &camera() const { return camera_; }
     // A picture taken on the body, as the control channel's press-shutter.

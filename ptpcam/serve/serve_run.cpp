@@ -299,6 +299,14 @@ bool StartUsb(Served &served)
         return Refuse("--usb: " + error);
     }
     served.usb_environment = served.bus->Environment();
+    UmockdevBus *bus = served.bus.get();
+    served.host->set_plug([bus](bool plugged, std::string *why) {
+        if (plugged) {
+            return bus->Plug(0, why);
+        }
+        *why = "the camera is unplugged already";
+        return bus->Unplug(0);
+    });
     return true;
 #else
     return Refuse("--usb: this camdata was built without umockdev (libumockdev-dev), so "

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,72 @@ TEST(ServeUsb, WithoutACommandPrintsTheEnvironmentAndServes)
     ::kill(server.pid, SIGTERM);
     EXPECT_EQ(Reap(server.pid, std::chrono::seconds(10)), 0);
     ::close(server.out);
+}
+
+// One request on the control socket at `path`, and its reply line.
+std::string Control(const std::string &path, const std::string &line)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "";
+    }
+    const std::string request = line + "\n";
+    if (::write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
+        ::close(fd);
+        return "";
+    }
+    const std::string reply = ReadUntil(fd, Clock::now() + std::chrono::seconds(10),
+                                        [](const std::string &t) {
+                                            return !t.empty() && t.back() == '\n';
+                                        });
+    ::close(fd);
+    return reply;
+}
+
+// unplug and plug from the control channel: the device goes from the bus
+// and comes back.
+TEST(ServeUsb, TheControlChannelUnplugsAndPlugsTheCamera)
+{
+    char folder[] = "/tmp/camdata-usb-control-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string socket_path = std::string(folder) + "/control";
+    Child server = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--usb",
+                          "--control", socket_path},
+                         Environment(), false);
+    const std::string lines = ReadUntil(server.out, Clock::now() + std::chrono::seconds(30),
+                                        [](const std::string &t) {
+                                            return t.find("LD_PRELOAD=") != std::string::npos &&
+                                                   t.back() == '\n';
+                                        });
+    std::vector<std::string> env = Environment();
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        env.push_back(lines.substr(start, end - start));
+        start = end + 1;
+    }
+    const auto detected = [&env] {
+        Child host = Spawn({CAMDATA_GPHOTO2, "--auto-detect"}, env, false);
+        const std::string out = ReadUntil(host.out, Clock::now() + std::chrono::seconds(30),
+                                          [](const std::string &) { return false; });
+        ::close(host.out);
+        Reap(host.pid, std::chrono::seconds(10));
+        return out.find("usb:001,002") != std::string::npos;
+    };
+    EXPECT_TRUE(detected());
+    EXPECT_EQ(Control(socket_path, R"({"command": "unplug"})"), "{\"ok\":true}\n");
+    EXPECT_FALSE(detected());
+    EXPECT_EQ(Control(socket_path, R"({"command": "unplug"})"),
+              "{\"error\":\"the camera is unplugged already\",\"ok\":false}\n");
+    EXPECT_EQ(Control(socket_path, R"({"command": "plug"})"), "{\"ok\":true}\n");
+    EXPECT_TRUE(detected());
+    ::kill(server.pid, SIGTERM);
+    EXPECT_EQ(Reap(server.pid, std::chrono::seconds(10)), 0);
+    ::close(server.out);
+    ::rmdir(folder);
 }
 
 }  // namespace

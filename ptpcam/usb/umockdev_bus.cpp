@@ -214,22 +214,27 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
             Complete(client, -1, length < 0 ? EINVAL : ENOMEM);
             return;
         }
-        UMockdevIoctlData *buffer =
-            length == 0 ? nullptr
-                        : Resolve(urb, offsetof(usbdevfs_urb, buffer), static_cast<std::size_t>(length));
-        if (length != 0 && (buffer == nullptr || buffer->data_len != length)) {
-            Unref(buffer);
-            Unref(urb);
-            Complete(client, -1, EFAULT);
-            return;
-        }
         Urb submitted;
         submitted.id = urb->client_addr;
         submitted.type = ReadField<unsigned char>(urb, offsetof(usbdevfs_urb, type));
         submitted.endpoint = ReadField<unsigned char>(urb, offsetof(usbdevfs_urb, endpoint));
         submitted.flags = ReadField<unsigned int>(urb, offsetof(usbdevfs_urb, flags));
-        if (buffer != nullptr) {
+        // What the host sends is fetched now; an IN buffer only when its
+        // URB completes, and only as much of it as came (a control URB's
+        // setup packet is always fetched).
+        const bool in = submitted.type == kUrbControl ? false : (submitted.endpoint & 0x80) != 0;
+        UMockdevIoctlData *buffer = nullptr;
+        if (length != 0 && !in) {
+            buffer = Resolve(urb, offsetof(usbdevfs_urb, buffer), static_cast<std::size_t>(length));
+            if (buffer == nullptr || buffer->data_len != length) {
+                Unref(buffer);
+                Unref(urb);
+                Complete(client, -1, EFAULT);
+                return;
+            }
             submitted.buffer.assign(buffer->data, buffer->data + length);
+        } else {
+            submitted.buffer.resize(static_cast<std::size_t>(length));
         }
         int result = 0;
         run([&] { result = host.Submit(std::move(submitted)); });
@@ -245,11 +250,7 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
     }
 
     if (request == USBDEVFS_REAPURB || request == USBDEVFS_REAPURBNDELAY) {
-        UMockdevIoctlData *pointer = Resolve(arg, 0, sizeof(void *));
-        if (pointer == nullptr) {
-            Complete(client, -1, EFAULT);
-            return;
-        }
+        // Nothing is fetched from the host before there is a URB to give.
         Urb reaped;
         bool got = false;
         run([&] { got = host.Reap(&reaped); });
@@ -259,13 +260,24 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
         }
         auto held = got ? state.urbs.find(reaped.id) : state.urbs.end();
         if (held == state.urbs.end()) {
-            Unref(pointer);
             Complete(client, -1, host.unplugged() && state.urbs.empty() ? ENODEV : EAGAIN);
             return;
         }
         state.empty_reaps = 0;
         HeldUrb urb = held->second;
         state.urbs.erase(held);
+        UMockdevIoctlData *pointer = Resolve(arg, 0, sizeof(void *));
+        const bool bulk_in = reaped.type != kUrbControl && (reaped.endpoint & 0x80) != 0;
+        if (pointer != nullptr && bulk_in && reaped.actual > 0) {
+            urb.buffer = Resolve(urb.urb, offsetof(usbdevfs_urb, buffer), reaped.actual);
+        }
+        if (pointer == nullptr || (bulk_in && reaped.actual > 0 && urb.buffer == nullptr)) {
+            Unref(pointer);
+            Unref(urb.buffer);
+            Unref(urb.urb);
+            Complete(client, -1, EFAULT);
+            return;
+        }
         WriteField<int>(urb.urb, offsetof(usbdevfs_urb, status), reaped.status);
         WriteField<int>(urb.urb, offsetof(usbdevfs_urb, actual_length),
                         static_cast<int>(reaped.actual));
@@ -274,7 +286,8 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
                          (reaped.buffer[0] & 0x80) != 0);
         const std::size_t at = reaped.type == kUrbControl ? 8 : 0;
         if (in && reaped.actual > 0 && urb.buffer != nullptr &&
-            at + reaped.actual <= reaped.buffer.size()) {
+            at + reaped.actual <= reaped.buffer.size() &&
+            static_cast<std::size_t>(urb.buffer->data_len) >= at + reaped.actual) {
             umockdev_ioctl_data_update(urb.buffer, at, reaped.buffer.data() + at,
                                        static_cast<gint>(reaped.actual));
         }

@@ -11,6 +11,7 @@
 #   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
 #                   libclang-rt-14-dev (clang's sanitizer and libFuzzer runtimes)
 #                   gphoto2 (a real PTP/IP client for camdata serve)
+#                   python3-gphoto2 (a Python host of the test camera on USB)
 #                   python3-pytest (the Python module's tests)
 #                   python3-pytest-xdist (the test camera's plugin under pytest -n)
 #                   libstb-dev (an independent JPEG decoder for the image tests)
@@ -40,7 +41,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev libasio-dev
                 nlohmann-json3-dev libumockdev-dev libumockdev0 umockdev)
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
-               libclang-rt-14-dev gphoto2 python3-pytest python3-pytest-xdist libstb-dev groff-base
+               libclang-rt-14-dev gphoto2 python3-gphoto2 python3-pytest python3-pytest-xdist libstb-dev groff-base
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 llvm lld
                abigail-tools lintian debootstrap devscripts python3-pip python3-setuptools

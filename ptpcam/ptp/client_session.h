@@ -36,6 +36,10 @@ struct TransportFault {
         kDropMidData,         // send half the data-in phase, then close
         kShortData,           // announce the whole data-in phase, send half, then respond
         kStopAnswering,       // answer nothing more; the connection stays open
+        // USB only (PTP/IP answers as without them):
+        kStall,               // halt bulk-in in place of the answer
+        kNoZeroPacket,        // no zero-length packet after a data phase of whole packets
+        kDisconnectMidData,   // send half the data-in phase, then the device is gone
     };
     Kind kind = Kind::kNone;
     std::chrono::milliseconds delay{0};

@@ -264,7 +264,9 @@ const std::vector<ServeOption> &ServeOptionTable()
          "drop-after:5, silent-after:3, drop-in-data:GetObject,\n"
          "short-data:GetThumb, delay:200; on the event connection\n"
          "event-drop-after:2, event-silent-after:0, event-delay:500;\n"
-         "for every client (one client's: --control's fault add)"},
+         "on USB usb-stall:GetObject, usb-no-zlp:GetObject,\n"
+         "usb-disconnect-in-data:GetObject; for every client (one\n"
+         "client's: --control's fault add)"},
         {"serial",           "TEXT",      "[--serial TEXT]",            4,    ReadSerial,
          "DeviceInfo's SerialNumber, which the PTP/IP GUID is made\n"
          "from (letters, digits and '-'; default: drawn at random,\n"

@@ -91,6 +91,7 @@ void StillImageFunction::Reset()
     bulk_in_halted_ = bulk_out_halted_ = interrupt_halted_ = false;
     cancelled_ = false;
     silent_ = false;
+    gone_ = false;
     held_until_ = {};
     events_taken_ = 0;
     last_event_ = CameraEvent{};
@@ -250,7 +251,8 @@ void StillImageFunction::Answer(const Reply &reply)
         silent_ = true;
         return;
     }
-    if (fault.kind == TransportFault::Kind::kDropBeforeResponse) {
+    if (fault.kind == TransportFault::Kind::kDropBeforeResponse ||
+        fault.kind == TransportFault::Kind::kStall) {
         // No answer comes: the host's read fails on the halted pipe.
         InContainer none;
         none.stall_after = true;
@@ -273,13 +275,17 @@ void StillImageFunction::Answer(const Reply &reply)
         AppendDataContainerHeader(&data.head, request_.code, request_.transaction_id, length);
         data.payload = length;
         if (fault.kind == TransportFault::Kind::kDropMidData ||
-            fault.kind == TransportFault::Kind::kShortData) {
+            fault.kind == TransportFault::Kind::kShortData ||
+            fault.kind == TransportFault::Kind::kDisconnectMidData) {
             data.payload = length / 2;
         }
         const bool drop = fault.kind == TransportFault::Kind::kDropMidData;
+        const bool gone = fault.kind == TransportFault::Kind::kDisconnectMidData;
         data.stall_after = drop;
+        data.gone_after = gone;
+        data.zero_packet = fault.kind != TransportFault::Kind::kNoZeroPacket;
         in_.push_back(std::move(data));
-        if (drop) {
+        if (drop || gone) {
             return;
         }
     }
@@ -319,7 +325,7 @@ UrbResult StillImageFunction::BulkIn(std::uint8_t *data, std::size_t size)
     if (bulk_in_halted_) {
         return Status(UrbStatus::kStall);
     }
-    if (silent_ || clock_() < held_until_) {
+    if (silent_ || gone_ || clock_() < held_until_) {
         return Status(UrbStatus::kPending);
     }
     if (zero_packet_due_) {
@@ -363,10 +369,15 @@ UrbResult StillImageFunction::BulkIn(std::uint8_t *data, std::size_t size)
     }
     container.sent += advance;
     if (container.sent == container.total()) {
-        const bool full_last = container.total() % packet() == 0;
+        const bool full_last = container.total() % packet() == 0 && container.zero_packet;
         const bool stall = container.stall_after;
+        const bool gone = container.gone_after;
         in_.pop_front();
-        if (stall) {
+        if (gone) {
+            in_.clear();
+            gone_ = true;
+            in_transaction_ = false;
+        } else if (stall) {
             in_.clear();
             bulk_in_halted_ = true;
             cancelled_ = true;

@@ -94,6 +94,9 @@ public:
     // Whether an answer waits on bulk-in (bulk-out waits meanwhile).
     bool answering() const { return !in_.empty() || zero_packet_due_; }
     ClientSession *session() const { return session_.get(); }
+    // The device has gone in the middle of a data phase (a fault): what
+    // runs the bus unplugs it.
+    bool gone() const { return gone_; }
 
 private:
     // A container going out on bulk-in: `head` (a data container's header,
@@ -107,6 +110,8 @@ private:
         std::uint64_t payload = 0;
         std::uint64_t sent = 0;
         bool stall_after = false;  // halt bulk-in once it has gone
+        bool gone_after = false;   // the device goes once it has gone
+        bool zero_packet = true;   // a zero-length packet after whole packets
         std::uint64_t total() const { return head.size() + payload; }
     };
     struct PendingEvent {
@@ -144,6 +149,7 @@ private:
     bool cancelled_ = false;
     // The answer stops here for good (until a reset).
     bool silent_ = false;
+    bool gone_ = false;
 
     // The transaction under way: its request, and a data-out phase in
     // progress (whether its header has come, its announced length, the

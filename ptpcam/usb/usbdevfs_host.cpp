@@ -84,31 +84,43 @@ bool UsbdevfsHost::TryComplete(Urb *urb)
     return true;
 }
 
-bool UsbdevfsHost::Reap(Urb *out)
+// Only the oldest URB of each endpoint can complete: a pipe is a queue.
+// True when one did.
+bool UsbdevfsHost::CompleteOnce()
 {
-    // Only the oldest URB of each endpoint can complete: a pipe is a queue.
-    // What one endpoint completes may let another go on (a response read
-    // lets the next command in), so the pass is repeated while it moves.
-    for (bool moved = true; moved;) {
-    moved = false;
+    bool moved = false;
     std::uint32_t endpoints_seen = 0;
     for (auto it = pending_.begin(); it != pending_.end();) {
-        const std::uint32_t bit = 1u << ((it->endpoint & 0x0Fu) + ((it->endpoint & 0x80u) ? 16u : 0u));
+        const std::uint32_t bit =
+            1u << ((it->endpoint & 0x0Fu) + ((it->endpoint & 0x80u) != 0 ? 16u : 0u));
         if ((endpoints_seen & bit) != 0) {
             ++it;
             continue;
         }
         endpoints_seen |= bit;
-        if (TryComplete(&*it)) {
-            done_.push_back(std::move(*it));
-            it = pending_.erase(it);
-            // The next URB of the same endpoint may complete at once too.
-            endpoints_seen &= ~bit;
-            moved = true;
+        if (!TryComplete(&*it)) {
+            ++it;
             continue;
         }
-        ++it;
+        done_.push_back(std::move(*it));
+        it = pending_.erase(it);
+        if (function_.gone()) {
+            // A disconnect in the middle of the data phase (a fault).
+            Unplug();
+            return false;
+        }
+        // The next URB of the same endpoint may complete at once too.
+        endpoints_seen &= ~bit;
+        moved = true;
     }
+    return moved;
+}
+
+bool UsbdevfsHost::Reap(Urb *out)
+{
+    // What one endpoint completes may let another go on (a response read
+    // lets the next command in), so the passes go on while they move.
+    while (CompleteOnce()) {
     }
     if (done_.empty()) {
         return false;

@@ -77,6 +77,7 @@ public:
 
 private:
     bool TryComplete(Urb *urb);
+    bool CompleteOnce();
 
     StillImageFunction function_;
     std::deque<Urb> pending_;

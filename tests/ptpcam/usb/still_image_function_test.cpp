@@ -657,6 +657,55 @@ TEST(StillImageFunction, TransportFaultsOnTheBulkPipe)
     }
 }
 
+// The USB faults: each reply's fault as the host sees it on the pipe.
+TEST(StillImageFunction, UsbFaultsOnTheBulkPipe)
+{
+    const auto reply_with = [](std::size_t payload, TransportFault::Kind kind) {
+        auto bytes = std::make_shared<const Bytes>(Pattern(payload));
+        return [bytes, kind](const OperationRequest &, const Bytes &) {
+            return testing::SharedDataReply(bytes, kind);
+        };
+    };
+    // A stall in place of the answer.
+    {
+        Script script;
+        script.reply = reply_with(100, TransportFault::Kind::kStall);
+        Host host(&script);
+        host.Command(kOpGetObject, 1, {1});
+        EXPECT_EQ(host.In(512).status, UrbStatus::kStall);
+        script.reply = reply_with(100, TransportFault::Kind::kNone);
+        EXPECT_TRUE(host.function().halted(kBulkInEndpoint));
+        EXPECT_TRUE(host.function().ClearHalt(kBulkInEndpoint));
+        host.Command(kOpGetDeviceInfo, 2);
+        EXPECT_EQ(host.In(512).status, UrbStatus::kComplete);
+    }
+    // A data phase of whole packets without its zero-length packet: the
+    // next transfer gets the response, not 0 bytes.
+    {
+        Script script;
+        script.reply = reply_with(500, TransportFault::Kind::kNoZeroPacket);
+        Host host(&script);
+        host.Command(kOpGetObject, 1, {1});
+        Bytes got;
+        ASSERT_EQ(host.In(512, &got).status, UrbStatus::kComplete);
+        EXPECT_EQ(got.size(), 512u);
+        ASSERT_EQ(host.In(512, &got).status, UrbStatus::kComplete);
+        EXPECT_EQ(got, ResponseBytes(kRcOk, 1));
+    }
+    // Half the data, then the device is gone.
+    {
+        Script script;
+        script.reply = reply_with(4000, TransportFault::Kind::kDisconnectMidData);
+        Host host(&script);
+        host.Command(kOpGetObject, 1, {1});
+        Bytes got;
+        ASSERT_EQ(host.In(8192, &got).status, UrbStatus::kComplete);
+        EXPECT_EQ(got.size(), 12u + 2000);
+        EXPECT_TRUE(host.function().gone());
+        EXPECT_EQ(host.In(8192).status, UrbStatus::kPending);
+    }
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

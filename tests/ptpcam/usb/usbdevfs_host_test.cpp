@@ -144,6 +144,29 @@ TEST(UsbdevfsHost, AnUnplugEndsEveryUrbInFlightWithEnodev)
     EXPECT_EQ(host.Submit(Make(3, kUrbBulk, 0x81, Bytes(512))), -ENODEV);
 }
 
+// A disconnect in the middle of the data phase (a fault): the transfer
+// that carried the first half completes, the rest end with ENODEV.
+TEST(UsbdevfsHost, ADisconnectMidDataEndsTheRestWithEnodev)
+{
+    Script script;
+    auto bytes = std::make_shared<const Bytes>(Bytes(4000, 0x5A));
+    script.reply = [bytes](const OperationRequest &, const Bytes &) {
+        return testing::SharedDataReply(bytes, TransportFault::Kind::kDisconnectMidData);
+    };
+    UsbDeviceIdentity identity;
+    UsbdevfsHost host(identity, script.Factory(), 1);
+    ASSERT_EQ(host.Submit(Make(1, kUrbBulk, 0x02, Command(kOpGetObject, 1))), 0);
+    ASSERT_EQ(host.Submit(Make(2, kUrbBulk, 0x81, Bytes(8192))), 0);
+    ASSERT_EQ(host.Submit(Make(3, kUrbBulk, 0x81, Bytes(8192))), 0);
+    std::vector<std::pair<std::uint64_t, int>> reaped;
+    Urb urb;
+    while (host.Reap(&urb)) {
+        reaped.emplace_back(urb.id, urb.status);
+    }
+    EXPECT_EQ(reaped, (std::vector<std::pair<std::uint64_t, int>>{{1, 0}, {2, 0}, {3, -ENODEV}}));
+    EXPECT_TRUE(host.unplugged());
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

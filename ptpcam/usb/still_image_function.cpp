@@ -303,8 +303,9 @@ bool StillImageFunction::ReadPayload(const InContainer &container, std::uint64_t
     }
     if (container.shared.bytes) {
         const SharedSlice &slice = container.shared;
-        if (slice.offset > slice.bytes->size() || slice.length > slice.bytes->size() - slice.offset ||
-            offset + count > slice.length) {
+        const std::size_t held = slice.bytes->size();
+        if (slice.offset > held || slice.length > held - slice.offset || offset > slice.length ||
+            count > slice.length - offset) {
             return false;
         }
         std::memcpy(into, slice.bytes->data() + slice.offset + offset, count);

@@ -158,18 +158,19 @@ void UmockdevBus::Impl::Vanished(UMockdevIoctlBase *, UMockdevIoctlClient *clien
 {
     Camera &camera = *static_cast<Camera *>(data);
     try {
-    camera.bus->run([&camera, client] {
-        auto found = camera.clients.find(client);
-        if (found == camera.clients.end()) {
-            return;
-        }
-        for (auto &held : found->second.urbs) {
-            Unref(held.second.urb);
-            Unref(held.second.buffer);
-        }
-        camera.clients.erase(found);
-    });
+        camera.bus->run([&camera, client] {
+            auto found = camera.clients.find(client);
+            if (found == camera.clients.end()) {
+                return;
+            }
+            for (auto &held : found->second.urbs) {
+                Unref(held.second.urb);
+                Unref(held.second.buffer);
+            }
+            camera.clients.erase(found);
+        });
     } catch (...) {
+        // What the host held goes with the bus.
     }
 }
 
@@ -225,7 +226,8 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
         const bool in = submitted.type == kUrbControl ? false : (submitted.endpoint & 0x80) != 0;
         UMockdevIoctlData *buffer = nullptr;
         if (length != 0 && !in) {
-            buffer = Resolve(urb, offsetof(usbdevfs_urb, buffer), static_cast<std::size_t>(length));
+            buffer =
+                Resolve(urb, offsetof(usbdevfs_urb, buffer), static_cast<std::size_t>(length));
             if (buffer == nullptr || buffer->data_len != length) {
                 Unref(buffer);
                 Unref(urb);
@@ -359,7 +361,10 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
     } else if (request == USBDEVFS_CLEAR_HALT) {
         const unsigned int endpoint = ReadField<unsigned int>(data, 0);
         bool known = false;
-        run([&] { known = endpoint <= 0xFF && host.function().ClearHalt(static_cast<std::uint8_t>(endpoint)); });
+        run([&] {
+            known = endpoint <= 0xFF &&
+                    host.function().ClearHalt(static_cast<std::uint8_t>(endpoint));
+        });
         if (!known) {
             result = -1;
             error = ENOENT;

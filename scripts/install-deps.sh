@@ -6,9 +6,12 @@
 #                   pkg-config libjpeg62-turbo-dev libexif-dev (the test camera's images)
 #                   libasio-dev (standalone Asio, the test camera's transport)
 #                   nlohmann-json3-dev (the inspector's JSON, the test camera's control channel)
+#                   libumockdev-dev umockdev (the test camera's emulated USB bus; without
+#                   them it is built without USB)
 #   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
 #                   libclang-rt-14-dev (clang's sanitizer and libFuzzer runtimes)
 #                   gphoto2 (a real PTP/IP client for camdata serve)
+#                   python3-gphoto2 (a Python host of the test camera on USB)
 #                   python3-pytest (the Python module's tests)
 #                   python3-pytest-xdist (the test camera's plugin under pytest -n)
 #                   libstb-dev (an independent JPEG decoder for the image tests)
@@ -36,9 +39,9 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev libasio-dev
-                nlohmann-json3-dev)
+                nlohmann-json3-dev libumockdev-dev libumockdev0 umockdev)
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
-               libclang-rt-14-dev gphoto2 python3-pytest python3-pytest-xdist libstb-dev groff-base
+               libclang-rt-14-dev gphoto2 python3-gphoto2 python3-pytest python3-pytest-xdist libstb-dev groff-base
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 llvm lld
                abigail-tools lintian debootstrap devscripts python3-pip python3-setuptools

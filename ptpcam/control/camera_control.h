@@ -41,6 +41,14 @@ public:
     virtual bool powered() const = 0;
     virtual std::vector<ClientInfo> Clients() const = 0;
     virtual std::vector<SentEvent> SentEvents() const = 0;
+    // Plugs the camera's USB cable in or pulls it out; false with the
+    // reason (a camera not on USB has none).
+    virtual bool SetPlugged(bool plugged, std::string *why)
+    {
+        static_cast<void>(plugged);
+        *why = "the camera is not on USB (serve --usb)";
+        return false;
+    }
 };
 
 // A CameraHost over a Server.
@@ -52,9 +60,18 @@ public:
     bool powered() const override { return server_.powered(); }
     std::vector<ClientInfo> Clients() const override { return server_.Clients(); }
     std::vector<SentEvent> SentEvents() const override { return server_.SentEvents(); }
+    // What plugs the cable in and pulls it out (the run's USB bus); none:
+    // the camera is not on USB.
+    using Plug = std::function<bool(bool plugged, std::string *why)>;
+    void set_plug(Plug plug) { plug_ = std::move(plug); }
+    bool SetPlugged(bool plugged, std::string *why) override
+    {
+        return plug_ ? plug_(plugged, why) : CameraHost::SetPlugged(plugged, why);
+    }
 
 private:
     Server &server_;
+    Plug plug_;
 };
 
 class CameraControl {

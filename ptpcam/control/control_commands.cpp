@@ -17,6 +17,8 @@ const std::vector<ControlCommand> &ControlCommands()
         {"battery",       {"level"},                            ParseBattery,                       SetBattery,       true},
         {"card",          {"action", "free"},                   ParseCard,                          MoveOrFillCard,   true},
         {"power",         {"action"},                           ParsePower,                         SwitchPower,      true},
+        {"unplug",        {},                                   ParseNoFields<Kind::kUnplug>,       PlugOrUnplug,     true},
+        {"plug",          {},                                   ParseNoFields<Kind::kPlug>,         PlugOrUnplug,     true},
         {"fault",         {"action", "rule", "client"},         ParseFault,                         AddOrClearFaults, true},
         {"state",         {},                                   ParseNoFields<Kind::kState>,        ReportState,      false},
         {"events",        {"since"},                            ParseSince<Kind::kEvents>,          ReportEvents,     false},

@@ -195,6 +195,15 @@ json SwitchPower(ControlCall &call)
     return OkReply();
 }
 
+json PlugOrUnplug(ControlCall &call)
+{
+    std::string why;
+    if (!call.host.SetPlugged(call.request.kind == Kind::kPlug, &why)) {
+        return RefusedReply(why);
+    }
+    return OkReply();
+}
+
 json AddOrClearFaults(ControlCall &call)
 {
     return call.request.kind == Kind::kFaultAdd ? AddFault(call) : ClearFaults(call);

@@ -26,6 +26,7 @@ nlohmann::json SetProperty(ControlCall &call);
 nlohmann::json SetBattery(ControlCall &call);
 nlohmann::json MoveOrFillCard(ControlCall &call);  // remove, insert, fill
 nlohmann::json SwitchPower(ControlCall &call);
+nlohmann::json PlugOrUnplug(ControlCall &call);  // the camera's USB cable
 nlohmann::json AddOrClearFaults(ControlCall &call);
 nlohmann::json ReportState(ControlCall &call);
 nlohmann::json ReportEvents(ControlCall &call);

@@ -53,6 +53,8 @@ struct ControlRequest {
         kCardFill,
         kPowerOff,
         kPowerOn,
+        kUnplug,
+        kPlug,
         kFaultAdd,
         kFaultClear,
         kState,

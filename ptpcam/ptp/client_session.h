@@ -36,6 +36,10 @@ struct TransportFault {
         kDropMidData,         // send half the data-in phase, then close
         kShortData,           // announce the whole data-in phase, send half, then respond
         kStopAnswering,       // answer nothing more; the connection stays open
+        // USB only (PTP/IP answers as without them):
+        kStall,               // halt bulk-in in place of the answer
+        kNoZeroPacket,        // no zero-length packet after a data phase of whole packets
+        kDisconnectMidData,   // send half the data-in phase, then the device is gone
     };
     Kind kind = Kind::kNone;
     std::chrono::milliseconds delay{0};
@@ -88,6 +92,9 @@ public:
     // The most data-out bytes `request` can take (0: none). A longer data
     // phase is drained without being kept and answered by RefuseData.
     virtual std::size_t DataOutLimit(const OperationRequest &request) = 0;
+    // Whether `request` has a data-out phase at all, whatever its limit. A
+    // transport whose requests do not say so themselves (USB) asks this.
+    virtual bool TakesDataOut(const OperationRequest &request) = 0;
     virtual Reply Handle(const OperationRequest &request,
                          const std::vector<std::uint8_t> &data_out) = 0;
     // The answer to `request` whose data phase was longer than its limit.

@@ -56,6 +56,11 @@ std::string Describe(const Reply &reply, std::size_t data_size)
     case TransportFault::Kind::kStopAnswering:
         line += ", fault: stop answering";
         break;
+    case TransportFault::Kind::kStall:
+    case TransportFault::Kind::kNoZeroPacket:
+    case TransportFault::Kind::kDisconnectMidData:
+        line += ", fault: USB only";
+        break;
     }
     if (reply.fault.delay.count() > 0) {
         line += ", delayed " + std::to_string(reply.fault.delay.count()) + " ms";

@@ -4,8 +4,11 @@
 #include <array>
 #include <csignal>
 #include <deque>
+#include <future>
 #include <iterator>
 #include <list>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,38 @@ constexpr std::size_t kMaxWaitingEvents = std::size_t{1} << 16;
 }  // namespace
 
 struct Server::Impl {
+    // Whether Run runs the loop, on which thread, and the work other
+    // threads wait to see run there (RunOnLoop).
+    struct LoopTask {
+        const std::function<void()> *work;
+        std::promise<void> done;
+    };
+    std::mutex loop_lock;
+    bool loop_running = false;
+    std::thread::id loop_thread;
+    std::deque<LoopTask *> loop_tasks;
+
+    void DrainLoopTasks()
+    {
+        for (;;) {
+            LoopTask *task = nullptr;
+            {
+                std::lock_guard<std::mutex> hold(loop_lock);
+                if (loop_tasks.empty()) {
+                    return;
+                }
+                task = loop_tasks.front();
+                loop_tasks.pop_front();
+            }
+            try {
+                (*task->work)();
+                task->done.set_value();
+            } catch (...) {
+                task->done.set_exception(std::current_exception());
+            }
+        }
+    }
+
     // An event waiting for its connection, and when it may go out.
     struct QueuedEvent {
         CameraEvent event;
@@ -587,7 +622,35 @@ void Server::Run()
         });
     }
     impl_->Accept();
+    {
+        std::lock_guard<std::mutex> hold(impl_->loop_lock);
+        impl_->loop_thread = std::this_thread::get_id();
+        impl_->loop_running = true;
+    }
     impl_->io.run();
+    {
+        std::lock_guard<std::mutex> hold(impl_->loop_lock);
+        impl_->loop_running = false;
+        impl_->loop_thread = std::thread::id();
+    }
+    // What was handed to the loop as it stopped still runs.
+    impl_->DrainLoopTasks();
+}
+
+void Server::RunOnLoop(const std::function<void()> &work)
+{
+    std::unique_lock<std::mutex> hold(impl_->loop_lock);
+    if (!impl_->loop_running || impl_->loop_thread == std::this_thread::get_id()) {
+        hold.unlock();
+        work();
+        return;
+    }
+    Impl::LoopTask task{&work, {}};
+    std::future<void> done = task.done.get_future();
+    impl_->loop_tasks.push_back(&task);
+    asio::post(impl_->io, [this] { impl_->DrainLoopTasks(); });
+    hold.unlock();
+    done.get();
 }
 
 void Server::Stop()

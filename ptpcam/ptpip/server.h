@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,11 @@ public:
     void Run();
     // Makes Run return soon. Safe from another thread.
     void Stop();
+    // Runs `work` on the server's thread and returns once it has run, so
+    // that another thread (the USB bus's) touches the camera's state only
+    // there. While Run is not running, and on the server's own thread,
+    // `work` runs at once in the caller's.
+    void RunOnLoop(const std::function<void()> &work);
 
     // The rest is for the server's own thread (a handler run by context()).
     // The context Run runs: other services of the camera (its control

@@ -73,6 +73,55 @@ bool ReadListen(const std::string &value, ServeOptions *options, std::string *er
     }
     options->host = host;
     options->port = port;
+    options->has_listen = true;
+    return true;
+}
+
+// Four hex digits, "1209".
+bool ParseHexId(const std::string &text, std::uint16_t *id)
+{
+    if (text.empty() || text.size() > 4) {
+        return false;
+    }
+    unsigned value = 0;
+    for (char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) {
+            return false;
+        }
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    *id = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool ReadUsbId(const std::string &value, ServeOptions *options, std::string *error)
+{
+    const std::size_t colon = value.find(':');
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
+    if (colon == std::string::npos || !ParseHexId(value.substr(0, colon), &vendor) ||
+        !ParseHexId(value.substr(colon + 1), &product)) {
+        return Refuse("--usb-id wants VID:PID in hex (such as 1209:0001), not '" + value + "'",
+                      error);
+    }
+    options->usb_vendor = vendor;
+    options->usb_product = product;
+    return true;
+}
+
+bool ReadUsbSpeed(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (value == "high") {
+        options->usb_speed = UsbSpeed::kHigh;
+    } else if (value == "super") {
+        options->usb_speed = UsbSpeed::kSuper;
+    } else {
+        return Refuse("--usb-speed wants high or super, not '" + value + "'", error);
+    }
     return true;
 }
 
@@ -215,7 +264,9 @@ const std::vector<ServeOption> &ServeOptionTable()
          "drop-after:5, silent-after:3, drop-in-data:GetObject,\n"
          "short-data:GetThumb, delay:200; on the event connection\n"
          "event-drop-after:2, event-silent-after:0, event-delay:500;\n"
-         "for every client (one client's: --control's fault add)"},
+         "on USB usb-stall:GetObject, usb-no-zlp:GetObject,\n"
+         "usb-disconnect-in-data:GetObject; for every client (one\n"
+         "client's: --control's fault add)"},
         {"serial",           "TEXT",      "[--serial TEXT]",            4,    ReadSerial,
          "DeviceInfo's SerialNumber, which the PTP/IP GUID is made\n"
          "from (letters, digits and '-'; default: drawn at random,\n"
@@ -236,6 +287,17 @@ const std::vector<ServeOption> &ServeOptionTable()
         {"scenario",         "FILE",      "[--scenario FILE]",          5,    ReadScenario,
          "carry out the timeline of control commands in FILE (one\n"
          "JSON step per line, by time, operation or step)"},
+        {"usb",              nullptr,     "[--usb",                     7,    Flag<&ServeOptions::usb>,
+         "serve the camera on an emulated USB bus as well (through\n"
+         "umockdev; Linux, hosts on libusb): with '-- COMMAND\n"
+         "[ARGS...]' run COMMAND under it and exit with its status,\n"
+         "else print the environment a host needs (KEY=VALUE\n"
+         "lines, or with --json one line) and serve until stopped"},
+        {"usb-id",           "VID:PID",   "[--usb-id VID:PID]",         7,    ReadUsbId,
+         "the device's vendor and product ids in hex (default\n"
+         "1209:0001, which hosts take for a generic PTP camera)"},
+        {"usb-speed",        "SPEED",     "[--usb-speed high|super]]",  7,    ReadUsbSpeed,
+         "high (480 Mbit/s, the default) or super (5 Gbit/s)"},
         {"once",             nullptr,     "[--once]",                   6,    Flag<&ServeOptions::once>,
          "serve one client session, then exit"},
         {"verbose",          nullptr,     "[--verbose]",                6,    Flag<&ServeOptions::verbose>,

@@ -138,6 +138,14 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
     ServeOptions parsed;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--") {
+            parsed.command.assign(argv + i + 1, argv + argc);
+            if (parsed.command.empty()) {
+                *error = "'--' needs a command to run";
+                return false;
+            }
+            break;
+        }
         std::string word = argument;
         std::string value;
         bool has_value = false;
@@ -183,6 +191,10 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
     if (!parsed.files.empty() && (parsed.has_images || parsed.has_storages || parsed.has_card_size)) {
         *error = std::string("--files serves a folder as it is: it takes no ") +
                  (parsed.has_images ? "--images" : parsed.has_storages ? "--storages" : "--card-size");
+        return false;
+    }
+    if (!parsed.command.empty() && !parsed.usb) {
+        *error = "a command after '--' is run under --usb only";
         return false;
     }
     *options = parsed;

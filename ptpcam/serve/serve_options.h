@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "ptpcam/session/faults.h"
+#include "ptpcam/usb/usb_descriptors.h"
 
 namespace camdata::ptpcam::serve {
 
@@ -46,6 +49,14 @@ struct ServeOptions {
     std::string control;   // empty: no control channel
     std::string scenario;  // empty: none
     bool once = false;
+    // The camera on an emulated USB bus too, with these ids and speed;
+    // `command` (after "--") is run under it.
+    bool usb = false;
+    std::uint16_t usb_vendor = ptpcam::kDefaultVendorId;
+    std::uint16_t usb_product = ptpcam::kDefaultProductId;
+    ptpcam::UsbSpeed usb_speed = ptpcam::UsbSpeed::kHigh;
+    std::vector<std::string> command;
+    bool has_listen = false;
     bool verbose = false;
     bool json = false;
     bool help = false;
@@ -53,7 +64,8 @@ struct ServeOptions {
 
 // Reads argv[1] to argv[argc - 1] (argv[0] is the subcommand's name) by
 // the rows of the option table (serve_option_table.h). Options take their
-// value as the next word or after '='; "-h" is --help. False with a
+// value as the next word or after '='; "-h" is --help; the words after
+// "--" are the command that --usb runs. False with a
 // one-line reason in *error for a usage error.
 bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error);
 

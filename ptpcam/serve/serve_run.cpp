@@ -5,12 +5,18 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cerrno>
 #include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/camera/camera_identity.h"
@@ -34,6 +40,11 @@
 #include "ptpcam/storage/start_images.h"
 #include "tools/text/json_writer.h"
 #include "tools/text/program_name.h"
+#ifdef CAMDATA_PTPCAM_USB_BUS
+#include "ptpcam/usb/umockdev_bus.h"
+#endif
+
+extern char **environ;
 
 namespace camdata::ptpcam::serve {
 namespace {
@@ -58,6 +69,13 @@ struct Served {
     std::unique_ptr<ControlChannel> channel;
     ControlAddress control_address;
     std::string control_text;  // where the control channel listens, as said
+    // With --usb: the device's identity and the bus; it goes before the
+    // server, whose loop it calls into.
+    UsbDeviceIdentity usb_identity;
+    std::vector<std::pair<std::string, std::string>> usb_environment;
+#ifdef CAMDATA_PTPCAM_USB_BUS
+    std::unique_ptr<UmockdevBus> bus;
+#endif
 };
 
 void Say(const std::string &line)
@@ -210,7 +228,9 @@ bool Listen(Served &served)
     const ServeOptions &options = served.options;
     ServerConfig config;
     config.host = options.host;
-    config.port = options.port;
+    // On USB, PTP/IP takes a free port unless told one: the usual one may
+    // be another camera's.
+    config.port = options.usb && !options.has_listen ? 0 : options.port;
     config.once = options.once;
     config.any_event_number = options.any_event_number;
     // One session means one client.
@@ -256,6 +276,44 @@ bool StartControl(Served &served)
     return true;
 }
 
+// The camera on an emulated USB bus, its calls run on the server's loop
+// with everything else that touches the camera.
+bool StartUsb(Served &served)
+{
+    const ServeOptions &options = served.options;
+    if (!options.usb) {
+        return true;
+    }
+#ifdef CAMDATA_PTPCAM_USB_BUS
+    UsbDeviceIdentity &identity = served.usb_identity;
+    identity.vendor_id = options.usb_vendor;
+    identity.product_id = options.usb_product;
+    identity.speed = options.usb_speed;
+    identity.product = options.name.empty() ? options.model : options.name;
+    identity.serial = served.camera->serial();
+    Server *server = served.server.get();
+    served.bus = std::make_unique<UmockdevBus>(
+        [server](const std::function<void()> &work) { server->RunOnLoop(work); });
+    std::string error;
+    if (!served.bus->AddCamera(identity, Session::Factory(*served.state), &error)) {
+        return Refuse("--usb: " + error);
+    }
+    served.usb_environment = served.bus->Environment();
+    UmockdevBus *bus = served.bus.get();
+    served.host->set_plug([bus](bool plugged, std::string *why) {
+        if (plugged) {
+            return bus->Plug(0, why);
+        }
+        *why = "the camera is unplugged already";
+        return bus->Unplug(0);
+    });
+    return true;
+#else
+    return Refuse("--usb: this camdata was built without umockdev (libumockdev-dev), so "
+                  "without USB");
+#endif
+}
+
 // Where the camera listens: lines on standard error, and with --json one
 // JSON line on standard output.
 void Announce(const Served &served)
@@ -267,8 +325,29 @@ void Announce(const Served &served)
     if (served.channel != nullptr) {
         Say("control channel on " + served.control_text);
     }
+    if (options.usb) {
+        char ids[16];
+        std::snprintf(ids, sizeof ids, "%04x:%04x", options.usb_vendor, options.usb_product);
+        Say(std::string("on USB as usb:001,002 (") + ids + ")");
+    }
+    // Without a command, the environment a host started later needs.
+    const bool environment = options.usb && options.command.empty();
     if (!options.json) {
+        for (const auto &entry : environment ? served.usb_environment
+                                             : decltype(served.usb_environment)()) {
+            std::printf("%s=%s\n", entry.first.c_str(), entry.second.c_str());
+        }
+        std::fflush(stdout);
         return;
+    }
+    std::string usb_fields;
+    if (environment) {
+        std::string fields = ", \"usb\": \"usb:001,002\", \"environment\": {";
+        for (std::size_t i = 0; i < served.usb_environment.size(); ++i) {
+            fields += (i == 0 ? "" : ", ") + camdata::tool::JsonQuote(served.usb_environment[i].first) +
+                      ": " + camdata::tool::JsonQuote(served.usb_environment[i].second);
+        }
+        usb_fields = fields + "}";
     }
     std::string control_fields;
     if (served.channel != nullptr) {
@@ -277,10 +356,11 @@ void Announce(const Served &served)
             control_fields += ", \"control_port\": " + std::to_string(served.channel->port());
         }
     }
-    std::printf("{\"model\": %s, \"host\": %s, \"port\": %u%s}\n",
+    std::printf("{\"model\": %s, \"host\": %s, \"port\": %u%s%s}\n",
                 camdata::tool::JsonQuote(options.model).c_str(),
                 camdata::tool::JsonQuote(options.host).c_str(),
-                static_cast<unsigned>(served.server->port()), control_fields.c_str());
+                static_cast<unsigned>(served.server->port()), control_fields.c_str(),
+                usb_fields.c_str());
     std::fflush(stdout);
 }
 
@@ -295,6 +375,59 @@ void Serve(Served &served)
     sigaction(SIGPIPE, &ignore, &old_pipe);
     served.server->Run();
     sigaction(SIGPIPE, &old_pipe, nullptr);
+}
+
+// `--usb -- COMMAND`: COMMAND runs under the bus, its environment this
+// one's with the bus's; the camera serves until it ends (or is stopped,
+// which ends COMMAND too). Its exit code, 128 + the signal that ended it,
+// or 127 when it cannot be started.
+int ServeCommand(Served &served)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto &set : served.usb_environment) {
+            replaced = replaced || entry.rfind(set.first + "=", 0) == 0;
+        }
+        if (!replaced) {
+            env.push_back(entry);
+        }
+    }
+    for (const auto &set : served.usb_environment) {
+        env.push_back(set.first + "=" + set.second);
+    }
+    std::vector<char *> envp;
+    for (std::string &entry : env) {
+        envp.push_back(&entry[0]);
+    }
+    envp.push_back(nullptr);
+    std::vector<std::string> args = served.options.command;
+    std::vector<char *> argv;
+    for (std::string &arg : args) {
+        argv.push_back(&arg[0]);
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        Say("cannot run '" + args[0] + "'");
+        return 127;
+    }
+    int status = 0;
+    Server *server = served.server.get();
+    std::thread waiter([pid, &status, server] {
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        server->Stop();
+    });
+    Serve(served);
+    // Stopped by a signal before COMMAND ended: it ends too.
+    ::kill(pid, SIGTERM);
+    waiter.join();
+    if (WIFSIGNALED(status)) {
+        return 128 + WTERMSIG(status);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 }  // namespace
@@ -317,10 +450,13 @@ int RunServe(const char *program, int argc, char **argv, const ModelSuggestion &
         return 1;
     }
     MakeState(served);
-    if (!Listen(served) || !StartControl(served)) {
+    if (!Listen(served) || !StartControl(served) || !StartUsb(served)) {
         return 1;
     }
     Announce(served);
+    if (!served.options.command.empty()) {
+        return ServeCommand(served);
+    }
     Serve(served);
     return 0;
 }

@@ -82,6 +82,9 @@ constexpr KindName kKinds[] = {
     {"event-drop-after",   FaultRule::Kind::kEventDropAfter},
     {"event-silent-after", FaultRule::Kind::kEventSilentAfter},
     {"event-delay",        FaultRule::Kind::kEventDelay},
+    {"usb-stall",          FaultRule::Kind::kUsbStall},
+    {"usb-no-zlp",         FaultRule::Kind::kUsbNoZeroPacket},
+    {"usb-disconnect-in-data", FaultRule::Kind::kUsbDisconnectInData},
 };
 
 std::string KindList()
@@ -117,7 +120,9 @@ bool IsFor(const FaultClient &rule_client, std::uint32_t client)
 bool TakesOperation(FaultRule::Kind kind)
 {
     return kind == FaultRule::Kind::kBusy || kind == FaultRule::Kind::kDropInData ||
-           kind == FaultRule::Kind::kShortData;
+           kind == FaultRule::Kind::kShortData || kind == FaultRule::Kind::kUsbStall ||
+           kind == FaultRule::Kind::kUsbNoZeroPacket ||
+           kind == FaultRule::Kind::kUsbDisconnectInData;
 }
 
 // Whether an operation rule meets the `nth_of_code` operation of `code`.
@@ -168,7 +173,10 @@ bool FaultRules::Add(const std::string &text, const FaultClient &client, std::st
             *error = "fault \"" + text + "\": \"" + fields[1] + "\" is no operation the camera knows";
             return false;
         }
-        if (rule.kind != FaultRule::Kind::kBusy && operation->phase != Phase::kIn) {
+        // A stall, like busy, may meet any operation; the rest act in its
+        // data-in phase.
+        if (rule.kind != FaultRule::Kind::kBusy && rule.kind != FaultRule::Kind::kUsbStall &&
+            operation->phase != Phase::kIn) {
             *error = "fault \"" + text + "\": " + operation->name + " has no data-in phase";
             return false;
         }
@@ -255,14 +263,27 @@ FaultDecision FaultRules::Consult(std::uint16_t code, std::uint64_t nth,
         decision.busy = true;
     } else {
         for (const FaultRule &rule : rules_) {
-            if ((rule.kind == FaultRule::Kind::kDropInData ||
-                 rule.kind == FaultRule::Kind::kShortData) &&
-                IsFor(rule.client, client) && of_code(rule)) {
-                decision.fault.kind = rule.kind == FaultRule::Kind::kDropInData
-                                          ? Kind::kDropMidData
-                                          : Kind::kShortData;
-                break;
+            if (!IsFor(rule.client, client) || !TakesOperation(rule.kind) ||
+                rule.kind == FaultRule::Kind::kBusy || !of_code(rule)) {
+                continue;
             }
+            // The rule kind and the misbehaviour on the wire it asks for.
+            static constexpr struct {
+                FaultRule::Kind rule;
+                Kind wire;
+            } kWire[] = {
+                {FaultRule::Kind::kDropInData,           Kind::kDropMidData},
+                {FaultRule::Kind::kShortData,            Kind::kShortData},
+                {FaultRule::Kind::kUsbStall,             Kind::kStall},
+                {FaultRule::Kind::kUsbNoZeroPacket,      Kind::kNoZeroPacket},
+                {FaultRule::Kind::kUsbDisconnectInData,  Kind::kDisconnectMidData},
+            };
+            for (const auto &row : kWire) {
+                if (row.rule == rule.kind) {
+                    decision.fault.kind = row.wire;
+                }
+            }
+            break;
         }
     }
     return decision;

@@ -81,6 +81,9 @@ struct FaultRule {
         kEventDropAfter,
         kEventSilentAfter,
         kEventDelay,
+        kUsbStall,
+        kUsbNoZeroPacket,
+        kUsbDisconnectInData,
     };
     Kind kind = Kind::kBusy;
     std::uint16_t operation = 0;  // busy, drop-in-data, short-data

@@ -67,6 +67,12 @@ std::size_t Session::DataOutLimit(const OperationRequest &request)
                : state_.settings().MaxValueBytes(static_cast<std::uint16_t>(property));
 }
 
+bool Session::TakesDataOut(const OperationRequest &request)
+{
+    const Operation *operation = FindOperation(request.code);
+    return operation != nullptr && operation->phase == Phase::kOut;
+}
+
 Reply Session::Handle(const OperationRequest &request, const std::vector<std::uint8_t> &data_out)
 {
     return Perform(request, data_out, false);

@@ -44,6 +44,8 @@ public:
 
     // The most data-out bytes `request` can take (0: none).
     std::size_t DataOutLimit(const OperationRequest &request) override;
+    // Whether the table gives the request's operation a data-out phase.
+    bool TakesDataOut(const OperationRequest &request) override;
     // Answers `request`, whose data-out phase (if any) brought `data_out`.
     Reply Handle(const OperationRequest &request,
                  const std::vector<std::uint8_t> &data_out) override;

@@ -181,7 +181,10 @@ class TestCamera:
     default, a free port on loopback, keeps cameras of parallel tests
     apart), images, files, storages, card_size, capture_ms, faults,
     scenario (a file, or a list of steps as dicts), serial, name, context,
-    any_event_number, verbose."""
+    any_event_number, verbose; usb (the camera on an emulated USB bus as
+    well, `--usb`), with usb_id ("VID:PID") and usb_speed ("high" or
+    "super"). On USB, `environment` holds the variables a host is started
+    with, and `run(args)` runs one under it."""
 
     __test__ = False  # not a test class, whatever module imports it
 
@@ -192,7 +195,8 @@ class TestCamera:
                  card_size: int | str | None = None, *, host: str = "127.0.0.1",
                  port: int = 0, capture_ms: int | None = None, storages: int | None = None,
                  name: str | None = None, context: int | None = None,
-                 any_event_number: bool = False, verbose: bool = False) -> None:
+                 any_event_number: bool = False, verbose: bool = False, usb: bool = False,
+                 usb_id: str | None = None, usb_speed: str | None = None) -> None:
         self.model = model
         self.images = images
         self.files = files
@@ -208,6 +212,11 @@ class TestCamera:
         self.context = context
         self.any_event_number = any_event_number
         self.verbose = verbose
+        self.usb = usb
+        self.usb_id = usb_id
+        self.usb_speed = usb_speed
+        # On USB: what a host needs in its environment to see the camera.
+        self.environment: dict[str, str] = {}
         self.program = program or os.environ.get(PROGRAM_VARIABLE) or shutil.which("camdata")
         self.host = ""
         self.port = 0
@@ -251,6 +260,8 @@ class TestCamera:
             ("--name",      self.name),
             ("--context",   self.context),
             ("--scenario",  self._scenario_path()),
+            ("--usb-id",    self.usb_id if self.usb else None),
+            ("--usb-speed", self.usb_speed if self.usb else None),
         ]
         for option, value in options:
             if value is not None:
@@ -261,6 +272,8 @@ class TestCamera:
             arguments.append("--any-event-number")
         if self.verbose:
             arguments.append("--verbose")
+        if self.usb:
+            arguments.append("--usb")
         return arguments
 
     def _scenario_path(self) -> str | None:
@@ -287,6 +300,7 @@ class TestCamera:
         self.host = said["host"]
         self.port = said["port"]
         self.control_port = said["control_port"]
+        self.environment = dict(said.get("environment", {}))
         self._connect()
         _started.append(self)
         # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.
@@ -453,6 +467,26 @@ class TestCamera:
 
     def power_off(self) -> None:
         self.command("power", action="off")
+
+    def unplug(self) -> None:
+        """Pulls the USB cable (usb=True): transfers in flight fail, the
+        device leaves the bus; the camera keeps its state."""
+        self.command("unplug")
+
+    def plug(self) -> None:
+        self.command("plug")
+
+    def run(self, args: Sequence[str], **kwargs: Any) -> subprocess.CompletedProcess:
+        """Runs a host under the camera's USB bus (usb=True): `args` with
+        this environment and `environment`; the rest as subprocess.run
+        takes it (output captured as text unless told otherwise)."""
+        if not self.environment:
+            raise CameraExitError("run() needs a camera on USB (TestCamera(usb=True))")
+        env = dict(kwargs.pop("env", None) or os.environ)
+        env.update(self.environment)
+        kwargs.setdefault("capture_output", True)
+        kwargs.setdefault("text", True)
+        return subprocess.run(list(args), env=env, **kwargs)
 
     def power_on(self) -> None:
         self.command("power", action="on")

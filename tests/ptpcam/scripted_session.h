@@ -27,6 +27,8 @@ struct Script {
             return r;
         };
     std::size_t data_out_limit = 0;
+    // Whether a request has a data-out phase (null: when the limit is not 0).
+    std::function<bool(const OperationRequest &)> takes_data_out;
     std::uint16_t refusal = kRcInvalidParameter;
     // Events each Handle raises.
     std::vector<CameraEvent> events_per_request;
@@ -48,6 +50,12 @@ public:
     {
         std::lock_guard<std::mutex> hold(script_->lock);
         return script_->data_out_limit;
+    }
+    bool TakesDataOut(const OperationRequest &request) override
+    {
+        std::lock_guard<std::mutex> hold(script_->lock);
+        return script_->takes_data_out ? script_->takes_data_out(request)
+                                       : script_->data_out_limit > 0;
     }
     Reply Handle(const OperationRequest &request,
                  const std::vector<std::uint8_t> &data_out) override

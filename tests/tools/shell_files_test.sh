@@ -55,8 +55,15 @@ for name in $subcommands; do
     options=$("$inspector" "$name" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
     for option in $options; do
         grep -q -- "$option" <<<"$page_text" || fail "the page does not name $name $option"
+        # Just the option; where other options begin with its name
+        # (--usb, --usb-id), those as well and nothing else.
         got=$(complete_words camdata "$name" "$option")
-        [ "$got" = "$option" ] || fail "completion of '$name $option': got '$got'"
+        if [ "$got" != "$option" ]; then
+            [[ " $got " == *" $option "* ]] || fail "completion of '$name $option': got '$got'"
+            for word in $got; do
+                [[ $word == "$option"* ]] || fail "completion of '$name $option': got '$got'"
+            done
+        fi
     done
     all=$(complete_words camdata "$name" --)
     [ "$all" = "$(tr '\n' ' ' <<<"$options" | sed 's/ $//')" ] ||

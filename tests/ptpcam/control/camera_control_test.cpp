@@ -284,6 +284,16 @@ TEST_F(Control, PowerGoesToTheHostAndASecondSwitchIsRefused)
     EXPECT_TRUE(host.is_on);
 }
 
+// The cable is the host's to plug: a camera not on USB refuses both.
+TEST_F(Control, PlugAndUnplugGoToTheHost)
+{
+    for (const char *line : {R"({"command":"unplug"})", R"({"command":"plug"})"}) {
+        const auto reply = Run(line);
+        EXPECT_EQ(reply["ok"], false) << line;
+        EXPECT_EQ(reply["error"], "the camera is not on USB (serve --usb)") << line;
+    }
+}
+
 TEST_F(Control, FaultRulesChangeAtRunTime)
 {
     EXPECT_EQ(Run(R"({"command":"fault","action":"add","rule":"busy:GetDeviceInfo"})")["ok"], true);

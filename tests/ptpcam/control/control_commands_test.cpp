@@ -22,6 +22,8 @@ const std::map<std::string, std::string> kSamples = {
     {"battery",       R"({"command": "battery", "level": 20})"},
     {"card",          R"({"command": "card", "action": "remove"})"},
     {"power",         R"({"command": "power", "action": "off"})"},
+    {"unplug",        R"({"command": "unplug"})"},
+    {"plug",          R"({"command": "plug"})"},
     {"fault",         R"({"command": "fault", "action": "add", "rule": "busy:GetObject:2"})"},
     {"state",         R"({"command": "state"})"},
     {"events",        R"({"command": "events"})"},

@@ -33,6 +33,11 @@ TEST(FaultRules, ParseEveryKindAndRefuseWhatIsNoRule)
         {"drop-in-data:GetDeviceInfo", true},
         {"short-data:GetDevicePropValue:1", true},
         {"delay:250", true},
+        {"usb-stall:OpenSession", true},  // any operation
+        {"usb-no-zlp:GetObject:2", true},
+        {"usb-disconnect-in-data:GetObject", true},
+        {"usb-no-zlp:OpenSession", false},  // no data-in phase
+        {"usb-disconnect-in-data:SendObject", false},
         {"delay:60000", true},
         {"delay:60001", false},  // longer than the idle timeout
         {"busy:GetDevicePropDesc:0", false},  // N counts from 1

@@ -148,23 +148,30 @@ TEST_F(Operations, AnswerPropertiesInsideASession)
 TEST_F(Operations, TakeDataOnlyAsLargeAsTheOperationCan)
 {
     ASSERT_EQ(Do(kOpOpenSession, {1}).response, kRcOk);
+    // Whatever the limit, the table says whether a data-out phase comes
+    // (which a USB host does not say in its command).
     struct Case {
         std::uint16_t operation;
         std::uint32_t param;
         std::size_t limit;
+        bool takes_data;
     };
     const Case cases[] = {
-        {kOpSetDevicePropValue, 0xD010, 1},   // a UINT8 list
-        {kOpSetDevicePropValue, 0xD012, 2},   // a UINT16 list
-        {kOpSetDevicePropValue, 0xD047, 0},   // get-only
-        {kOpSetDevicePropValue, 0xD011, 0},   // not answered
-        {kOpSetDevicePropValue, 0x1D010, 0},  // no property code
-        {kOpGetDeviceInfo, 0, 0},             // no data-out phase
-        {0x9999, 0, 0},
+        {kOpSetDevicePropValue, 0xD010, 1, true},   // a UINT8 list
+        {kOpSetDevicePropValue, 0xD012, 2, true},   // a UINT16 list
+        {kOpSetDevicePropValue, 0xD047, 0, true},   // get-only
+        {kOpSetDevicePropValue, 0xD011, 0, true},   // not answered
+        {kOpSetDevicePropValue, 0x1D010, 0, true},  // no property code
+        {kOpSendObject, 0, 0, true},                // no SendObjectInfo before it
+        {kOpGetDeviceInfo, 0, 0, false},            // no data-out phase
+        {kOpGetObject, 1, 0, false},
+        {0x9999, 0, 0, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(session.DataOutLimit(Request(c.operation, {c.param})), c.limit)
             << std::hex << c.operation << " " << c.param;
+        EXPECT_EQ(session.TakesDataOut(Request(c.operation, {c.param})), c.takes_data)
+            << std::hex << c.operation;
     }
     // An operation without a data-out phase whose host sent one anyway is
     // answered as without it; SetDevicePropValue refuses the value.

@@ -1,0 +1,200 @@
+// `camdata serve --usb`, spawned: a command run under the bus with its
+// exit status handed back, and the environment printed for hosts started
+// later.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ptpcam/child_process.h"
+
+namespace camdata {
+namespace ptpcam {
+namespace {
+
+using namespace testing;
+
+struct Ran {
+    int exit = -1;
+    std::string output;
+};
+
+Ran RunServe(const std::vector<std::string> &args)
+{
+    std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10",
+                                     "--images", "1"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Child child = Spawn(argv, Environment(), false, "/tmp", true);
+    Ran ran;
+    ran.output = ReadUntil(child.out, Clock::now() + std::chrono::seconds(60),
+                           [](const std::string &) { return false; });
+    ::close(child.out);
+    ran.exit = Reap(child.pid, std::chrono::seconds(10));
+    return ran;
+}
+
+TEST(ServeUsb, RunsACommandUnderTheBusAndExitsWithItsStatus)
+{
+    const Ran detect = RunServe({"--usb", "--", CAMDATA_GPHOTO2, "--auto-detect"});
+    EXPECT_EQ(detect.exit, 0) << detect.output;
+    EXPECT_NE(detect.output.find("USB PTP Class Camera           usb:001,002"), std::string::npos)
+        << detect.output;
+    EXPECT_NE(detect.output.find("on USB as usb:001,002 (1209:0001)"), std::string::npos)
+        << detect.output;
+
+    struct Case {
+        std::vector<std::string> command;
+        int exit;
+    };
+    const Case cases[] = {
+        {{"sh", "-c", "exit 7"},            7},
+        {{"sh", "-c", "kill -TERM $$"},     128 + SIGTERM},
+        {{"/nonexistent/host"},             127},
+        // The bus's environment reaches the command.
+        {{"sh", "-c", "test -d \"$UMOCKDEV_DIR\" && test -n \"$LD_PRELOAD\""}, 0},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"--usb", "--"};
+        args.insert(args.end(), c.command.begin(), c.command.end());
+        const Ran ran = RunServe(args);
+        EXPECT_EQ(ran.exit, c.exit) << c.command.back() << "\n" << ran.output;
+    }
+}
+
+TEST(ServeUsb, TheIdAndSpeedReachTheDescriptors)
+{
+    const Ran ran = RunServe({"--usb", "--usb-id", "04b0:0430", "--usb-speed", "super",
+                              "--name", "Bench", "--", "sh", "-c",
+                              "for a in idVendor idProduct speed product; do "
+                              "cat \"$UMOCKDEV_DIR\"/sys/devices/1-1/$a; echo; done"});
+    EXPECT_EQ(ran.exit, 0) << ran.output;
+    EXPECT_NE(ran.output.find("04b0\n0430\n5000\nBench\n"), std::string::npos) << ran.output;
+}
+
+TEST(ServeUsb, RefusesWhatItCannotRun)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *error;
+    };
+    const Case cases[] = {
+        {{"--", "true"},                 "a command after '--' is run under --usb only"},
+        {{"--usb", "--"},                "'--' needs a command to run"},
+        {{"--usb", "--usb-id", "1209"},  "--usb-id wants VID:PID in hex"},
+        {{"--usb", "--usb-id", "12345:1"}, "--usb-id wants VID:PID in hex"},
+        {{"--usb", "--usb-speed", "low"}, "--usb-speed wants high or super, not 'low'"},
+    };
+    for (const Case &c : cases) {
+        const Ran ran = RunServe(c.args);
+        EXPECT_EQ(ran.exit, 2) << ran.output;
+        EXPECT_NE(ran.output.find(c.error), std::string::npos) << ran.output;
+    }
+}
+
+// Without a command: KEY=VALUE lines for a host started later, served
+// until stopped.
+TEST(ServeUsb, WithoutACommandPrintsTheEnvironmentAndServes)
+{
+    std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10",
+                                     "--usb"};
+    Child server = Spawn(argv, Environment(), false);
+    const std::string lines = ReadUntil(server.out, Clock::now() + std::chrono::seconds(30),
+                                        [](const std::string &t) {
+                                            return t.find("LD_PRELOAD=") != std::string::npos &&
+                                                   t.back() == '\n';
+                                        });
+    std::vector<std::string> env = Environment();
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        const std::size_t end = lines.find('\n', start);
+        env.push_back(lines.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(env.size(), Environment().size() + 2) << lines;
+    Child host = Spawn({CAMDATA_GPHOTO2, "--auto-detect"}, env, false);
+    const std::string detected = ReadUntil(host.out, Clock::now() + std::chrono::seconds(30),
+                                           [](const std::string &) { return false; });
+    ::close(host.out);
+    EXPECT_EQ(Reap(host.pid, std::chrono::seconds(10)), 0);
+    EXPECT_NE(detected.find("usb:001,002"), std::string::npos) << detected;
+    ::kill(server.pid, SIGTERM);
+    EXPECT_EQ(Reap(server.pid, std::chrono::seconds(10)), 0);
+    ::close(server.out);
+}
+
+// One request on the control socket at `path`, and its reply line.
+std::string Control(const std::string &path, const std::string &line)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "";
+    }
+    const std::string request = line + "\n";
+    if (::write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
+        ::close(fd);
+        return "";
+    }
+    const std::string reply = ReadUntil(fd, Clock::now() + std::chrono::seconds(10),
+                                        [](const std::string &t) {
+                                            return !t.empty() && t.back() == '\n';
+                                        });
+    ::close(fd);
+    return reply;
+}
+
+// unplug and plug from the control channel: the device goes from the bus
+// and comes back.
+TEST(ServeUsb, TheControlChannelUnplugsAndPlugsTheCamera)
+{
+    char folder[] = "/tmp/camdata-usb-control-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string socket_path = std::string(folder) + "/control";
+    Child server = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--usb",
+                          "--control", socket_path},
+                         Environment(), false);
+    const std::string lines = ReadUntil(server.out, Clock::now() + std::chrono::seconds(30),
+                                        [](const std::string &t) {
+                                            return t.find("LD_PRELOAD=") != std::string::npos &&
+                                                   t.back() == '\n';
+                                        });
+    std::vector<std::string> env = Environment();
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        env.push_back(lines.substr(start, end - start));
+        start = end + 1;
+    }
+    const auto detected = [&env] {
+        Child host = Spawn({CAMDATA_GPHOTO2, "--auto-detect"}, env, false);
+        const std::string out = ReadUntil(host.out, Clock::now() + std::chrono::seconds(30),
+                                          [](const std::string &) { return false; });
+        ::close(host.out);
+        Reap(host.pid, std::chrono::seconds(10));
+        return out.find("usb:001,002") != std::string::npos;
+    };
+    EXPECT_TRUE(detected());
+    EXPECT_EQ(Control(socket_path, R"({"command": "unplug"})"), "{\"ok\":true}\n");
+    EXPECT_FALSE(detected());
+    EXPECT_EQ(Control(socket_path, R"({"command": "unplug"})"),
+              "{\"error\":\"the camera is unplugged already\",\"ok\":false}\n");
+    EXPECT_EQ(Control(socket_path, R"({"command": "plug"})"), "{\"ok\":true}\n");
+    EXPECT_TRUE(detected());
+    ::kill(server.pid, SIGTERM);
+    EXPECT_EQ(Reap(server.pid, std::chrono::seconds(10)), 0);
+    ::close(server.out);
+    ::rmdir(folder);
+}
+
+}  // namespace
+}  // namespace ptpcam
+}  // namespace camdata

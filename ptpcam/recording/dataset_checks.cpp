@@ -61,6 +61,13 @@ bool SkipCodeArray(WireReader &reader)
     return SkipValue(reader, static_cast<std::uint16_t>(kArrayFlag | 0x0004));
 }
 
+std::uint32_t U32At(const std::vector<std::uint8_t> &dataset, std::size_t offset)
+{
+    WireReader reader(dataset.data(), dataset.size());
+    std::uint32_t value = 0;
+    return reader.Skip(offset) && reader.U32(&value) ? value : 0;
+}
+
 std::string Finish(const WireReader &reader, bool walked, const char *what)
 {
     if (!walked) {
@@ -157,14 +164,71 @@ std::uint16_t PropDescDataType(const std::vector<std::uint8_t> &dataset)
 
 namespace {
 
-std::uint32_t U32At(const std::vector<std::uint8_t> &dataset, std::size_t offset)
+// The `index`th code array of a DeviceInfo (0: operations, 2: properties).
+std::vector<std::uint16_t> DeviceInfoArray(const std::vector<std::uint8_t> &dataset, int index)
 {
+    std::vector<std::uint16_t> codes;
+    if (!CheckDeviceInfo(dataset).empty()) {
+        return codes;
+    }
     WireReader reader(dataset.data(), dataset.size());
-    std::uint32_t value = 0;
-    return reader.Skip(offset) && reader.U32(&value) ? value : 0;
+    std::uint16_t u16 = 0;
+    std::uint32_t u32 = 0;
+    reader.U16(&u16);
+    reader.U32(&u32);
+    reader.U16(&u16);
+    SkipString(reader);
+    reader.U16(&u16);
+    for (int i = 0; i < index; ++i) {
+        SkipCodeArray(reader);
+    }
+    std::uint32_t count = 0;
+    reader.U32(&count);
+    std::uint16_t code = 0;
+    for (std::uint32_t i = 0; i < count && reader.U16(&code); ++i) {
+        codes.push_back(code);
+    }
+    return codes;
 }
 
 }  // namespace
+
+std::vector<std::uint16_t> DeviceInfoOperations(const std::vector<std::uint8_t> &dataset)
+{
+    return DeviceInfoArray(dataset, 0);
+}
+
+std::vector<std::uint16_t> DeviceInfoProperties(const std::vector<std::uint8_t> &dataset)
+{
+    return DeviceInfoArray(dataset, 2);
+}
+
+bool ReadU32Array(const std::vector<std::uint8_t> &dataset, std::vector<std::uint32_t> *values)
+{
+    WireReader reader(dataset.data(), dataset.size());
+    std::uint32_t count = 0;
+    if (!reader.U32(&count) || reader.left() != std::size_t{count} * 4) {
+        return false;
+    }
+    values->clear();
+    std::uint32_t value = 0;
+    while (reader.U32(&value)) {
+        values->push_back(value);
+    }
+    return true;
+}
+
+std::uint16_t ObjectInfoFormat(const std::vector<std::uint8_t> &dataset)
+{
+    WireReader reader(dataset.data(), dataset.size());
+    std::uint16_t format = 0;
+    return reader.Skip(4) && reader.U16(&format) ? format : 0;
+}
+
+std::uint32_t ObjectInfoStorage(const std::vector<std::uint8_t> &dataset)
+{
+    return U32At(dataset, 0);
+}
 
 std::uint32_t ObjectInfoSize(const std::vector<std::uint8_t> &dataset)
 {

@@ -26,6 +26,15 @@ std::string CheckObjectInfo(const std::vector<std::uint8_t> &dataset);
 std::uint16_t PropDescDataType(const std::vector<std::uint8_t> &dataset);
 std::uint32_t ObjectInfoSize(const std::vector<std::uint8_t> &dataset);
 std::uint32_t ObjectInfoThumbSize(const std::vector<std::uint8_t> &dataset);
+std::uint16_t ObjectInfoFormat(const std::vector<std::uint8_t> &dataset);
+std::uint32_t ObjectInfoStorage(const std::vector<std::uint8_t> &dataset);
+
+// The codes of a sound DeviceInfo's OperationsSupported and
+// DevicePropertiesSupported; empty for any other.
+std::vector<std::uint16_t> DeviceInfoOperations(const std::vector<std::uint8_t> &dataset);
+std::vector<std::uint16_t> DeviceInfoProperties(const std::vector<std::uint8_t> &dataset);
+// A 32-bit array (StorageIDs, ObjectHandles); false when it is not one.
+bool ReadU32Array(const std::vector<std::uint8_t> &dataset, std::vector<std::uint32_t> *values);
 
 }  // namespace ptpcam
 }  // namespace camdata

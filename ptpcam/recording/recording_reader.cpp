@@ -337,9 +337,10 @@ std::string LineParser::TakeKind(const std::string &kind, const Json &line)
         if (!File(line, &file)) {
             return wrong_;
         }
-        const std::uint32_t said = is_thumb ? ObjectInfoThumbSize(object->second.info)
-                                            : ObjectInfoSize(object->second.info);
-        if (said != 0xFFFFFFFF && file.size != said) {
+        // An object's bytes must be the size its ObjectInfo gives (all ones:
+        // too large to say); cameras round a thumbnail's, which is not checked.
+        const std::uint32_t said = ObjectInfoSize(object->second.info);
+        if (!is_thumb && said != 0xFFFFFFFF && file.size != said) {
             const std::uint64_t size = file.size;
             file = RecordedFile{};
             return "the file holds " + std::to_string(size) + " bytes, its ObjectInfo says " +

@@ -14,7 +14,7 @@ namespace ptpcam {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 Json HexList(const std::vector<std::uint32_t> &values)
 {

@@ -1,0 +1,186 @@
+#include "ptpcam/record/record_run.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ptpcam/ptpip/host_port.h"
+#include "ptpcam/record/camera_link.h"
+#include "ptpcam/record/camera_probe.h"
+#include "ptpcam/recording/recording_writer.h"
+
+namespace camdata::ptpcam::record {
+
+namespace {
+
+struct RecordOptions {
+    std::string camera_host;
+    std::uint16_t camera_port = 0;
+    bool probe = false;
+    std::string out;
+    ProbeOptions probe_options;
+    bool help = false;
+};
+
+using OptionReader = bool (*)(const std::string &value, RecordOptions *options, std::string *error);
+
+bool ReadCamera(const std::string &value, RecordOptions *o, std::string *error)
+{
+    if (!SplitHostPort(value, &o->camera_host, &o->camera_port) || o->camera_port == 0) {
+        *error = "--camera takes HOST:PORT with a port from 1 to 65535, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ReadProbe(const std::string &, RecordOptions *o, std::string *)
+{
+    o->probe = true;
+    return true;
+}
+
+bool ReadOut(const std::string &value, RecordOptions *o, std::string *error)
+{
+    if (value.empty()) {
+        *error = "--out takes a file name";
+        return false;
+    }
+    o->out = value;
+    return true;
+}
+
+bool ReadObjects(const std::string &value, RecordOptions *o, std::string *error)
+{
+    struct Row {
+        const char *name;
+        ObjectContents contents;
+    };
+    static const Row kRows[] = {
+        {"all",    ObjectContents::kAll},
+        {"thumbs", ObjectContents::kThumbs},
+        {"none",   ObjectContents::kNone},
+    };
+    for (const Row &row : kRows) {
+        if (value == row.name) {
+            o->probe_options.objects = row.contents;
+            return true;
+        }
+    }
+    *error = "--objects takes all, thumbs or none, not '" + value + "'";
+    return false;
+}
+
+bool ReadWait(const std::string &value, RecordOptions *o, std::string *error)
+{
+    char *end = nullptr;
+    const unsigned long ms = std::strtoul(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || ms > 60000 || value[0] == '-') {
+        *error = "--event-wait takes milliseconds from 0 to 60000, not '" + value + "'";
+        return false;
+    }
+    o->probe_options.event_wait = std::chrono::milliseconds(ms);
+    return true;
+}
+
+bool ReadHelp(const std::string &, RecordOptions *o, std::string *)
+{
+    o->help = true;
+    return true;
+}
+
+struct RecordOption {
+    const char *name;   // without the dashes
+    const char *value;  // the value's name; null for a flag
+    OptionReader read;
+    const char *help;
+};
+
+const RecordOption kOptions[] = {
+    {"camera",     "HOST:PORT",        ReadCamera,  "the camera's PTP/IP address (required)"},
+    {"probe",      nullptr,            ReadProbe,   "walk the camera: DeviceInfo, properties, storages, objects, events"},
+    {"out",        "FILE",             ReadOut,     "the recording (its object files go to FILE.objects/)"},
+    {"objects",    "all|thumbs|none",  ReadObjects, "which object contents to record (default thumbs)"},
+    {"event-wait", "MS",               ReadWait,    "how long to wait for events at the end (default 1000)"},
+    {"help",       nullptr,            ReadHelp,    "this text"},
+};
+
+void PrintUsage(std::FILE *to)
+{
+    std::fprintf(to, "usage: camdata record --camera HOST:PORT --probe --out FILE\n"
+                     "                      [--objects all|thumbs|none] [--event-wait MS]\n");
+    for (const RecordOption &option : kOptions) {
+        const std::string words =
+            std::string("--") + option.name + (option.value ? std::string(" ") + option.value : "");
+        std::fprintf(to, "  %-28s %s\n", words.c_str(), option.help);
+    }
+}
+
+int Usage(const std::string &error)
+{
+    std::fprintf(stderr, "camdata record: %s (see camdata record --help)\n", error.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int RunRecord(int argc, char **argv)
+{
+    RecordOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const RecordOption *found = nullptr;
+        for (const RecordOption &option : kOptions) {
+            if (word == std::string("--") + option.name) {
+                found = &option;
+            }
+        }
+        if (found == nullptr) {
+            return Usage("unknown option '" + word + "'");
+        }
+        std::string value;
+        if (found->value != nullptr) {
+            if (i + 1 >= argc) {
+                return Usage(word + " needs a value");
+            }
+            value = argv[++i];
+        }
+        std::string error;
+        if (!found->read(value, &options, &error)) {
+            return Usage(error);
+        }
+    }
+    if (options.help) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (options.camera_host.empty() || options.out.empty() || !options.probe) {
+        return Usage("a recording needs --camera HOST:PORT, --probe and --out FILE");
+    }
+
+    CameraLink link;
+    std::string error;
+    if (!link.Connect(options.camera_host, options.camera_port, &error)) {
+        std::fprintf(stderr, "camdata record: %s\n", error.c_str());
+        return 1;
+    }
+    RecordingWriter writer;
+    if (!writer.Open(options.out, "probe", &error)) {
+        std::fprintf(stderr, "camdata record: %s\n", error.c_str());
+        return 1;
+    }
+    ProbeCount count;
+    if (!ProbeCamera(link, options.probe_options, writer, &count, &error)) {
+        std::fprintf(stderr, "camdata record: %s (the recording holds what came before)\n",
+                     error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr,
+                 "camdata record: recorded \"%s\" to %s: %zu properties, %zu storages, "
+                 "%zu objects, %zu files, %zu events\n",
+                 link.identity().name.c_str(), options.out.c_str(), count.properties,
+                 count.storages, count.objects, count.files, count.events);
+    return 0;
+}
+
+}  // namespace camdata::ptpcam::record

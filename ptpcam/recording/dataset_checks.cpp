@@ -125,6 +125,39 @@ std::string CheckPropDesc(std::uint16_t code, const std::vector<std::uint8_t> &d
     return wrong;
 }
 
+bool ReadPropDescParts(const std::vector<std::uint8_t> &dataset, PropDescParts *parts)
+{
+    WireReader reader(dataset.data(), dataset.size());
+    std::uint16_t code = 0;
+    PropDescParts p;
+    const auto span = [&](PropDescParts::Span *s) {
+        s->offset = reader.position();
+        const bool walked = SkipValue(reader, p.data_type);
+        s->size = reader.position() - s->offset;
+        return walked;
+    };
+    bool walked = reader.U16(&code) && reader.U16(&p.data_type) && reader.U8(&p.get_set) &&
+                  span(&p.factory_default) && span(&p.current) && reader.U8(&p.form);
+    if (walked && p.form == 1) {
+        walked = span(&p.minimum) && span(&p.maximum) && span(&p.step);
+    } else if (walked && p.form == 2) {
+        std::uint16_t count = 0;
+        walked = reader.U16(&count);
+        for (std::uint32_t i = 0; walked && i < count; ++i) {
+            PropDescParts::Span value;
+            walked = span(&value);
+            p.supported.push_back(value);
+        }
+    } else if (walked && p.form != 0) {
+        return false;
+    }
+    if (!walked || !reader.at_end()) {
+        return false;
+    }
+    *parts = std::move(p);
+    return true;
+}
+
 std::string CheckPropValue(std::uint16_t type, const std::vector<std::uint8_t> &value)
 {
     WireReader reader(value.data(), value.size());

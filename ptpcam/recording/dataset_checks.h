@@ -6,6 +6,7 @@
 #ifndef CAMDATA_PTPCAM_RECORDING_DATASET_CHECKS_H
 #define CAMDATA_PTPCAM_RECORDING_DATASET_CHECKS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,25 @@ std::uint32_t ObjectInfoStorage(const std::vector<std::uint8_t> &dataset);
 // DevicePropertiesSupported; empty for any other.
 std::vector<std::uint16_t> DeviceInfoOperations(const std::vector<std::uint8_t> &dataset);
 std::vector<std::uint16_t> DeviceInfoProperties(const std::vector<std::uint8_t> &dataset);
+// Where the parts of a sound DevicePropDesc stand in its bytes.
+struct PropDescParts {
+    struct Span {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+    std::uint16_t data_type = 0;
+    std::uint8_t get_set = 0;
+    std::uint8_t form = 0;  // 0 none, 1 range, 2 enumeration
+    Span factory_default;
+    Span current;
+    Span minimum;  // range
+    Span maximum;
+    Span step;
+    std::vector<Span> supported;  // enumeration, in dataset order
+};
+// False for a dataset that CheckPropDesc refuses.
+bool ReadPropDescParts(const std::vector<std::uint8_t> &dataset, PropDescParts *parts);
+
 // A 32-bit array (StorageIDs, ObjectHandles); false when it is not one.
 bool ReadU32Array(const std::vector<std::uint8_t> &dataset, std::vector<std::uint32_t> *values);
 

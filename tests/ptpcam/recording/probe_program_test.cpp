@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,35 @@ TEST_F(ProbeRecording, ObjectsNoneKeepsOnlyTheirInfo)
         EXPECT_FALSE(object.second.thumb.present);
     }
     EXPECT_TRUE(fs::is_empty(Out() + ".objects"));
+}
+
+// A bad recording is refused before anything listens, with its line.
+TEST_F(ProbeRecording, ABadRecordingIsRefusedAtTheStartOfAReplay)
+{
+    const Finished run = Record({"--camera", "127.0.0.1:" + port_, "--probe", "--out", Out(),
+                                 "--event-wait", "0"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(Out(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::size_t lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    text.resize(text.size() - 5);  // the last line cut short
+    std::ofstream(Out(), std::ios::binary | std::ios::trunc) << text;
+
+    Child serve = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--replay", Out(), "--listen", "127.0.0.1:0"},
+                        Environment(), true);
+    const std::string said = ReadUntil(serve.out, Clock::now() + std::chrono::seconds(30),
+                                       [](const std::string &) { return false; });
+    ::close(serve.out);
+    EXPECT_EQ(Reap(serve.pid, std::chrono::seconds(10)), 1);
+    EXPECT_NE(said.find("the recording is refused: " + Out() + ":" + std::to_string(lines) +
+                        ": the file is truncated"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("replaying"), std::string::npos) << said;
 }
 
 TEST(RecordCommand, RefusesWhatItCannotDo)

@@ -1,6 +1,5 @@
 #include "ptpcam/record/camera_link.h"
 
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/ptpip/initiator_packets.h"
+#include "ptpcam/record/tcp_socket.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -23,67 +23,6 @@ using Clock = std::chrono::steady_clock;
 const Guid kRecorderGuid = {0x63, 0x61, 0x6d, 0x64, 0x61, 0x74, 0x61, 0x2d,
                             0x72, 0x65, 0x63, 0x6f, 0x72, 0x64, 0x65, 0x72};
 const std::u16string kRecorderName = u"camdata record";
-
-int ConnectTo(const std::string &host, std::uint16_t port, std::string *error)
-{
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    const std::string service = std::to_string(port);
-    const int failed = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-    if (failed != 0) {
-        *error = "cannot find " + host + ": " + ::gai_strerror(failed);
-        return -1;
-    }
-    int fd = -1;
-    int why = 0;
-    for (addrinfo *a = found; a != nullptr && fd < 0; a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
-            why = errno;
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ::freeaddrinfo(found);
-    if (fd < 0) {
-        *error = "cannot connect to " + host + ":" + service + ": " + std::strerror(why);
-    }
-    return fd;
-}
-
-// UTF-16 units as UTF-8 (an unpaired surrogate becomes U+FFFD).
-std::string Utf8(const std::u16string &units)
-{
-    std::string text;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        std::uint32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            text.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            text.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            text.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            text.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            text.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -160,7 +99,7 @@ bool CameraLink::Receive(int fd, PacketDecoder &decoder, std::chrono::millisecon
 
 bool CameraLink::Connect(const std::string &host, std::uint16_t port, std::string *error)
 {
-    command_ = ConnectTo(host, port, error);
+    command_ = ConnectTcp(host, port, error);
     if (command_ < 0) {
         return false;
     }
@@ -182,9 +121,9 @@ bool CameraLink::Connect(const std::string &host, std::uint16_t port, std::strin
     }
     identity_.transport = "ptpip";
     identity_.guid = ack.guid;
-    identity_.name = Utf8(ack.name);
+    identity_.name = Utf16ToUtf8(ack.name);
 
-    event_ = ConnectTo(host, port, error);
+    event_ = ConnectTcp(host, port, error);
     if (event_ < 0) {
         return false;
     }

@@ -1,6 +1,9 @@
 #include "ptpcam/record/record_run.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "ptpcam/ptpip/host_port.h"
 #include "ptpcam/record/camera_link.h"
 #include "ptpcam/record/camera_probe.h"
+#include "ptpcam/record/camera_proxy.h"
 #include "ptpcam/recording/recording_writer.h"
 
 namespace camdata::ptpcam::record {
@@ -18,6 +22,9 @@ struct RecordOptions {
     std::string camera_host;
     std::uint16_t camera_port = 0;
     bool probe = false;
+    bool listen = false;
+    std::string listen_host;
+    std::uint16_t listen_port = 0;
     std::string out;
     ProbeOptions probe_options;
     bool help = false;
@@ -37,6 +44,16 @@ bool ReadCamera(const std::string &value, RecordOptions *o, std::string *error)
 bool ReadProbe(const std::string &, RecordOptions *o, std::string *)
 {
     o->probe = true;
+    return true;
+}
+
+bool ReadListen(const std::string &value, RecordOptions *o, std::string *error)
+{
+    if (!SplitHostPort(value, &o->listen_host, &o->listen_port)) {
+        *error = "--listen takes HOST:PORT (port 0 picks a free one), not '" + value + "'";
+        return false;
+    }
+    o->listen = true;
     return true;
 }
 
@@ -99,6 +116,7 @@ struct RecordOption {
 const RecordOption kOptions[] = {
     {"camera",     "HOST:PORT",        ReadCamera,  "the camera's PTP/IP address (required)"},
     {"probe",      nullptr,            ReadProbe,   "walk the camera: DeviceInfo, properties, storages, objects, events"},
+    {"listen",     "HOST:PORT",        ReadListen,  "be a proxy for hosts on HOST:PORT, recording what the camera answers"},
     {"out",        "FILE",             ReadOut,     "the recording (its object files go to FILE.objects/)"},
     {"objects",    "all|thumbs|none",  ReadObjects, "which object contents to record (default thumbs)"},
     {"event-wait", "MS",               ReadWait,    "how long to wait for events at the end (default 1000)"},
@@ -108,7 +126,8 @@ const RecordOption kOptions[] = {
 void PrintUsage(std::FILE *to)
 {
     std::fprintf(to, "usage: camdata record --camera HOST:PORT --probe --out FILE\n"
-                     "                      [--objects all|thumbs|none] [--event-wait MS]\n");
+                     "                      [--objects all|thumbs|none] [--event-wait MS]\n"
+                     "       camdata record --camera HOST:PORT --listen HOST:PORT --out FILE\n");
     for (const RecordOption &option : kOptions) {
         const std::string words =
             std::string("--") + option.name + (option.value ? std::string(" ") + option.value : "");
@@ -120,6 +139,46 @@ int Usage(const std::string &error)
 {
     std::fprintf(stderr, "camdata record: %s (see camdata record --help)\n", error.c_str());
     return 2;
+}
+
+std::atomic<bool> g_stop{false};
+
+extern "C" void StopProxy(int) { g_stop.store(true); }
+
+// The proxy, until SIGINT or SIGTERM.
+int RunListen(const RecordOptions &options)
+{
+    RecordingWriter writer;
+    std::string error;
+    if (!writer.Open(options.out, "proxy", &error)) {
+        std::fprintf(stderr, "camdata record: %s\n", error.c_str());
+        return 1;
+    }
+    ProxyOptions proxy;
+    proxy.listen_host = options.listen_host;
+    proxy.listen_port = options.listen_port;
+    proxy.camera_host = options.camera_host;
+    proxy.camera_port = options.camera_port;
+    proxy.stop = &g_stop;
+    proxy.listening = [&](std::uint16_t port) {
+        std::fprintf(stderr, "camdata record: recording %s:%u on %s:%u\n",
+                     options.camera_host.c_str(), static_cast<unsigned>(options.camera_port),
+                     options.listen_host.c_str(), static_cast<unsigned>(port));
+    };
+    struct sigaction stop {};
+    stop.sa_handler = StopProxy;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    ProxyCount count;
+    if (!RunProxy(proxy, writer, &count, &error)) {
+        std::fprintf(stderr, "camdata record: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr,
+                 "camdata record: recorded to %s: %zu hosts, %zu transactions, %zu events\n",
+                 options.out.c_str(), count.hosts, count.transactions, count.events);
+    return writer.ok() ? 0 : 1;
 }
 
 }  // namespace
@@ -154,8 +213,11 @@ int RunRecord(int argc, char **argv)
         PrintUsage(stdout);
         return 0;
     }
-    if (options.camera_host.empty() || options.out.empty() || !options.probe) {
-        return Usage("a recording needs --camera HOST:PORT, --probe and --out FILE");
+    if (options.camera_host.empty() || options.out.empty() || options.probe == options.listen) {
+        return Usage("a recording needs --camera HOST:PORT, --probe or --listen HOST:PORT, and --out FILE");
+    }
+    if (options.listen) {
+        return RunListen(options);
     }
 
     CameraLink link;

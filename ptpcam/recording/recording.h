@@ -92,6 +92,9 @@ struct Recording {
     bool has_device_info = false;
     std::vector<std::uint8_t> device_info;
     std::map<std::uint16_t, RecordedProperty> properties;
+    // The storages as the camera began: the first StorageIDs and the first
+    // StorageInfo of each.
+    bool has_storage_ids = false;
     std::vector<std::uint32_t> storage_ids;
     std::map<std::uint32_t, std::vector<std::uint8_t>> storage_infos;
     std::map<std::uint32_t, RecordedObject> objects;  // by handle

@@ -295,8 +295,13 @@ std::string LineParser::TakeKind(const std::string &kind, const Json &line)
         return "";
     }
     if (kind == "storage_ids") {
-        if (!List(line, "ids", 1024, &r.storage_ids)) {
+        std::vector<std::uint32_t> ids;
+        if (!List(line, "ids", 1024, &ids)) {
             return wrong_;
+        }
+        if (!r.has_storage_ids) {
+            r.storage_ids = std::move(ids);  // the first: the camera as it began
+            r.has_storage_ids = true;
         }
         return "";
     }
@@ -305,7 +310,7 @@ std::string LineParser::TakeKind(const std::string &kind, const Json &line)
             !Check(CheckStorageInfo(bytes))) {
             return wrong_;
         }
-        r.storage_infos[static_cast<std::uint32_t>(id)] = std::move(bytes);
+        r.storage_infos.emplace(static_cast<std::uint32_t>(id), std::move(bytes));  // the first
         return "";
     }
     if (kind == "object_info") {

@@ -18,6 +18,7 @@ namespace {
 constexpr std::uint32_t kAllStorages = 0xFFFFFFFF;
 constexpr std::uint32_t kRootParent = 0xFFFFFFFF;
 constexpr std::uint16_t kFormatExifJpeg = 0x3801;
+constexpr std::uint16_t kEventObjectAdded = 0x4002;
 constexpr std::size_t kParentOffset = 38;  // ObjectInfo's ParentObject
 // A recorded event is raised at most this long after its request.
 constexpr std::chrono::milliseconds kLongestEventDelay{60000};
@@ -143,17 +144,30 @@ ReplayedCamera::ReplayedCamera(Recording recording, DivergenceSink on_divergence
         if (entry.second.descriptions.empty()) {
             continue;
         }
+        // The camera as it was when the recording began: its first
+        // description, with the CurrentValue that description gives.
         Property property;
-        property.description = entry.second.descriptions.back().bytes;
+        property.description = entry.second.descriptions.front().bytes;
         PropDescParts parts;
-        if (!entry.second.values.empty()) {
-            property.value = entry.second.values.back().bytes;
-        } else if (ReadPropDescParts(property.description, &parts)) {
+        if (ReadPropDescParts(property.description, &parts)) {
             const auto at = property.description.begin() + static_cast<std::ptrdiff_t>(parts.current.offset);
             property.value.assign(at, at + static_cast<std::ptrdiff_t>(parts.current.size));
         }
         properties_[entry.first] = std::move(property);
     }
+    // An object that a recorded event announced is not there until the
+    // replay raises that event again.
+    for (const RecordedEvent &event : recording_.events) {
+        if (event.code == kEventObjectAdded && !event.params.empty()) {
+            hidden_.insert(event.params[0]);
+        }
+    }
+}
+
+const RecordedObject *ReplayedCamera::Object(std::uint32_t handle) const
+{
+    const auto found = recording_.objects.find(handle);
+    return found == recording_.objects.end() || hidden_.count(handle) != 0 ? nullptr : &found->second;
 }
 
 CameraIdentity ReplayedCamera::identity() const
@@ -215,7 +229,7 @@ const RecordedTransaction *ReplayedCamera::Find(const OperationRequest &request,
 }
 
 void ReplayedCamera::RaiseAfter(const RecordedTransaction &t, const OperationRequest &request,
-                                std::vector<ReplayedEvent> *events) const
+                                std::vector<ReplayedEvent> *events)
 {
     if (t.transaction_id == 0) {
         return;
@@ -231,6 +245,9 @@ void ReplayedCamera::RaiseAfter(const RecordedTransaction &t, const OperationReq
         const std::uint64_t after = e.time_ms > t.time_ms ? e.time_ms - t.time_ms : 0;
         replayed.delay = std::min(kLongestEventDelay, std::chrono::milliseconds(after));
         events->push_back(std::move(replayed));
+        if (e.code == kEventObjectAdded && !e.params.empty()) {
+            hidden_.erase(e.params[0]);
+        }
     }
 }
 
@@ -310,11 +327,14 @@ Reply ReplayedCamera::Handles(const OperationRequest &request, bool count_only)
     if (storage != kAllStorages && recording_.storage_infos.count(storage) == 0) {
         return Respond(kRcInvalidStorageId);
     }
-    if (parent != 0 && parent != kRootParent && recording_.objects.count(parent) == 0) {
+    if (parent != 0 && parent != kRootParent && Object(parent) == nullptr) {
         return Respond(kRcInvalidParentObject);
     }
     std::vector<std::uint32_t> handles;
     for (const auto &object : recording_.objects) {
+        if (hidden_.count(object.first) != 0) {
+            continue;
+        }
         const std::vector<std::uint8_t> &info = object.second.info;
         const std::uint32_t object_parent = U32At(info, kParentOffset);
         if ((storage == kAllStorages || ObjectInfoStorage(info) == storage) &&
@@ -360,14 +380,14 @@ std::shared_ptr<const std::vector<std::uint8_t>> ReplayedCamera::Bytes(std::uint
 Reply ReplayedCamera::Contents(const OperationRequest &request, bool thumb, bool partial,
                                std::vector<ReplayedEvent> *events)
 {
-    const auto found = recording_.objects.find(request.Param(0));
-    if (found == recording_.objects.end()) {
+    const RecordedObject *object = Object(request.Param(0));
+    if (object == nullptr) {
         return FromTranscript(request, {}, kRcInvalidObjectHandle, events);
     }
-    if (thumb && !found->second.thumb.present && ObjectInfoThumbSize(found->second.info) == 0) {
+    if (thumb && !object->thumb.present && ObjectInfoThumbSize(object->info) == 0) {
         return Respond(kRcNoThumbnailPresent);
     }
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes = Bytes(found->first, thumb);
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes = Bytes(request.Param(0), thumb);
     Reply reply = Respond(kRcOk);
     reply.has_data = true;
     reply.shared.bytes = bytes;
@@ -431,9 +451,9 @@ Reply ReplayedCamera::Answer(const OperationRequest &request, const std::vector<
         }
         break;
     case kOpGetObjectInfo: {
-        const auto found = recording_.objects.find(request.Param(0));
-        if (found != recording_.objects.end()) {
-            return Data(found->second.info);
+        const RecordedObject *object = Object(request.Param(0));
+        if (object != nullptr) {
+            return Data(object->info);
         }
         break;
     }

@@ -3,13 +3,17 @@
 //
 // - GetDeviceInfo, the identity, StorageIDs and StorageInfo are the
 //   recorded datasets, byte for byte.
-// - A property is described by its last recorded description, with the
-//   current value in it; its value starts as the last one recorded. A set
-//   is validated against the description (get/set, one value of its
-//   DataType, in the enumeration or the range) and kept for the run.
+// - The camera starts as it was when the recording began: a property is
+//   described by its first recorded description and starts at that
+//   description's CurrentValue (later descriptions and values are its
+//   history); a set is validated against the description (get/set, one
+//   value of its DataType, in the enumeration or the range) and kept for
+//   the run.
 // - Objects are the recorded ObjectInfos, filtered as GetObjectHandles and
 //   GetNumObjects ask; GetObject, GetPartialObject and GetThumb send the
-//   recorded bytes, or else bytes generated at the recorded size.
+//   recorded bytes, or else bytes generated at the recorded size. An object
+//   a recorded ObjectAdded announced (a capture's) appears when the replay
+//   raises that event again.
 // - Every other request is looked up in the transcript by code, parameters
 //   and data out; the first that matches answers as recorded, and the events
 //   that followed it are raised again, each as long after the request as it
@@ -26,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,7 +79,9 @@ private:
                                     const std::vector<std::uint8_t> &data_out) const;
     // The events that followed `t`, again, after `request`.
     void RaiseAfter(const RecordedTransaction &t, const OperationRequest &request,
-                    std::vector<ReplayedEvent> *events) const;
+                    std::vector<ReplayedEvent> *events);
+    // The object of `handle` when it is there now; null otherwise.
+    const RecordedObject *Object(std::uint32_t handle) const;
     Reply FromTranscript(const OperationRequest &request, const std::vector<std::uint8_t> &data_out,
                          std::uint16_t unrecorded, std::vector<ReplayedEvent> *events);
     Reply Describe(const OperationRequest &request, std::vector<ReplayedEvent> *events);
@@ -92,6 +99,7 @@ private:
     // Generated contents, made once per object.
     std::map<std::pair<std::uint32_t, bool>, std::shared_ptr<const std::vector<std::uint8_t>>> bytes_;
     std::vector<std::string> divergences_;
+    std::set<std::uint32_t> hidden_;  // objects whose ObjectAdded is still to come
 };
 
 }  // namespace replay

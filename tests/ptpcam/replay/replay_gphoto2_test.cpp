@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,15 @@ void Stop(Child &child)
         ::close(child.out);
         child.pid = -1;
     }
+}
+
+// gphoto2's output with its clock times taken out: the camera's DateTime
+// and any time in seconds.
+std::string TimesAside(const std::string &text)
+{
+    std::string out = std::regex_replace(text, std::regex(R"(\d{8}T\d{6}(\.\d+)?)"), "TIME");
+    out = std::regex_replace(out, std::regex(R"(Printable: [^\n]*)"), "Printable: TIME");
+    return std::regex_replace(out, std::regex(R"(\b\d{9,}\b)"), "TIME");
 }
 
 class RecordThenReplay : public ::testing::Test {
@@ -222,6 +232,77 @@ TEST_F(RecordThenReplay, AHandEditedRecordingIsServedAsEdited)
     EXPECT_EQ(answer.response_params, std::vector<std::uint32_t>{0x2A});
     ASSERT_TRUE(host.Transact(0x9101, {8}, nullptr, &answer, &error)) << error;
     EXPECT_EQ(answer.response, kRcOperationNotSupported);
+}
+
+// The proxy between gphoto2 and the camera, then the replay of what it
+// recorded: gphoto2 says the same of both, times aside, a capture included.
+TEST(RecordThroughTheProxy, Gphoto2SaysTheSameOfTheReplay)
+{
+    const fs::path dir = fs::temp_directory_path() / ("camdata-proxy-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string recording = (dir / "camera.jsonl").string();
+    Child live;
+    std::string live_port;
+    std::string log;
+    ASSERT_TRUE(StartServer({"--model", "Model K10", "--images", "2", "--serial", "SN-PROXY",
+                             "--capture-ms", "20"},
+                            &live, &live_port, &log))
+        << log;
+    Child proxy = Spawn({CAMDATA_SERVE_COMMAND, "record", "--camera", "127.0.0.1:" + live_port,
+                         "--listen", "127.0.0.1:0", "--out", recording},
+                        Environment(), true);
+    const std::string marker = " on 127.0.0.1:";
+    const std::string said = ReadUntil(proxy.out, Clock::now() + seconds(20), [&](const std::string &t) {
+        const auto at = t.find(marker);
+        return at != std::string::npos && t.find('\n', at) != std::string::npos;
+    });
+    const auto at = said.find(marker);
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::string proxy_port =
+        said.substr(at + marker.size(), said.find('\n', at) - at - marker.size());
+
+    const Finished list = Gphoto2(proxy_port, dir / "list", {"--list-config"});
+    ASSERT_EQ(list.status, 0) << list.output;
+    std::vector<std::string> every = {"--list-config"};
+    for (const std::string &path : Lines(list.output)) {
+        every.push_back("--get-config");
+        every.push_back(path);
+    }
+    const std::vector<std::vector<std::string>> commands = {
+        {"--summary"},
+        {"--list-files"},
+        every,
+        {"--get-all-files"},
+        {"--capture-image"},
+        {"--list-files"},
+        {"--set-config-index", "/main/capturesettings/f-number=3", "--get-config",
+         "/main/capturesettings/f-number"},
+    };
+    std::vector<Finished> through_proxy;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        through_proxy.push_back(Gphoto2(proxy_port, dir / ("proxy-" + std::to_string(i)), commands[i]));
+        EXPECT_EQ(through_proxy.back().status, 0) << through_proxy.back().output;
+    }
+    ::kill(proxy.pid, SIGTERM);
+    const std::string closing = ReadUntil(proxy.out, Clock::now() + seconds(20),
+                                          [](const std::string &) { return false; });
+    ::close(proxy.out);
+    EXPECT_EQ(Reap(proxy.pid, seconds(10)), 0) << closing;
+    Stop(live);
+
+    Child replay;
+    std::string replay_port;
+    ASSERT_TRUE(StartServer({"--replay", recording}, &replay, &replay_port, &log)) << log;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Finished replayed = Gphoto2(replay_port, dir / ("replay-" + std::to_string(i)), commands[i]);
+        EXPECT_EQ(TimesAside(replayed.output), TimesAside(through_proxy[i].output)) << commands[i][0];
+        EXPECT_EQ(replayed.status, through_proxy[i].status);
+    }
+    EXPECT_EQ(Downloads(dir / "replay-3"), Downloads(dir / "proxy-3"));
+    EXPECT_EQ(Downloads(dir / "proxy-3").size(), 2u);
+    Stop(replay);
+    fs::remove_all(dir);
 }
 
 }  // namespace

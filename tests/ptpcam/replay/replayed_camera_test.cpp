@@ -93,9 +93,10 @@ TEST_F(Replayed, AnswersTheRecordedDatasets)
     EXPECT_EQ(Ask(Request(kOpGetDeviceInfo)).data, SampleDeviceInfo());
     EXPECT_EQ(Ask(Request(kOpGetStorageInfo, {0x00010001})).data, SampleStorageInfo());
     EXPECT_EQ(Ask(Request(kOpGetObjectInfo, {2})).data, SampleObjectInfo(8, 4));
-    // The description carries the last recorded value as its CurrentValue.
-    EXPECT_EQ(Ask(Request(kOpGetDevicePropDesc, {0x5001})).data, SampleBatteryDesc(100));
-    EXPECT_EQ(Ask(Request(kOpGetDevicePropValue, {0x5001})).data, std::vector<std::uint8_t>{100});
+    // The camera as it began: the first description's CurrentValue, not
+    // the value recorded later.
+    EXPECT_EQ(Ask(Request(kOpGetDevicePropDesc, {0x5001})).data, SampleBatteryDesc(50));
+    EXPECT_EQ(Ask(Request(kOpGetDevicePropValue, {0x5001})).data, std::vector<std::uint8_t>{50});
     EXPECT_TRUE(camera_.divergences().empty());
 }
 
@@ -138,7 +139,7 @@ TEST_F(Replayed, SetsAreValidatedAgainstTheRecordedDescription)
     }
     EXPECT_EQ(Ask(Request(kOpSetDevicePropValue, {0x5007}), {0x3A, 0x02}).response, kRcOk);
     EXPECT_EQ(Ask(Request(kOpGetDevicePropValue, {0x5007})).data, (std::vector<std::uint8_t>{0x3A, 0x02}));
-    EXPECT_EQ(Ask(Request(kOpGetDevicePropValue, {0x5001})).data, std::vector<std::uint8_t>{100});
+    EXPECT_EQ(Ask(Request(kOpGetDevicePropValue, {0x5001})).data, std::vector<std::uint8_t>{50});
 }
 
 TEST_F(Replayed, AVendorOperationIsAnsweredAsRecordedWithItsEvents)
@@ -192,6 +193,39 @@ TEST_F(Replayed, HandlesFollowTheFilters)
     EXPECT_EQ(Ask(Request(kOpGetObjectHandles, {0x00020001, 0, 0})).response, kRcInvalidStorageId);
     EXPECT_EQ(Ask(Request(kOpGetNumObjects, {0xFFFFFFFF, 0, 0})).params,
               std::vector<std::uint32_t>{2});
+}
+
+// A captured object is there once the replayed capture announces it.
+TEST(ReplayedCapture, TheNewObjectAppearsWithItsEvent)
+{
+    Recording r = Sample();
+    RecordedTransaction capture;
+    capture.time_ms = 2000;
+    capture.transaction_id = 41;
+    capture.code = kOpInitiateCapture;
+    capture.params = {0, 0};
+    capture.response = kRcOk;
+    r.transcript.push_back(capture);
+    RecordedEvent added;
+    added.time_ms = 2200;
+    added.code = 0x4002;
+    added.after = 41;
+    added.params = {2};
+    r.events.push_back(added);
+    ReplayedCamera camera(std::move(r));
+    bool open = true;
+    std::vector<ReplayedEvent> events;
+    const auto ask = [&](std::uint16_t code, std::vector<std::uint32_t> params) {
+        return camera.Answer(Request(code, params), {}, &open, &events);
+    };
+    EXPECT_EQ(ask(kOpGetNumObjects, {0xFFFFFFFF, 0, 0}).params, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(ask(kOpGetObjectInfo, {2}).response, kRcOperationNotSupported);
+    EXPECT_EQ(ask(kOpInitiateCapture, {0, 0}).response, kRcOk);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event.code, 0x4002);
+    EXPECT_EQ(events[0].delay.count(), 200);
+    EXPECT_EQ(ask(kOpGetNumObjects, {0xFFFFFFFF, 0, 0}).params, std::vector<std::uint32_t>{2});
+    EXPECT_EQ(ask(kOpGetObjectInfo, {2}).data, SampleObjectInfo(8, 4));
 }
 
 TEST(ReplaySessionTest, ASessionIsNeededAndEventsKeepTheirDelay)

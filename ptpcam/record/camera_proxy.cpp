@@ -250,20 +250,10 @@ bool RunProxy(const ProxyOptions &options, RecordingWriter &writer, ProxyCount *
         if (ready <= 0) {
             continue;
         }
-        if ((fds[0].revents & POLLIN) != 0) {
-            const int host = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (host >= 0) {
-                auto pair = std::make_unique<Pair>();
-                pair->host = host;
-                std::string why;
-                pair->camera = ConnectTcp(options.camera_host, options.camera_port, &why);
-                if (pair->camera >= 0) {
-                    pairs.push_back(std::move(pair));
-                }
-            }
-        }
-        std::vector<bool> ended(pairs.size(), false);
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
+        // The pairs polled; a host accepted below is polled next time.
+        const std::size_t polled = (fds.size() - 1) / 2;
+        std::vector<bool> ended(polled, false);
+        for (std::size_t i = 0; i < polled; ++i) {
             Pair &pair = *pairs[i];
             for (int side = 0; side < 2; ++side) {
                 const pollfd &p = fds[1 + 2 * i + static_cast<std::size_t>(side)];
@@ -306,9 +296,21 @@ bool RunProxy(const ProxyOptions &options, RecordingWriter &writer, ProxyCount *
                 }
             }
         }
-        for (std::size_t i = pairs.size(); i-- > 0;) {
+        for (std::size_t i = polled; i-- > 0;) {
             if (ended[i]) {
                 pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        if ((fds[0].revents & POLLIN) != 0) {
+            const int host = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (host >= 0) {
+                auto pair = std::make_unique<Pair>();
+                pair->host = host;
+                std::string why;
+                pair->camera = ConnectTcp(options.camera_host, options.camera_port, &why);
+                if (pair->camera >= 0) {
+                    pairs.push_back(std::move(pair));
+                }
             }
         }
     }

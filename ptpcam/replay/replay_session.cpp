@@ -14,6 +14,11 @@ std::size_t ReplaySession::DataOutLimit(const OperationRequest &request)
     return kReplayDataOutLimit;
 }
 
+bool ReplaySession::TakesDataOut(const OperationRequest &request)
+{
+    return camera_.TakesDataOut(request.code);
+}
+
 Reply ReplaySession::Handle(const OperationRequest &request, const std::vector<std::uint8_t> &data_out)
 {
     return camera_.Answer(request, data_out, &session_open_, &pending_);

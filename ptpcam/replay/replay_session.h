@@ -26,6 +26,7 @@ public:
     explicit ReplaySession(ReplayedCamera &camera) : camera_(camera) {}
 
     std::size_t DataOutLimit(const OperationRequest &request) override;
+    bool TakesDataOut(const OperationRequest &request) override;
     Reply Handle(const OperationRequest &request, const std::vector<std::uint8_t> &data_out) override;
     Reply RefuseData(const OperationRequest &request) override;
     std::vector<CameraEvent> TakeEvents() override;

@@ -205,6 +205,15 @@ CameraIdentity ReplayedCamera::identity() const
     return identity;
 }
 
+bool ReplayedCamera::TakesDataOut(std::uint16_t code) const
+{
+    if (code == kOpSetDevicePropValue) {
+        return true;
+    }
+    return std::any_of(recording_.transcript.begin(), recording_.transcript.end(),
+                       [code](const RecordedTransaction &t) { return t.code == code && t.has_data_out; });
+}
+
 Reply ReplayedCamera::Diverge(const OperationRequest &request, std::uint16_t response)
 {
     const std::string line = RequestText(request) + ": never recorded";

@@ -63,6 +63,10 @@ public:
     Reply Answer(const OperationRequest &request, const std::vector<std::uint8_t> &data_out,
                  bool *session_open, std::vector<ReplayedEvent> *events);
 
+    // Whether an operation of `code` has a data-out phase: a set, or an
+    // operation the transcript holds with data out.
+    bool TakesDataOut(std::uint16_t code) const;
+
     // Every request answered as never recorded, one line each, in order.
     const std::vector<std::string> &divergences() const { return divergences_; }
 

@@ -241,6 +241,10 @@ TEST(ReplaySessionTest, ASessionIsNeededAndEventsKeepTheirDelay)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(session.EventFaultFor(1).delay.count(), 250);
     EXPECT_TRUE(session.TakeEvents().empty());
+    // A set, and a vendor operation recorded with data out, take data out.
+    EXPECT_TRUE(session.TakesDataOut(Request(kOpSetDevicePropValue, {0x5007})));
+    EXPECT_TRUE(session.TakesDataOut(Request(0x9001, {7})));
+    EXPECT_FALSE(session.TakesDataOut(Request(kOpGetObject, {1})));
 }
 
 }  // namespace

@@ -60,9 +60,12 @@ bool ProbeCamera(CameraLink &link, const ProbeOptions &options, RecordingWriter 
         *error = "the camera refused GetDeviceInfo";
         return false;
     }
-    writer.DeviceInfo(data);
     const std::vector<std::uint16_t> properties = DeviceInfoProperties(data);
     const std::vector<std::uint16_t> operations = DeviceInfoOperations(data);
+    if (options.redactor != nullptr) {
+        options.redactor->DeviceInfo(&data);
+    }
+    writer.DeviceInfo(data);
     const auto supports = [&](std::uint16_t code) {
         return std::find(operations.begin(), operations.end(), code) != operations.end();
     };
@@ -77,12 +80,18 @@ bool ProbeCamera(CameraLink &link, const ProbeOptions &options, RecordingWriter 
         if (!ok || !CheckPropDesc(code, data).empty()) {
             continue;
         }
+        if (options.redactor != nullptr) {
+            options.redactor->PropDesc(code, &data);
+        }
         writer.PropDesc(code, data);
         ++count->properties;
         if (!walk.Ask(kOpGetDevicePropValue, {code}, &data, &ok, error)) {
             return false;
         }
         if (ok) {
+            if (options.redactor != nullptr) {
+                options.redactor->PropValue(code, &data);
+            }
             writer.PropValue(code, data);
         }
     }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ptpcam/record/camera_link.h"
+#include "ptpcam/record/redaction.h"
 #include "ptpcam/recording/recording_writer.h"
 
 namespace camdata {
@@ -23,6 +24,8 @@ enum class ObjectContents { kAll, kThumbs, kNone };
 struct ProbeOptions {
     ObjectContents objects = ObjectContents::kThumbs;
     std::chrono::milliseconds event_wait{1000};
+    // When given, the owner's texts are replaced before they are written.
+    Redactor *redactor = nullptr;
 };
 
 // What the walk found, for the recorder's closing line.

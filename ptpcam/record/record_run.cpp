@@ -27,6 +27,7 @@ struct RecordOptions {
     std::uint16_t listen_port = 0;
     std::string out;
     ProbeOptions probe_options;
+    bool redact = false;
     bool help = false;
 };
 
@@ -100,6 +101,12 @@ bool ReadWait(const std::string &value, RecordOptions *o, std::string *error)
     return true;
 }
 
+bool ReadRedact(const std::string &, RecordOptions *o, std::string *)
+{
+    o->redact = true;
+    return true;
+}
+
 bool ReadHelp(const std::string &, RecordOptions *o, std::string *)
 {
     o->help = true;
@@ -120,13 +127,14 @@ const RecordOption kOptions[] = {
     {"out",        "FILE",             ReadOut,     "the recording (its object files go to FILE.objects/)"},
     {"objects",    "all|thumbs|none",  ReadObjects, "which object contents to record (default thumbs)"},
     {"event-wait", "MS",               ReadWait,    "how long to wait for events at the end (default 1000)"},
+    {"redact",     nullptr,            ReadRedact,  "replace the serial number and the owner's texts with stand-ins"},
     {"help",       nullptr,            ReadHelp,    "this text"},
 };
 
 void PrintUsage(std::FILE *to)
 {
     std::fprintf(to, "usage: camdata record --camera HOST:PORT --probe --out FILE\n"
-                     "                      [--objects all|thumbs|none] [--event-wait MS]\n"
+                     "                      [--objects all|thumbs|none] [--event-wait MS] [--redact]\n"
                      "       camdata record --camera HOST:PORT --listen HOST:PORT --out FILE\n");
     for (const RecordOption &option : kOptions) {
         const std::string words =
@@ -216,6 +224,16 @@ int RunRecord(int argc, char **argv)
     if (options.camera_host.empty() || options.out.empty() || options.probe == options.listen) {
         return Usage("a recording needs --camera HOST:PORT, --probe or --listen HOST:PORT, and --out FILE");
     }
+    // A proxy passes what the camera says on unchanged, and object bytes
+    // may carry an EXIF location that is not cleaned: a redacted recording
+    // is a probe's, with thumbnails at most.
+    if (options.redact && options.listen) {
+        return Usage("--redact is for --probe: a proxy records what passes unchanged");
+    }
+    if (options.redact && options.probe_options.objects == ObjectContents::kAll) {
+        return Usage("--redact keeps no object bytes (their EXIF location is not cleaned): "
+                     "give --objects thumbs or none");
+    }
     if (options.listen) {
         return RunListen(options);
     }
@@ -232,7 +250,12 @@ int RunRecord(int argc, char **argv)
         return 1;
     }
     ProbeCount count;
-    if (!ProbeCamera(link, options.probe_options, writer, &count, &error)) {
+    Redactor redactor;
+    ProbeOptions probe = options.probe_options;
+    if (options.redact) {
+        probe.redactor = &redactor;
+    }
+    if (!ProbeCamera(link, probe, writer, &count, &error)) {
         std::fprintf(stderr, "camdata record: %s (the recording holds what came before)\n",
                      error.c_str());
         return 1;
@@ -242,6 +265,11 @@ int RunRecord(int argc, char **argv)
                  "%zu objects, %zu files, %zu events\n",
                  link.identity().name.c_str(), options.out.c_str(), count.properties,
                  count.storages, count.objects, count.files, count.events);
+    if (options.redact) {
+        const std::string replaced = redactor.Summary();
+        std::fprintf(stderr, "camdata record: redacted: %s\n",
+                     replaced.empty() ? "nothing (no serial number or owner's text)" : replaced.c_str());
+    }
     return 0;
 }
 

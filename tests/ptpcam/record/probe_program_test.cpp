@@ -21,6 +21,19 @@ using namespace camdata::ptpcam;
 using namespace camdata::ptpcam::testing;
 namespace fs = std::filesystem;
 
+// `text` as a PTP string's UTF-16LE units, in the recording's hex.
+std::string ToHexText(const std::string &text)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : text) {
+        hex += kDigits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+        hex += kDigits[static_cast<unsigned char>(c) & 0xF];
+        hex += "00";
+    }
+    return hex;
+}
+
 struct Finished {
     int status = -1;
     std::string output;
@@ -108,6 +121,21 @@ TEST_F(ProbeRecording, HoldsTheWholeCamera)
     EXPECT_EQ(images, 2u);
 }
 
+TEST_F(ProbeRecording, RedactSaysWhatItReplaced)
+{
+    const Finished run = Record({"--camera", "127.0.0.1:" + port_, "--probe", "--out", Out(),
+                                 "--objects", "thumbs", "--event-wait", "0", "--redact"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("camdata record: redacted: serial number (1)"), std::string::npos)
+        << run.output;
+    std::ifstream in(Out());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find(ToHexText("SN-PROBE")), std::string::npos);
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(ReadRecording(Out(), &r, &error)) << error;
+}
+
 TEST_F(ProbeRecording, ObjectsNoneKeepsOnlyTheirInfo)
 {
     const Finished run = Record({"--camera", "127.0.0.1:" + port_, "--probe", "--out", Out(),
@@ -166,6 +194,10 @@ TEST(RecordCommand, RefusesWhatItCannotDo)
         {{"--camera", "127.0.0.1:1", "--probe", "--out", "x.jsonl", "--objects", "some"}, 2,
          "--objects takes all, thumbs or none"},
         {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        {{"--camera", "127.0.0.1:1", "--probe", "--out", "x.jsonl", "--objects", "all", "--redact"}, 2,
+         "--redact keeps no object bytes"},
+        {{"--camera", "127.0.0.1:1", "--listen", "127.0.0.1:0", "--out", "x.jsonl", "--redact"}, 2,
+         "--redact is for --probe"},
         {{"--camera", "127.0.0.1:1", "--probe", "--out", "/nonexistent/x.jsonl"}, 1,
          "cannot connect to 127.0.0.1:1"},
     };

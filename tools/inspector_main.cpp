@@ -7,6 +7,7 @@
 
 #include "tools/inspector.h"
 #if defined(CAMDATA_HAVE_SERVE)
+#include "tools/commands/cmd_record.h"
 #include "tools/commands/cmd_serve.h"
 #endif
 
@@ -14,7 +15,8 @@ int main(int argc, char **argv)
 {
 #if defined(CAMDATA_HAVE_SERVE)
     int status = 0;
-    if (camdata::tool::RunServeCommand(argc, argv, &status)) {
+    if (camdata::tool::RunServeCommand(argc, argv, &status) ||
+        camdata::tool::RunRecordCommand(argc, argv, &status)) {
         return status;
     }
 #endif

@@ -220,6 +220,15 @@ bool ReadControl(const std::string &value, ServeOptions *options, std::string *e
     return true;
 }
 
+bool ReadReplay(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (value.empty()) {
+        return Refuse("--replay needs a recording", error);
+    }
+    options->replay = value;
+    return true;
+}
+
 bool ReadScenario(const std::string &value, ServeOptions *options, std::string *error)
 {
     if (value.empty()) {
@@ -287,6 +296,12 @@ const std::vector<ServeOption> &ServeOptionTable()
         {"scenario",         "FILE",      "[--scenario FILE]",          5,    ReadScenario,
          "carry out the timeline of control commands in FILE (one\n"
          "JSON step per line, by time, operation or step)"},
+        {"replay",           "FILE",      "[--replay FILE]",            5,    ReadReplay,
+         "answer as the camera recorded in FILE did (camdata\n"
+         "record), instead of a model"},
+        {"replay-strict",    nullptr,     "[--replay-strict]",          5,    Flag<&ServeOptions::replay_strict>,
+         "with --replay, stop with exit code 1 at the first\n"
+         "request the recording does not answer"},
         {"usb",              nullptr,     "[--usb",                     7,    Flag<&ServeOptions::usb>,
          "serve the camera on an emulated USB bus as well (through\n"
          "umockdev; Linux, hosts on libusb): with '-- COMMAND\n"

@@ -182,6 +182,32 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
         *options = parsed;
         return true;
     }
+    // A replay is the recorded camera as it was: none of a model's options,
+    // and none of the control channel, scenarios or faults, which drive a
+    // model's camera.
+    if (!parsed.replay.empty()) {
+        const char *other = !parsed.model.empty()      ? "--model"
+                            : parsed.has_images        ? "--images"
+                            : !parsed.files.empty()    ? "--files"
+                            : parsed.has_storages      ? "--storages"
+                            : parsed.has_card_size     ? "--card-size"
+                            : !parsed.control.empty()  ? "--control"
+                            : !parsed.scenario.empty() ? "--scenario"
+                            : !parsed.faults.empty()   ? "--fault"
+                            : !parsed.serial.empty()   ? "--serial"
+                            : !parsed.name.empty()     ? "--name"
+                                                       : nullptr;
+        if (other != nullptr) {
+            *error = std::string("--replay serves the recorded camera as it was: it takes no ") + other;
+            return false;
+        }
+        *options = parsed;
+        return true;
+    }
+    if (parsed.replay_strict) {
+        *error = "--replay-strict needs --replay FILE";
+        return false;
+    }
     // --model refuses an empty name: empty, it was not given.
     if (parsed.model.empty()) {
         *error = "--model NAME is required";

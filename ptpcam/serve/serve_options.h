@@ -48,6 +48,10 @@ struct ServeOptions {
     bool any_event_number = false;
     std::string control;   // empty: no control channel
     std::string scenario;  // empty: none
+    // A recorded camera to answer as (instead of --model); empty: none.
+    std::string replay;
+    // End the replay at the first request it was never recorded answering.
+    bool replay_strict = false;
     bool once = false;
     // The camera on an emulated USB bus too, with these ids and speed;
     // `command` (after "--") is run under it.

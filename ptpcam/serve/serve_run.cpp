@@ -33,6 +33,7 @@
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/ptpip/server.h"
 #include "ptpcam/serve/serve_options.h"
+#include "ptpcam/serve/serve_replay.h"
 #include "ptpcam/serve/serve_sizes.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
@@ -445,6 +446,9 @@ int RunServe(const char *program, int argc, char **argv, const ModelSuggestion &
     if (served.options.help) {
         std::fputs(ServeUsage().c_str(), stdout);
         return 0;
+    }
+    if (!served.options.replay.empty()) {
+        return RunReplay(served.options);
     }
     if (!MakeCamera(served, suggestion) || !ReadScenario(served) || !MakeStorage(served)) {
         return 1;

@@ -374,5 +374,36 @@ TEST(RunServe, ExitsWithTheUsageOrRefusalCode)
     }
 }
 
+// A replay is the recorded camera as it was: a model's options, the control
+// channel, scenarios and faults are refused beside --replay, and
+// --replay-strict needs it.
+TEST(ServeOptions, AReplayTakesNoneOfAModelsOptions)
+{
+    struct Case {
+        std::vector<std::string> words;
+        const char *error;  // null: accepted
+    };
+    const std::vector<Case> cases = {
+        {{"--replay", "camera.jsonl"}, nullptr},
+        {{"--replay", "camera.jsonl", "--replay-strict", "--once", "--json"}, nullptr},
+        {{"--replay", "camera.jsonl", "--model", "Model K10"},
+         "--replay serves the recorded camera as it was: it takes no --model"},
+        {{"--replay", "camera.jsonl", "--images", "2"},
+         "--replay serves the recorded camera as it was: it takes no --images"},
+        {{"--replay", "camera.jsonl", "--control", "127.0.0.1:0"},
+         "--replay serves the recorded camera as it was: it takes no --control"},
+        {{"--model", "Model K10", "--replay-strict"}, "--replay-strict needs --replay FILE"},
+        {{"--replay", ""}, "--replay needs a recording"},
+    };
+    for (const Case &c : cases) {
+        Args args(c.words);
+        ServeOptions o;
+        std::string error;
+        SCOPED_TRACE(c.words.back());
+        EXPECT_EQ(ParseServeOptions(args.argc(), args.argv(), &o, &error), c.error == nullptr);
+        EXPECT_EQ(error, c.error == nullptr ? "" : c.error);
+    }
+}
+
 }  // namespace
 }  // namespace camdata::ptpcam::serve

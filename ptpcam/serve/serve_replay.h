@@ -1,0 +1,19 @@
+// `camdata serve --replay FILE`: the camera of a recording on the network,
+// answering from the recording's state (ptpcam/replay/). The recording is
+// read whole first; a bad one is refused before anything listens.
+#ifndef CAMDATA_PTPCAM_SERVE_SERVE_REPLAY_H
+#define CAMDATA_PTPCAM_SERVE_SERVE_REPLAY_H
+
+#include "ptpcam/serve/serve_options.h"
+
+namespace camdata::ptpcam::serve {
+
+// Serves until stopped. At the end, one line on standard error for each
+// request the recording did not answer. Returns 0, or 1 when the recording
+// is refused, the address cannot be listened on, or (with --replay-strict)
+// a request was never recorded.
+int RunReplay(const ServeOptions &options);
+
+}  // namespace camdata::ptpcam::serve
+
+#endif  // CAMDATA_PTPCAM_SERVE_SERVE_REPLAY_H

@@ -1,0 +1,68 @@
+// --redact's replacements: the serial number at DeviceInfo's end, the
+// owner's texts in their descriptions and values, nothing else.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ptpcam/ptp/ptp_string.h"
+#include "ptpcam/ptp/wire_reader.h"
+#include "ptpcam/record/redaction.h"
+#include "ptpcam/recording/dataset_checks.h"
+#include "ptpcam/recording/recording_samples.h"
+
+namespace {
+
+using namespace camdata::ptpcam;
+using namespace camdata::ptpcam::testing;
+using camdata::ptpcam::record::Redactor;
+
+std::vector<std::uint8_t> TextDesc(std::uint16_t code, const std::string &text)
+{
+    return Build([&](WireWriter &w) {
+        w.U16(code);
+        w.U16(0xFFFF);
+        w.U8(1);
+        WritePtpString(w, TextToUtf16(text));
+        WritePtpString(w, TextToUtf16(text));
+        w.U8(0);
+    });
+}
+
+std::vector<std::uint8_t> Text(const std::string &text)
+{
+    return Build([&](WireWriter &w) { WritePtpString(w, TextToUtf16(text)); });
+}
+
+TEST(Redaction, ReplacesTheSerialAndTheOwnersTexts)
+{
+    Redactor redactor;
+    std::vector<std::uint8_t> info = SampleDeviceInfo();
+    redactor.DeviceInfo(&info);
+    EXPECT_TRUE(CheckDeviceInfo(info).empty());
+    EXPECT_EQ(info.size(), SampleDeviceInfo().size() - Text("SN-0042").size() + Text("redacted").size());
+    const std::vector<std::uint8_t> before = SampleDeviceInfo();
+    EXPECT_EQ(std::vector<std::uint8_t>(info.end() - static_cast<std::ptrdiff_t>(Text("redacted").size()), info.end()),
+              Text("redacted"));
+    EXPECT_TRUE(std::equal(info.begin(), info.end() - static_cast<std::ptrdiff_t>(Text("redacted").size()),
+                           before.begin()));
+
+    std::vector<std::uint8_t> artist = TextDesc(0x501E, "A. Person");
+    redactor.PropDesc(0x501E, &artist);
+    EXPECT_EQ(artist, TextDesc(0x501E, "redacted"));
+    std::vector<std::uint8_t> copyright = Text("(c) A. Person");
+    redactor.PropValue(0x501F, &copyright);
+    EXPECT_EQ(copyright, Text("redacted"));
+
+    // Other properties, and a value that is no text, stay as they were.
+    std::vector<std::uint8_t> battery = SampleBatteryDesc();
+    redactor.PropDesc(0x5001, &battery);
+    EXPECT_EQ(battery, SampleBatteryDesc());
+    std::vector<std::uint8_t> odd = {1, 2, 3};
+    redactor.PropValue(0x501E, &odd);
+    EXPECT_EQ(odd, (std::vector<std::uint8_t>{1, 2, 3}));
+
+    EXPECT_EQ(redactor.Summary(), "Artist (1), CopyrightInfo (1), serial number (1)");
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// Record then replay, with Debian's gphoto2 as the host: `camdata record
+// --probe` walks `camdata serve`, `camdata serve --replay` answers from
+// what it wrote, and gphoto2 says the same of both cameras. A hand-edited
+// recording is served as edited; a strict replay fails at the first
+// request it was never recorded answering, naming it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/record/camera_link.h"
+#include "ptpcam/recording/recording.h"
+
+namespace {
+
+using namespace camdata::ptpcam;
+using namespace camdata::ptpcam::testing;
+using std::chrono::seconds;
+namespace fs = std::filesystem;
+
+struct Finished {
+    int status = -1;
+    std::string output;
+};
+
+Finished Finish(Child child)
+{
+    Finished run;
+    run.output = ReadUntil(child.out, Clock::now() + seconds(60),
+                           [](const std::string &) { return false; });
+    ::close(child.out);
+    run.status = Reap(child.pid, seconds(10));
+    return run;
+}
+
+Finished Camdata(const std::vector<std::string> &args)
+{
+    std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Finish(Spawn(argv, Environment(), true));
+}
+
+// gphoto2 with `args` against the camera on `port`, its HOME and its
+// downloads in `folder`.
+Finished Gphoto2(const std::string &port, const fs::path &folder, const std::vector<std::string> &args)
+{
+    fs::create_directories(folder);
+    std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
+                                     "ptpip:127.0.0.1:" + port + ":" + port};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = Environment();
+    env.push_back("HOME=" + folder.string());
+    return Finish(Spawn(argv, env, false, folder.string(), true));
+}
+
+std::map<std::string, std::string> Downloads(const fs::path &folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void Stop(Child &child)
+{
+    if (child.pid > 0) {
+        ::kill(child.pid, SIGTERM);
+        Reap(child.pid, seconds(10));
+        ::close(child.out);
+        child.pid = -1;
+    }
+}
+
+// gphoto2's output with its clock times taken out: the camera's DateTime
+// and any time in seconds.
+std::string TimesAside(const std::string &text)
+{
+    std::string out = std::regex_replace(text, std::regex(R"(\d{8}T\d{6}(\.\d+)?)"), "TIME");
+    out = std::regex_replace(out, std::regex(R"(Printable: [^\n]*)"), "Printable: TIME");
+    return std::regex_replace(out, std::regex(R"(\b\d{9,}\b)"), "TIME");
+}
+
+class RecordThenReplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("camdata-replay-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::string log;
+        ASSERT_TRUE(StartServer({"--model", "Model K10", "--images", "2", "--serial", "SN-REPLAY"},
+                                &live_, &live_port_, &log))
+            << log;
+        const Finished recorded = Camdata({"record", "--camera", "127.0.0.1:" + live_port_,
+                                           "--probe", "--out", Recording(), "--objects", "all",
+                                           "--event-wait", "0"});
+        ASSERT_EQ(recorded.status, 0) << recorded.output;
+    }
+    void TearDown() override
+    {
+        Stop(live_);
+        Stop(replay_);
+        fs::remove_all(dir_);
+    }
+
+    std::string Recording() const { return (dir_ / "camera.jsonl").string(); }
+    void Replay(const std::vector<std::string> &more = {})
+    {
+        std::vector<std::string> options = {"--replay", Recording()};
+        options.insert(options.end(), more.begin(), more.end());
+        std::string log;
+        ASSERT_TRUE(StartServer(options, &replay_, &replay_port_, &log)) << log;
+    }
+    // gphoto2 against the live camera and the replay: the same output.
+    void ExpectSame(const std::vector<std::string> &args, const std::string &name)
+    {
+        const Finished live = Gphoto2(live_port_, dir_ / ("live-" + name), args);
+        const Finished replayed = Gphoto2(replay_port_, dir_ / ("replay-" + name), args);
+        EXPECT_EQ(live.status, 0) << live.output;
+        EXPECT_EQ(replayed.output, live.output) << name;
+        EXPECT_EQ(replayed.status, live.status) << name;
+    }
+
+    fs::path dir_;
+    Child live_;
+    Child replay_;
+    std::string live_port_;
+    std::string replay_port_;
+};
+
+TEST_F(RecordThenReplay, Gphoto2SaysTheSameOfBoth)
+{
+    ASSERT_NO_FATAL_FAILURE(Replay());
+    ExpectSame({"--summary"}, "summary");
+    ExpectSame({"--list-files"}, "files");
+    const Finished list = Gphoto2(live_port_, dir_ / "list", {"--list-config"});
+    ASSERT_EQ(list.status, 0) << list.output;
+    std::vector<std::string> every = {"--list-config"};
+    for (const std::string &path : Lines(list.output)) {
+        every.push_back("--get-config");
+        every.push_back(path);
+    }
+    ASSERT_GT(every.size(), 40u);
+    ExpectSame(every, "config");
+
+    ExpectSame({"--get-all-files", "--get-all-thumbnails"}, "downloads");
+    const auto live = Downloads(dir_ / "live-downloads");
+    EXPECT_EQ(live.size(), 4u);
+    EXPECT_EQ(Downloads(dir_ / "replay-downloads"), live);
+
+    ExpectSame({"--set-config-index", "/main/capturesettings/f-number=3", "--get-config",
+                "/main/capturesettings/f-number"},
+               "set");
+    ExpectSame({"--get-config", "/main/capturesettings/f-number"}, "after-set");
+}
+
+TEST_F(RecordThenReplay, AStrictReplayFailsAtTheFirstUnrecordedRequest)
+{
+    ASSERT_NO_FATAL_FAILURE(Replay({"--replay-strict"}));
+    Gphoto2(replay_port_, dir_ / "capture", {"--capture-image"});
+    const Finished serve = Finish(replay_);
+    replay_.pid = -1;
+    EXPECT_EQ(serve.status, 1) << serve.output;
+    EXPECT_NE(serve.output.find("--replay-strict: InitiateCapture (0x100E)"), std::string::npos)
+        << serve.output;
+}
+
+TEST_F(RecordThenReplay, AHandEditedRecordingIsServedAsEdited)
+{
+    // BatteryLevel as an enumeration of 0, 50 and 100 (docs/recording.md's
+    // example), and an answer for vendor operation 0x9101 with parameter 7.
+    std::ifstream in(Recording());
+    std::string edited;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"kind\":\"prop_desc\"") != std::string::npos &&
+            line.find("\"code\":\"0x5001\"") != std::string::npos) {
+            line = R"({"kind":"prop_desc","t":2,"code":"0x5001","size":13,"data":"01500200006432020300003264"})";
+        }
+        edited += line + "\n";
+    }
+    edited += R"({"kind":"transaction","t":9,"tid":99,"code":"0x9101","params":["0x00000007"],)"
+              R"("data_in":{"size":3,"data":"c0ffee"},"response":"0x2001","response_params":["0x0000002A"]})"
+              "\n";
+    in.close();
+    std::ofstream(Recording(), std::ios::trunc) << edited;
+    ASSERT_NO_FATAL_FAILURE(Replay());
+
+    const Finished battery =
+        Gphoto2(replay_port_, dir_ / "battery", {"--get-config", "/main/other/5001"});
+    EXPECT_NE(battery.output.find("Choice: 0 0\nChoice: 1 50\nChoice: 2 100\nEND"),
+              std::string::npos)
+        << battery.output;
+
+    record::CameraLink host;
+    std::string error;
+    ASSERT_TRUE(host.Connect("127.0.0.1", static_cast<std::uint16_t>(std::stoul(replay_port_)), &error))
+        << error;
+    RecordedTransaction answer;
+    ASSERT_TRUE(host.Transact(kOpOpenSession, {1}, nullptr, &answer, &error)) << error;
+    ASSERT_TRUE(host.Transact(0x9101, {7}, nullptr, &answer, &error)) << error;
+    EXPECT_EQ(answer.response, kRcOk);
+    EXPECT_EQ(answer.data_in, (std::vector<std::uint8_t>{0xC0, 0xFF, 0xEE}));
+    EXPECT_EQ(answer.response_params, std::vector<std::uint32_t>{0x2A});
+    ASSERT_TRUE(host.Transact(0x9101, {8}, nullptr, &answer, &error)) << error;
+    EXPECT_EQ(answer.response, kRcOperationNotSupported);
+}
+
+// The proxy between gphoto2 and the camera, then the replay of what it
+// recorded: gphoto2 says the same of both, times aside, a capture included.
+TEST(RecordThroughTheProxy, Gphoto2SaysTheSameOfTheReplay)
+{
+    const fs::path dir = fs::temp_directory_path() / ("camdata-proxy-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string recording = (dir / "camera.jsonl").string();
+    Child live;
+    std::string live_port;
+    std::string log;
+    ASSERT_TRUE(StartServer({"--model", "Model K10", "--images", "2", "--serial", "SN-PROXY",
+                             "--capture-ms", "20"},
+                            &live, &live_port, &log))
+        << log;
+    Child proxy = Spawn({CAMDATA_SERVE_COMMAND, "record", "--camera", "127.0.0.1:" + live_port,
+                         "--listen", "127.0.0.1:0", "--out", recording},
+                        Environment(), true);
+    const std::string marker = " on 127.0.0.1:";
+    const std::string said = ReadUntil(proxy.out, Clock::now() + seconds(20), [&](const std::string &t) {
+        const auto at = t.find(marker);
+        return at != std::string::npos && t.find('\n', at) != std::string::npos;
+    });
+    const auto at = said.find(marker);
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::string proxy_port =
+        said.substr(at + marker.size(), said.find('\n', at) - at - marker.size());
+
+    const Finished list = Gphoto2(proxy_port, dir / "list", {"--list-config"});
+    ASSERT_EQ(list.status, 0) << list.output;
+    std::vector<std::string> every = {"--list-config"};
+    for (const std::string &path : Lines(list.output)) {
+        every.push_back("--get-config");
+        every.push_back(path);
+    }
+    const std::vector<std::vector<std::string>> commands = {
+        {"--summary"},
+        {"--list-files"},
+        every,
+        {"--get-all-files"},
+        {"--capture-image"},
+        {"--list-files"},
+        {"--set-config-index", "/main/capturesettings/f-number=3", "--get-config",
+         "/main/capturesettings/f-number"},
+    };
+    std::vector<Finished> through_proxy;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        through_proxy.push_back(Gphoto2(proxy_port, dir / ("proxy-" + std::to_string(i)), commands[i]));
+        EXPECT_EQ(through_proxy.back().status, 0) << through_proxy.back().output;
+    }
+    ::kill(proxy.pid, SIGTERM);
+    const std::string closing = ReadUntil(proxy.out, Clock::now() + seconds(20),
+                                          [](const std::string &) { return false; });
+    ::close(proxy.out);
+    EXPECT_EQ(Reap(proxy.pid, seconds(10)), 0) << closing;
+    Stop(live);
+
+    Child replay;
+    std::string replay_port;
+    ASSERT_TRUE(StartServer({"--replay", recording}, &replay, &replay_port, &log)) << log;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Finished replayed = Gphoto2(replay_port, dir / ("replay-" + std::to_string(i)), commands[i]);
+        EXPECT_EQ(TimesAside(replayed.output), TimesAside(through_proxy[i].output)) << commands[i][0];
+        EXPECT_EQ(replayed.status, through_proxy[i].status);
+    }
+    EXPECT_EQ(Downloads(dir / "replay-3"), Downloads(dir / "proxy-3"));
+    EXPECT_EQ(Downloads(dir / "proxy-3").size(), 2u);
+    Stop(replay);
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// `camdata record`: a recording of a camera on PTP/IP (ptpcam/record/).
+// It talks to a camera and prints as it goes, so, like serve, it does not
+// take the build-then-print shape of the other subcommands.
+#ifndef CAMDATA_TOOLS_COMMANDS_CMD_RECORD_H
+#define CAMDATA_TOOLS_COMMANDS_CMD_RECORD_H
+
+namespace camdata::tool {
+
+// Runs the recorder when main's command line (argv[0] the program) is
+// `record ...`, and stores its exit code in *status; false, with nothing
+// done, for any other.
+bool RunRecordCommand(int argc, char **argv, int *status);
+
+}  // namespace camdata::tool
+
+#endif  // CAMDATA_TOOLS_COMMANDS_CMD_RECORD_H

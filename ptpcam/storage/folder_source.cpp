@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include <fcntl.h>
@@ -149,7 +150,9 @@ private:
             state_->storages.front().used += object.size;
         }
         const ObjectHandle handle = state_->next_handle++;
-        state_->objects.emplace(handle, std::move(object));
+        std::map<ObjectHandle, StoredObject> fresh;
+        fresh.emplace(handle, std::move(object));
+        state_->Join(&fresh);
         return handle;
     }
 

@@ -47,6 +47,13 @@ constexpr ObjectHandle kAnyParent = 0x00000000;     // Handles: every object, at
 constexpr ObjectHandle kRootParent = 0xFFFFFFFF;    // Handles: the objects at a storage's root
 constexpr ObjectHandle kAllObjects = 0xFFFFFFFF;    // Delete: every object (of a format)
 
+// What a memory card holds at most, as a card's file system and DCF bound
+// it; past each, the refusal a camera gives. The folder depth counts the
+// folders above an object (DCIM/100CAMDT/IMG_0001.JPG stands at depth 2).
+constexpr std::uint64_t kMostObjectsPerCard = 65535;   // StoreFull
+constexpr std::uint64_t kMostEntriesPerFolder = 9999;  // StoreFull
+constexpr std::uint32_t kMostFolderDepth = 16;         // AccessDenied
+
 struct StoreOptions {
     // Memory-card storages, ids 0x00010001, 0x00020001, ... (1 to 4).
     std::uint32_t storage_count = 1;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ptpcam/storage/beneath_open.h"
@@ -40,12 +42,19 @@ struct StoredStorage {
     StorageInfoFields info;   // the free space is worked out when asked
     std::uint64_t used = 0;   // bytes its objects hold, and the filler
     std::uint64_t filler = 0; // bytes taken by no object (Fill), until a format
+    std::uint64_t count = 0;  // objects on it
 };
+
+// (parent, handle) of every object, the parent 0 for a storage's root: a
+// folder's entries are one ordered range, found without a scan of the
+// whole store.
+using ChildIndex = std::set<std::pair<ObjectHandle, ObjectHandle>>;
 
 struct ObjectStore::State {
     bool from_folder = false;
     std::vector<StoredStorage> storages;
     std::map<ObjectHandle, StoredObject> objects;
+    ChildIndex children;
     ObjectHandle next_handle = 1;
     std::uint32_t next_image = 1;
     std::uint64_t largest_image = 0;
@@ -55,6 +64,29 @@ struct ObjectStore::State {
 
     StoredStorage *FindStorage(StorageId id);
     const StoredStorage *FindStorage(StorageId id) const;
+
+    // The handles directly in `parent` (0: a root, of any storage), ascending.
+    std::vector<ObjectHandle> ChildrenOf(ObjectHandle parent) const;
+    // How many objects stand directly in `parent` on `storage`.
+    std::uint64_t EntriesIn(StorageId storage, ObjectHandle parent) const;
+    // How many folders stand above `handle` (0 for an object at a root,
+    // and for the root itself, handle 0).
+    std::uint32_t DepthOf(ObjectHandle handle) const;
+    // `handle` and everything under it, each folder before what it holds;
+    // *height (if asked) gets how many folder levels the tree spans below
+    // `handle` (0 for a file or an empty folder).
+    std::vector<ObjectHandle> Subtree(ObjectHandle handle, std::uint32_t *height = nullptr) const;
+
+    // Adds the objects of *fresh (emptied). What allocates is done first,
+    // and then nodes are moved, so memory that runs out leaves the store
+    // as it was. Each object's storage must be one of the store's.
+    void Join(std::map<ObjectHandle, StoredObject> *fresh);
+    // Takes `handle` out (its entries must have gone first); its bytes
+    // stay counted as used: the caller frees them.
+    void Erase(ObjectHandle handle);
+    // Moves `handle` into `parent` (its storage is the caller's to set);
+    // allocates nothing.
+    void Reparent(ObjectHandle handle, ObjectHandle parent);
 };
 
 // Opens a listed file as it is now, to be read as it goes out: GeneralError

@@ -231,6 +231,7 @@ std::uint16_t ObjectStore::Format(StorageId storage_id, std::vector<ObjectHandle
     storage->used = 0;
     storage->filler = 0;
     storage->count = 0;
+    storage->root_entries = 0;
     *removed = std::move(gone);
     return kRcOk;
 }
@@ -306,7 +307,7 @@ std::uint16_t ObjectStore::Move(ObjectHandle handle, StorageId storage_id, Objec
             return bounds;
         }
     }
-    s.Reparent(handle, to.parent);
+    s.Reparent(handle, to.storage->id, to.parent);
     if (from != to.storage) {
         for (ObjectHandle h : tree) {
             s.objects.at(h).info.storage_id = to.storage->id;

@@ -60,15 +60,12 @@ std::vector<ObjectHandle> ObjectStore::State::ChildrenOf(ObjectHandle parent) co
 
 std::uint64_t ObjectStore::State::EntriesIn(StorageId storage, ObjectHandle parent) const
 {
-    std::uint64_t count = 0;
-    for (auto it = children.lower_bound({parent, 0}); it != children.end() && it->first == parent;
-         ++it) {
-        // Only a root is shared by the storages.
-        if (parent != 0 || objects.at(it->second).info.storage_id == storage) {
-            count += 1;
-        }
+    if (parent == 0) {
+        const StoredStorage *found = FindStorage(storage);
+        return found == nullptr ? 0 : found->root_entries;
     }
-    return count;
+    const auto found = objects.find(parent);
+    return found == objects.end() ? 0 : found->second.entries;
 }
 
 std::uint32_t ObjectStore::State::DepthOf(ObjectHandle handle) const
@@ -110,20 +107,40 @@ std::vector<ObjectHandle> ObjectStore::State::Subtree(ObjectHandle handle,
 void ObjectStore::State::Join(std::map<ObjectHandle, StoredObject> *fresh)
 {
     ChildIndex entries;
-    std::vector<std::pair<StoredStorage *, std::uint64_t>> counts;
     for (const auto &[handle, object] : *fresh) {
         entries.emplace(object.info.parent_object, handle);
-        StoredStorage *storage = FindStorage(object.info.storage_id);
-        if (counts.empty() || counts.back().first != storage) {
-            counts.emplace_back(storage, 0);
+    }
+    // What allocates is done; now the counts, the new folders' from zero.
+    for (auto &entry : *fresh) {
+        entry.second.entries = 0;
+    }
+    for (const auto &[parent, handle] : entries) {
+        const StorageId storage = fresh->at(handle).info.storage_id;
+        const auto new_folder = fresh->find(parent);
+        if (new_folder != fresh->end()) {
+            new_folder->second.entries += 1;
+        } else {
+            Entered(parent, storage, +1);
         }
-        counts.back().second += 1;
+        FindStorage(storage)->count += 1;
     }
     objects.merge(*fresh);
     children.merge(entries);
-    for (const auto &[storage, count] : counts) {
-        storage->count += count;
+}
+
+void ObjectStore::State::Entered(ObjectHandle parent, StorageId storage, int change)
+{
+    std::uint64_t *entries = nullptr;
+    if (parent == 0) {
+        entries = &FindStorage(storage)->root_entries;
+    } else {
+        const auto found = objects.find(parent);
+        if (found == objects.end()) {
+            return;
+        }
+        entries = &found->second.entries;
     }
+    *entries = change > 0 ? *entries + 1 : *entries - std::min<std::uint64_t>(*entries, 1);
 }
 
 void ObjectStore::State::Erase(ObjectHandle handle)
@@ -132,19 +149,24 @@ void ObjectStore::State::Erase(ObjectHandle handle)
     if (found == objects.end()) {
         return;
     }
-    children.erase({found->second.info.parent_object, handle});
-    StoredStorage *storage = FindStorage(found->second.info.storage_id);
+    const ObjectInfoFields &info = found->second.info;
+    children.erase({info.parent_object, handle});
+    Entered(info.parent_object, info.storage_id, -1);
+    StoredStorage *storage = FindStorage(info.storage_id);
     storage->count -= std::min<std::uint64_t>(storage->count, 1);
     objects.erase(found);
 }
 
-void ObjectStore::State::Reparent(ObjectHandle handle, ObjectHandle parent)
+void ObjectStore::State::Reparent(ObjectHandle handle, StorageId storage, ObjectHandle parent)
 {
     StoredObject &object = objects.at(handle);
+    Entered(object.info.parent_object, object.info.storage_id, -1);
     auto node = children.extract({object.info.parent_object, handle});
     node.value().first = parent;
     children.insert(std::move(node));
     object.info.parent_object = parent;
+    object.info.storage_id = storage;
+    Entered(parent, storage, +1);
 }
 
 ObjectStore::ObjectStore(const StoreOptions &options) : state_(std::make_unique<State>())

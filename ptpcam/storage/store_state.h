@@ -35,6 +35,7 @@ struct StoredObject {
     std::string link_target;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint64_t entries = 0;  // a folder: the objects directly in it
 };
 
 struct StoredStorage {
@@ -43,6 +44,7 @@ struct StoredStorage {
     std::uint64_t used = 0;   // bytes its objects hold, and the filler
     std::uint64_t filler = 0; // bytes taken by no object (Fill), until a format
     std::uint64_t count = 0;  // objects on it
+    std::uint64_t root_entries = 0;  // objects directly at its root
 };
 
 // (parent, handle) of every object, the parent 0 for a storage's root: a
@@ -84,9 +86,15 @@ struct ObjectStore::State {
     // Takes `handle` out (its entries must have gone first); its bytes
     // stay counted as used: the caller frees them.
     void Erase(ObjectHandle handle);
-    // Moves `handle` into `parent` (its storage is the caller's to set);
+    // Moves `handle` into `parent` on `storage` (the storage of what it
+    // holds is the caller's to set, and so are the storages' counts);
     // allocates nothing.
-    void Reparent(ObjectHandle handle, ObjectHandle parent);
+    void Reparent(ObjectHandle handle, StorageId storage, ObjectHandle parent);
+
+private:
+    // Counts one entry more (`change` +1) or less (-1) in `parent` on
+    // `storage`.
+    void Entered(ObjectHandle parent, StorageId storage, int change);
 };
 
 // Opens a listed file as it is now, to be read as it goes out: GeneralError

@@ -260,8 +260,10 @@ TEST(CardUploads, AFolderStoreIsReadOnly)
     ASSERT_TRUE(files) << error;
     const FakePropertySource source = FakePropertySource::EveryShape("Model F1");
     const EmulatedCamera camera(source, "Model F1");
+    ImageMaker maker;
     CameraSetup setup;
     setup.store = files.get();
+    setup.images = &maker;
     CameraState state(camera, std::move(setup));
     Session session(state);
     ASSERT_EQ(session.Handle(Request(kOpOpenSession, {1}), {}).response, kRcOk);
@@ -269,6 +271,13 @@ TEST(CardUploads, AFolderStoreIsReadOnly)
                   .response,
               kRcStoreReadOnly);
     EXPECT_EQ(session.Handle(Request(kOpFormatStore, {kCard1}), {}).response, kRcStoreReadOnly);
+    // An open capture is refused at its start, and the camera is not held.
+    for (const std::uint32_t storage : {0u, kCard1}) {
+        EXPECT_EQ(session.Handle(Request(kOpInitiateOpenCapture, {storage, 0}), {}).response,
+                  kRcStoreReadOnly);
+    }
+    EXPECT_EQ(session.Handle(Request(kOpTerminateOpenCapture, {5}), {}).response,
+              kRcCaptureAlreadyTerminated);
     std::filesystem::remove_all(root);
 }
 

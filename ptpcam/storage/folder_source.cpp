@@ -169,6 +169,7 @@ private:
         object->size = identity.size;
         object->device = identity.device;
         object->inode = identity.inode;
+        object->changed_ns = identity.changed_ns;
         if (info.object_format != kFormatExifJpeg) {
             return true;
         }
@@ -212,7 +213,8 @@ std::uint16_t OpenListedFile(const ObjectStore::State &state, const StoredObject
     Descriptor opened = OpenBeneath(root, object.relative);
     FileIdentity now;
     if (!IdentityOf(opened.get(), &now) || !now.regular || now.device != object.device ||
-        now.inode != object.inode || now.size != object.size) {
+        now.inode != object.inode || now.changed_ns != object.changed_ns ||
+        now.size != object.size) {
         return kRcGeneralError;
     }
     *file = std::make_shared<ListedFile>(std::move(opened));

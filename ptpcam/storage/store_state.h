@@ -35,6 +35,7 @@ struct StoredObject {
     std::string link_target;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::int64_t changed_ns = 0;
     std::uint64_t entries = 0;  // a folder: the objects directly in it
 };
 
@@ -99,7 +100,8 @@ private:
 
 // Opens a listed file as it is now, to be read as it goes out: GeneralError
 // when it cannot be opened beneath the store's folder without following a
-// link, is no longer the file that was listed (device and inode) or a
+// link, is no longer the file that was listed (device, inode and change
+// time) or a
 // regular file, no longer has its listed size, or (a listed link) the link
 // no longer says what it said.
 std::uint16_t OpenListedFile(const ObjectStore::State &state, const StoredObject &object,

@@ -326,9 +326,6 @@ std::uint16_t ObjectStore::Content(ObjectHandle handle, ObjectContent *content) 
     if (result != kRcOk) {
         return result;
     }
-    if (object.size > 0xFFFFFFFFu) {
-        return kRcGeneralError;
-    }
     made.size = object.size;
     *content = std::move(made);
     return kRcOk;

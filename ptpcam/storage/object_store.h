@@ -138,7 +138,8 @@ public:
 
     // The object's bytes without reading a file into memory: a file on
     // disk is opened (and checked, as for Bytes) and read only as its
-    // bytes are sent. InvalidObjectHandle, GeneralError.
+    // bytes are sent; its size may be more than ObjectInfo states (4 GiB
+    // or more). InvalidObjectHandle, GeneralError.
     std::uint16_t Content(ObjectHandle handle, ObjectContent *content) const;
 
     // The object's thumbnail. InvalidObjectHandle, NoThumbnailPresent.

@@ -126,8 +126,8 @@ bool IsWithin(const ObjectStore::State &s, ObjectHandle folder, ObjectHandle han
 
 }  // namespace
 
-std::uint16_t ObjectStore::PlanUpload(StorageId storage_id, ObjectHandle parent,
-                                      const ObjectInfoFields &info, UploadPlan *plan)
+std::uint16_t ObjectStore::CheckUpload(StorageId storage_id, ObjectHandle parent,
+                                       const ObjectInfoFields &info) const
 {
     State &s = *state_;
     Destination to;
@@ -148,10 +148,20 @@ std::uint16_t ObjectStore::PlanUpload(StorageId storage_id, ObjectHandle parent,
         HandlesLeft(s) < 1) {
         return kRcStoreFull;
     }
-    const std::uint16_t bounds = WithinBounds(s, *to.storage, to.parent, 1, 0);
-    if (bounds != kRcOk) {
-        return bounds;
+    return WithinBounds(s, *to.storage, to.parent, 1, 0);
+}
+
+std::uint16_t ObjectStore::PlanUpload(StorageId storage_id, ObjectHandle parent,
+                                      const ObjectInfoFields &info, UploadPlan *plan)
+{
+    const std::uint16_t refusal = CheckUpload(storage_id, parent, info);
+    if (refusal != kRcOk) {
+        return refusal;
     }
+    State &s = *state_;
+    Destination to;
+    Resolve(s, storage_id, parent, &to);
+    const bool folder = info.object_format == kFormatAssociation;
 
     UploadPlan made;
     made.storage = to.storage->id;

@@ -182,6 +182,9 @@ public:
     // character), StoreFull (more than the free space).
     std::uint16_t PlanUpload(StorageId storage, ObjectHandle parent, const ObjectInfoFields &info,
                              UploadPlan *plan);
+    // What PlanUpload would answer now, changing nothing.
+    std::uint16_t CheckUpload(StorageId storage, ObjectHandle parent,
+                              const ObjectInfoFields &info) const;
     // Adds the object of `plan` with `bytes` (SendObject). IncompleteTransfer
     // (not the size the plan announced), InvalidParentObject (its folder
     // went meanwhile), StoreFull, InvalidObjectHandle (the plan was used).

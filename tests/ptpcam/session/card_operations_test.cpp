@@ -502,6 +502,60 @@ TEST(CardBounds, ACardHoldsAtMostItsObjectCount)
     EXPECT_EQ(store.PlanUpload(0, 0, info, &plan), kRcOk);
 }
 
+// The bytes planned uploads hold, across sessions, within the budget: past
+// it SendObjectInfo answers DeviceBusy and the plans made go on.
+TEST(CardUploads, PlannedUploadsHoldAtMostTheBudget)
+{
+    ObjectStore store{StoreOptions{1, kCapacity}};
+    const FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    const EmulatedCamera camera(source, "Model F1");
+    CameraSetup setup;
+    setup.store = &store;
+    setup.upload_budget = 100;
+    CameraState state(camera, std::move(setup));
+    auto first = std::make_unique<Session>(state);
+    Session second(state);
+    std::uint32_t tid = 1;
+    auto plan = [&](Session &s, const ObjectInfoFields &info) {
+        return s.Handle(Request(kOpSendObjectInfo, {0, 0}, tid++), BuildObjectInfo(info)).response;
+    };
+    auto send = [&](Session &s, std::size_t size) {
+        return s.Handle(Request(kOpSendObject, {}, tid++), Payload(size)).response;
+    };
+    ASSERT_EQ(first->Handle(Request(kOpOpenSession, {1}), {}).response, kRcOk);
+    ASSERT_EQ(second.Handle(Request(kOpOpenSession, {2}), {}).response, kRcOk);
+
+    const struct {
+        const char *what;
+        Session *session;
+        ObjectInfoFields info;
+        std::uint16_t response;
+    } steps[] = {
+        {"60 of 100", first.get(), FileInfo("A", 60), kRcOk},
+        {"50 more", &second, FileInfo("B", 50), kRcDeviceBusy},
+        {"40 more", &second, FileInfo("B", 40), kRcOk},
+        {"70 in place of the 60", first.get(), FileInfo("A2", 70), kRcDeviceBusy},
+        {"what the store refuses first", first.get(), FileInfo("HUGE", 0xFFFFFFFF), kRcStoreFull},
+        {"the whole budget", &second, FileInfo("C", 100), kRcDeviceBusy},
+    };
+    for (const auto &step : steps) {
+        EXPECT_EQ(plan(*step.session, step.info), step.response) << step.what;
+    }
+    // The first plan kept its place: its bytes go on the card.
+    EXPECT_EQ(send(*first, 60), kRcOk);
+    EXPECT_EQ(state.upload_held(), 40u);
+    // A folder holds nothing, and replaces the plan of 40.
+    EXPECT_EQ(plan(second, FolderInfo("F")), kRcOk);
+    EXPECT_EQ(state.upload_held(), 0u);
+    EXPECT_EQ(plan(second, FileInfo("D", 100)), kRcOk);
+    EXPECT_EQ(plan(*first, FileInfo("E", 1)), kRcDeviceBusy);
+    // A session that ends, or closes, gives its plan's share back.
+    EXPECT_EQ(second.Handle(Request(kOpCloseSession, {}, tid++), {}).response, kRcOk);
+    EXPECT_EQ(plan(*first, FileInfo("E", 100)), kRcOk);
+    first.reset();
+    EXPECT_EQ(state.upload_held(), 0u);
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

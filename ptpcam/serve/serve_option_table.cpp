@@ -174,6 +174,16 @@ bool ReadCardSize(const std::string &value, ServeOptions *options, std::string *
     return true;
 }
 
+bool ReadUploadMemory(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (!ParseCardSize(value, &options->upload_memory)) {
+        return Refuse("--upload-memory wants a size from 1 byte to 2048G (a number of bytes, or "
+                      "with K, M or G), not '" + value + "'",
+                      error);
+    }
+    return true;
+}
+
 bool ReadCaptureMs(const std::string &value, ServeOptions *options, std::string *error)
 {
     return ReadCount("--capture-ms", value, 0, kMaxCaptureMs, &options->capture_ms, error);
@@ -255,6 +265,10 @@ const std::vector<ServeOption> &ServeOptionTable()
         {"card-size",        "BYTES",     "[--card-size BYTES]",        2,    ReadCardSize,
          "each memory card's capacity, with K, M or G for KiB, MiB\n"
          "or GiB, up to 2048G (default 256M)"},
+        {"upload-memory",    "BYTES",     "[--upload-memory BYTES]",    2,    ReadUploadMemory,
+         "what the uploads of all clients may hold in memory at\n"
+         "once (default 256M); past it SendObjectInfo answers\n"
+         "DeviceBusy"},
         {"capture-ms",       "MS",        "[--capture-ms MS]",          6,    ReadCaptureMs,
          "the time one picture takes, 0 to 60000 (default 200):\n"
          "each picture of a capture is made that long after\n"

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <string>
-
 #include <vector>
 
+#include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/faults.h"
 #include "ptpcam/usb/usb_descriptors.h"
 
@@ -39,6 +39,7 @@ struct ServeOptions {
     std::uint32_t capture_ms = kDefaultCaptureMs;
     bool has_card_size = false;
     std::uint64_t card_size = kDefaultCardBytes;
+    std::uint64_t upload_memory = ptpcam::kDefaultUploadBudget;
     ptpcam::FaultRules faults;
     std::string serial;  // empty: one drawn at random for the run
     std::string name;    // empty: the camera's default friendly name

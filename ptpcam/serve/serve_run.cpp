@@ -220,6 +220,7 @@ void MakeState(Served &served)
     setup.images = &served.maker;
     setup.sizes = served.sizes;
     setup.capture_time = std::chrono::milliseconds(served.options.capture_ms);
+    setup.upload_budget = served.options.upload_memory;
     served.state = std::make_unique<CameraState>(*served.camera, std::move(setup));
 }
 

@@ -230,6 +230,12 @@ bool ReadControl(const std::string &value, ServeOptions *options, std::string *e
     return true;
 }
 
+bool ReadControlIdle(const std::string &value, ServeOptions *options, std::string *error)
+{
+    return ReadCount("--idle-control-ms", value, kMinControlIdleMs, kMaxControlIdleMs,
+                     &options->control_idle_ms, error);
+}
+
 bool ReadScenario(const std::string &value, ServeOptions *options, std::string *error)
 {
     if (value.empty()) {
@@ -298,6 +304,9 @@ const std::vector<ServeOption> &ServeOptionTable()
          "take control commands, one JSON object per line, on\n"
          "HOST:PORT (loopback unless told otherwise; port 0 picks\n"
          "a free port) or on a new Unix socket at PATH"},
+        {"idle-control-ms",  "MS",        "[--idle-control-ms MS]",     5,    ReadControlIdle,
+         "close a control client that sends no line, or leaves its\n"
+         "reply unread, for MS, 100 to 3600000 (default 60000)"},
         {"scenario",         "FILE",      "[--scenario FILE]",          5,    ReadScenario,
          "carry out the timeline of control commands in FILE (one\n"
          "JSON step per line, by time, operation or step)"},

@@ -21,6 +21,10 @@ constexpr std::uint32_t kMaxStorages = 4;
 // camera's, short enough for tests.
 constexpr std::uint32_t kDefaultCaptureMs = 200;
 constexpr std::uint32_t kMaxCaptureMs = 60000;
+// How long a control client may be idle unless --idle-control-ms says.
+constexpr std::uint32_t kDefaultControlIdleMs = 60000;
+constexpr std::uint32_t kMinControlIdleMs = 100;
+constexpr std::uint32_t kMaxControlIdleMs = 3600000;
 // Each memory card's capacity unless --card-size says, and the most it says.
 constexpr std::uint64_t kDefaultCardBytes = 256ull << 20;
 constexpr std::uint64_t kMaxCardBytes = 2ull << 40;
@@ -48,6 +52,7 @@ struct ServeOptions {
     // event connection.
     bool any_event_number = false;
     std::string control;   // empty: no control channel
+    std::uint32_t control_idle_ms = kDefaultControlIdleMs;
     std::string scenario;  // empty: none
     bool once = false;
     // The camera on an emulated USB bus too, with these ids and speed;

@@ -273,6 +273,7 @@ bool StartControl(Served &served)
     served.control_text = served.control_address.unix_socket
                               ? served.control_address.path
                               : Address(served.control_address.host, served.channel->port());
+    served.channel->set_idle_time(std::chrono::milliseconds(served.options.control_idle_ms));
     served.channel->Start();
     return true;
 }

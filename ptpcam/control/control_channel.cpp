@@ -22,6 +22,18 @@ namespace {
 
 using Protocol = asio::generic::stream_protocol;
 
+// Whether `given` is `token`, in a time that tells nothing of where they
+// differ (only of the given one's length).
+bool SameToken(const std::string &given, const std::string &token)
+{
+    unsigned char differ = given.size() == token.size() && !token.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const char expected = token.empty() ? '\0' : token[i % token.size()];
+        differ = static_cast<unsigned char>(differ | (given[i] ^ expected));
+    }
+    return differ == 0;
+}
+
 }  // namespace
 
 bool ParseControlAddress(const std::string &text, ControlAddress *address)
@@ -48,6 +60,7 @@ struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl>
         asio::steady_timer wait_timer;
         asio::steady_timer idle_timer;  // a line that does not come, a reply not taken
         std::uint32_t number = 0;       // its waiter number in the control
+        bool trusted = false;           // a Unix socket's, or once it gave the token
         std::string buffer;  // what has come and is not yet a whole line
         std::string reply;   // what is going out
         bool closed = false;
@@ -85,6 +98,9 @@ struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl>
     std::map<std::uint32_t, ClientPtr> clients;  // by number
     std::uint32_t next_number = 1;
     std::chrono::milliseconds idle_time = kControlIdleTime;
+    std::string token;
+    bool tcp = false;
+    LogSink refusals;  // where a wrong token is told, always
     std::string socket_path;  // a Unix socket's, to remove at the end
     std::uint16_t port = 0;
     bool shut = false;
@@ -113,6 +129,7 @@ void ControlChannel::Impl::Accept()
                             true);
             } else {
                 incoming->number = self->next_number++;
+                incoming->trusted = !self->tcp;
                 if (self->next_number == 0) {
                     self->next_number = 1;
                 }
@@ -202,6 +219,39 @@ void ControlChannel::Impl::Answer(const ClientPtr &client, const std::string &te
     }
     if (line.find_first_not_of(" \t") == std::string::npos) {
         ReadLine(client);
+        return;
+    }
+    // The token line, {"token": "..."}: what a TCP client sends first.
+    const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+    if (object.is_object() && object.contains("token")) {
+        const bool right = object.size() == 1 && object["token"].is_string() &&
+                           SameToken(object["token"].get<std::string>(), token);
+        if (!right) {
+            const std::string said = "control client " + std::to_string(client->number) +
+                                     " refused: a wrong token";
+            if (refusals) {
+                refusals(said);
+            }
+            Log(said);
+            Reply(client, nlohmann::json{{"ok", false}, {"error", "a wrong token; closing"}}, true);
+            return;
+        }
+        client->trusted = true;
+        Reply(client, nlohmann::json{{"ok", true}}, false);
+        return;
+    }
+    if (!client->trusted) {
+        const std::string said = "control client " + std::to_string(client->number) +
+                                 " refused: no token";
+        if (refusals) {
+            refusals(said);
+        }
+        Log(said);
+        Reply(client,
+              nlohmann::json{{"ok", false},
+                             {"error", "this channel takes the camera's token first, as "
+                                       "{\"token\": \"...\"}; closing"}},
+              true);
         return;
     }
     ControlRequest request;
@@ -369,6 +419,7 @@ bool ControlChannel::Listen(const ControlAddress &address, std::string *error)
             continue;
         }
         impl_->acceptor = std::move(candidate);
+        impl_->tcp = true;
         asio::ip::tcp::endpoint bound;
         const Protocol::endpoint local = impl_->acceptor.local_endpoint(ec);
         if (!ec && local.size() <= bound.capacity()) {
@@ -391,6 +442,12 @@ std::uint16_t ControlChannel::port() const
 void ControlChannel::set_idle_time(std::chrono::milliseconds idle)
 {
     impl_->idle_time = idle;
+}
+
+void ControlChannel::set_token(const std::string &token, LogSink refusals)
+{
+    impl_->token = token;
+    impl_->refusals = std::move(refusals);
 }
 
 void ControlChannel::Start()

@@ -12,6 +12,12 @@
 // performed the operation or the wait's time is up, and ends when its
 // client goes. Each client's wait is its own.
 //
+// A TCP client is served only once its first line is the camera's token,
+// {"token": "..."} (answered {"ok": true}); any other first line, or a
+// wrong token, closes it after a refusal and is told to the refusals' log.
+// A Unix socket's client is trusted by the socket's mode; a token line
+// from it is checked the same way.
+//
 // Runs on the server's context, in its thread (camera_control.h).
 #ifndef CAMDATA_PTPCAM_CONTROL_CONTROL_CHANNEL_H
 #define CAMDATA_PTPCAM_CONTROL_CONTROL_CHANNEL_H
@@ -65,6 +71,9 @@ public:
     // How long a client may send no line, or leave its reply unread,
     // before it is closed (kControlIdleTime unless set; set before Start).
     void set_idle_time(std::chrono::milliseconds idle);
+    // The token a TCP client must give, and where a refused one is told
+    // (set before Start; without a token no TCP client is served).
+    void set_token(const std::string &token, LogSink refusals);
     // Starts accepting clients (on the context's thread, once it runs).
     void Start();
 

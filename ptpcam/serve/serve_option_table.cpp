@@ -236,6 +236,19 @@ bool ReadControlIdle(const std::string &value, ServeOptions *options, std::strin
                      &options->control_idle_ms, error);
 }
 
+bool ReadToken(const std::string &value, ServeOptions *options, std::string *error)
+{
+    const bool fits = value.size() >= 16 && value.size() <= 128 &&
+                      value.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"
+                                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ-_") == std::string::npos;
+    if (!fits) {
+        return Refuse("--token wants 16 to 128 letters, digits, '-' or '_', not '" + value + "'",
+                      error);
+    }
+    options->token = value;
+    return true;
+}
+
 bool ReadScenario(const std::string &value, ServeOptions *options, std::string *error)
 {
     if (value.empty()) {
@@ -307,6 +320,11 @@ const std::vector<ServeOption> &ServeOptionTable()
         {"idle-control-ms",  "MS",        "[--idle-control-ms MS]",     5,    ReadControlIdle,
          "close a control client that sends no line, or leaves its\n"
          "reply unread, for MS, 100 to 3600000 (default 60000)"},
+        {"token",            "TEXT",      "[--token TEXT]",             5,    ReadToken,
+         "the token a TCP control client gives first, as\n"
+         "{\"token\": TEXT} (16 to 128 letters, digits, '-', '_';\n"
+         "default: drawn at random, said on standard error and\n"
+         "by --json)"},
         {"scenario",         "FILE",      "[--scenario FILE]",          5,    ReadScenario,
          "carry out the timeline of control commands in FILE (one\n"
          "JSON step per line, by time, operation or step)"},

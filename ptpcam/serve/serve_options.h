@@ -53,6 +53,7 @@ struct ServeOptions {
     bool any_event_number = false;
     std::string control;   // empty: no control channel
     std::uint32_t control_idle_ms = kDefaultControlIdleMs;
+    std::string token;     // empty: one drawn at random for the run
     std::string scenario;  // empty: none
     bool once = false;
     // The camera on an emulated USB bus too, with these ids and speed;

@@ -303,6 +303,12 @@ class TestCamera:
         self.environment = dict(said.get("environment", {}))
         self._connect()
         _started.append(self)
+        self._control = socket.create_connection((said["host"], said["control_port"]),
+                                                 timeout=START_SECONDS)
+        self._replies = iter(self._control.makefile("rb"))
+        # The camera serves its TCP control channel only to whoever gives
+        # the token it said at the start.
+        self._request({"token": said["control_token"]}, START_SECONDS)
         # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.
         self.serial = self.state()["serial"]
 
@@ -388,6 +394,17 @@ class TestCamera:
             self._control.settimeout(timeout)
             self._control.sendall(line)
         reply = json.loads(self._read_reply())
+        return self._request({"command": command, **fields}, timeout)
+
+    def _request(self, request: dict[str, Any], timeout: float) -> dict[str, Any]:
+        if self._control is None or self._replies is None:
+            raise CameraExitError("the camera is not running")
+        self._control.settimeout(timeout)
+        self._control.sendall(json.dumps(request).encode() + b"\n")
+        line = next(self._replies, b"")
+        if not line:
+            raise CameraExitError(f"the control channel closed: {self.log.strip()}")
+        reply = json.loads(line)
         if not reply.get("ok"):
             raise ControlError(request, reply)
         return reply

@@ -3,7 +3,9 @@
 #ifndef CAMDATA_TESTS_PTPCAM_CONTROL_CLIENT_H
 #define CAMDATA_TESTS_PTPCAM_CONTROL_CLIENT_H
 
+#include <arpa/inet.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -39,6 +41,18 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        return fd_ >= 0 &&
+               ::connect(fd_, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+
+    // To a TCP control channel on the loopback address.
+    bool ConnectTcp(std::uint16_t port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         return fd_ >= 0 &&
                ::connect(fd_, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     }

@@ -238,11 +238,22 @@ TEST_F(ControlProgram, RefusesAMalformedScenarioAtStartWithItsLine)
     EXPECT_NE(missing_text.find("cannot read the scenario"), std::string::npos) << missing_text;
 }
 
-TEST(ControlProgramJson, SaysWhereItsControlChannelListens)
+// A TCP control channel (which any local account may reach) serves only
+// the client that gives the camera's token first.
+TEST(ControlProgramJson, SaysWhereItsControlChannelListensAndServesOnlyWithItsToken)
 {
     Child child = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--listen",
                          "127.0.0.1:0", "--control", "127.0.0.1:0", "--json"},
                         Environment(), false);
+    struct Ender {
+        Child &child;
+        ~Ender()
+        {
+            ::kill(child.pid, SIGTERM);
+            EXPECT_EQ(Reap(child.pid, seconds(10)), 0);
+            ::close(child.out);
+        }
+    } ender{child};
     const std::string line = ReadUntil(child.out, Clock::now() + seconds(20), [](const std::string &t) {
         return t.find('\n') != std::string::npos;
     });
@@ -250,9 +261,32 @@ TEST(ControlProgramJson, SaysWhereItsControlChannelListens)
     ASSERT_TRUE(said.is_object()) << line;
     ASSERT_TRUE(said["control_port"].is_number_unsigned()) << line;
     EXPECT_EQ(said["control"], "127.0.0.1:" + std::to_string(said["control_port"].get<unsigned>()));
-    ::kill(child.pid, SIGTERM);
-    EXPECT_EQ(Reap(child.pid, seconds(10)), 0);
-    ::close(child.out);
+    ASSERT_TRUE(said["control_token"].is_string()) << line;
+    const std::string token = said["control_token"];
+    ASSERT_EQ(token.size(), 32u);
+    const auto control_port = static_cast<std::uint16_t>(said["control_port"].get<unsigned>());
+
+    const struct {
+        const char *what;
+        json first;
+    } refused[] = {
+        {"no token", {{"command", "power"}, {"action", "off"}}},
+        {"a wrong token", {{"token", token.substr(0, 31) + (token[31] == '0' ? "1" : "0")}}},
+        {"a token cut short", {{"token", token.substr(0, 16)}}},
+        {"a token of another type", {{"token", 7}}},
+    };
+    for (const auto &r : refused) {
+        ControlClient client;
+        ASSERT_TRUE(client.ConnectTcp(control_port));
+        EXPECT_EQ(client.Ask(r.first)["ok"], false) << r.what;
+        // Closed: what comes next is never carried out.
+        client.Send("{\"command\": \"power\", \"action\": \"off\"}\n");
+        EXPECT_TRUE(client.Closed()) << r.what;
+    }
+    ControlClient owner;
+    ASSERT_TRUE(owner.ConnectTcp(control_port));
+    EXPECT_EQ(owner.Ask({{"token", token}})["ok"], true);
+    EXPECT_EQ(owner.Ask({{"command", "state"}})["powered"], true) << "nothing was done before";
 }
 
 }  // namespace

@@ -226,6 +226,7 @@ class TestCamera:
         self._log: list[bytes] = []
         self._process: subprocess.Popen | None = None
         self._control: socket.socket | None = None
+        self._token = ""
         self._buffer = b""
         self._reopened = False
         self._scenario_file: str | None = None
@@ -301,14 +302,9 @@ class TestCamera:
         self.port = said["port"]
         self.control_port = said["control_port"]
         self.environment = dict(said.get("environment", {}))
+        self._token = said["control_token"]
         self._connect()
         _started.append(self)
-        self._control = socket.create_connection((said["host"], said["control_port"]),
-                                                 timeout=START_SECONDS)
-        self._replies = iter(self._control.makefile("rb"))
-        # The camera serves its TCP control channel only to whoever gives
-        # the token it said at the start.
-        self._request({"token": said["control_token"]}, START_SECONDS)
         # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.
         self.serial = self.state()["serial"]
 
@@ -323,6 +319,12 @@ class TestCamera:
             connection = socket.socket(fileno=moved)
         self._control = connection
         self._buffer = b""
+        # The camera serves its TCP control channel only to whoever gives
+        # the token it said at the start.
+        connection.settimeout(START_SECONDS)
+        connection.sendall(json.dumps({"token": self._token}).encode() + b"\n")
+        if not json.loads(self._read_reply()).get("ok"):
+            raise CameraExitError(f"the control channel refused the token: {self.log.strip()}")
 
     def stop(self, check: bool = True) -> int | None:
         """Stops the camera and returns its exit status (0: ended cleanly);
@@ -394,17 +396,6 @@ class TestCamera:
             self._control.settimeout(timeout)
             self._control.sendall(line)
         reply = json.loads(self._read_reply())
-        return self._request({"command": command, **fields}, timeout)
-
-    def _request(self, request: dict[str, Any], timeout: float) -> dict[str, Any]:
-        if self._control is None or self._replies is None:
-            raise CameraExitError("the camera is not running")
-        self._control.settimeout(timeout)
-        self._control.sendall(json.dumps(request).encode() + b"\n")
-        line = next(self._replies, b"")
-        if not line:
-            raise CameraExitError(f"the control channel closed: {self.log.strip()}")
-        reply = json.loads(line)
         if not reply.get("ok"):
             raise ControlError(request, reply)
         return reply
@@ -425,15 +416,16 @@ class TestCamera:
         # not have been seen to go yet.
         deadline = time.monotonic() + START_SECONDS
         while True:
-            self._connect()
             try:
+                self._connect()
                 self._control.settimeout(2.0)
                 self._control.sendall(b'{"command": "clock"}\n')
                 if json.loads(self._read_reply()).get("ok"):
                     return
             except (OSError, CameraExitError, ValueError):
                 pass
-            self._control.close()
+            if self._control is not None:
+                self._control.close()
             if time.monotonic() > deadline:
                 raise CameraExitError(f"the control channel could not be reopened: "
                                       f"{self.log.strip()}")

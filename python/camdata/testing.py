@@ -412,8 +412,8 @@ class TestCamera:
             self._control.detach()
         except OSError:
             pass
-        # The camera takes one control client at a time: the closed one may
-        # not have been seen to go yet.
+        # The camera takes a few control clients at a time, and the closed
+        # one may not have been seen to go yet: tried until one is served.
         deadline = time.monotonic() + START_SECONDS
         while True:
             try:

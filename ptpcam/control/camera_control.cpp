@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ptpcam/control/control_commands.h"
 #include "ptpcam/control/control_handlers.h"
@@ -43,10 +44,10 @@ CameraControl::~CameraControl()
     state_.set_performed_watcher(nullptr);
 }
 
-void CameraControl::Execute(const ControlRequest &request, Done done)
+void CameraControl::Execute(const ControlRequest &request, Done done, std::uint32_t waiter)
 {
     if (request.kind == ControlRequest::Kind::kWait) {
-        if (waiting()) {
+        if (waits_.count(waiter) != 0) {
             json reply = RefusedReply("a wait is already pending");
             if (!request.id.is_null()) {
                 reply["id"] = request.id;
@@ -54,13 +55,16 @@ void CameraControl::Execute(const ControlRequest &request, Done done)
             done(reply);
             return;
         }
-        wait_done_ = std::move(done);
-        wait_id_ = request.id;
-        wait_operation_ = request.operation;
-        wait_timeout_ms_ = request.timeout_ms;
+        Wait wait;
+        wait.done = std::move(done);
+        wait.id = request.id;
+        wait.operation = request.operation;
+        wait.timeout_ms = request.timeout_ms;
         const std::uint64_t so_far = state_.Performed(request.operation);
-        wait_target_ = request.count != 0 ? request.count : so_far + 1;
-        if (so_far >= wait_target_) {
+        wait.target = request.count != 0 ? request.count : so_far + 1;
+        const bool met = so_far >= wait.target;
+        waits_[waiter] = std::move(wait);
+        if (met) {
             Performed(request.operation, 0);
         }
         return;
@@ -84,42 +88,51 @@ void CameraControl::Execute(const ControlRequest &request, Done done)
 
 void CameraControl::Performed(std::uint16_t code, std::uint16_t response)
 {
-    if (!wait_done_ || code != wait_operation_ || state_.Performed(code) < wait_target_) {
-        return;
+    // The waits met are taken out first: a reply may start another wait.
+    std::vector<std::pair<Done, json>> met;
+    for (auto it = waits_.begin(); it != waits_.end();) {
+        Wait &wait = it->second;
+        if (code != wait.operation || state_.Performed(code) < wait.target) {
+            ++it;
+            continue;
+        }
+        json reply = OkReply();
+        reply["operation"] = OperationText(code);
+        reply["count"] = state_.Performed(code);
+        if (response != 0) {
+            reply["response"] = ResponseText(response);
+        }
+        if (!wait.id.is_null()) {
+            reply["id"] = wait.id;
+        }
+        met.emplace_back(std::move(wait.done), std::move(reply));
+        it = waits_.erase(it);
     }
-    json reply = OkReply();
-    reply["operation"] = OperationText(code);
-    reply["count"] = state_.Performed(code);
-    if (response != 0) {
-        reply["response"] = ResponseText(response);
+    for (auto &[done, reply] : met) {
+        done(reply);
     }
-    if (!wait_id_.is_null()) {
-        reply["id"] = wait_id_;
-    }
-    Done done = std::move(wait_done_);
-    wait_done_ = nullptr;
-    done(reply);
 }
 
-void CameraControl::TimeOut()
+void CameraControl::TimeOut(std::uint32_t waiter)
 {
-    if (!wait_done_) {
+    const auto found = waits_.find(waiter);
+    if (found == waits_.end()) {
         return;
     }
-    json reply = RefusedReply("timed out after " + std::to_string(wait_timeout_ms_) +
-                         " ms waiting for " + OperationText(wait_operation_) + " (performed " +
-                         std::to_string(state_.Performed(wait_operation_)) + " times)");
-    if (!wait_id_.is_null()) {
-        reply["id"] = wait_id_;
+    Wait wait = std::move(found->second);
+    waits_.erase(found);
+    json reply = RefusedReply("timed out after " + std::to_string(wait.timeout_ms) +
+                              " ms waiting for " + OperationText(wait.operation) + " (performed " +
+                              std::to_string(state_.Performed(wait.operation)) + " times)");
+    if (!wait.id.is_null()) {
+        reply["id"] = wait.id;
     }
-    Done done = std::move(wait_done_);
-    wait_done_ = nullptr;
-    done(reply);
+    wait.done(reply);
 }
 
-void CameraControl::CancelWait()
+void CameraControl::CancelWait(std::uint32_t waiter)
 {
-    wait_done_ = nullptr;
+    waits_.erase(waiter);
 }
 
 }  // namespace ptpcam

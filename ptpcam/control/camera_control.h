@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -85,15 +86,19 @@ public:
     CameraControl &operator=(const CameraControl &) = delete;
 
     // Carries out `request`. A wait's `done` is called once the host has
-    // performed the operation (or by TimeOut, or never after CancelWait);
-    // one wait at a time.
-    void Execute(const ControlRequest &request, Done done);
-    // Whether a wait is pending.
-    bool waiting() const { return static_cast<bool>(wait_done_); }
-    // Ends the pending wait with a refusal that says it timed out.
-    void TimeOut();
-    // Forgets the pending wait (its client has gone).
-    void CancelWait();
+    // performed the operation (or by TimeOut, or never after CancelWait).
+    // Each `waiter` (a control client's number; 0 for a sole user) holds
+    // one wait at a time; the waits of several wait side by side.
+    void Execute(const ControlRequest &request, Done done, std::uint32_t waiter = 0);
+    // Whether any wait is pending; whether the waiter's is.
+    bool waiting() const { return !waits_.empty(); }
+    bool waiting(std::uint32_t waiter) const { return waits_.count(waiter) != 0; }
+    // Ends the waiter's pending wait with a refusal that says it timed out.
+    void TimeOut(std::uint32_t waiter = 0);
+    // Forgets the waiter's pending wait (its client has gone).
+    void CancelWait(std::uint32_t waiter = 0);
+    // Forgets every pending wait.
+    void CancelWaits() { waits_.clear(); }
 
     // Called after every operation a host performed, after the wait has
     // looked at it (the scenario's triggers); null: none.
@@ -106,11 +111,14 @@ private:
 
     CameraState &state_;
     CameraHost &host_;
-    Done wait_done_;
-    nlohmann::json wait_id_;
-    std::uint16_t wait_operation_ = 0;
-    std::uint64_t wait_target_ = 0;
-    std::uint32_t wait_timeout_ms_ = 0;
+    struct Wait {
+        Done done;
+        nlohmann::json id;
+        std::uint16_t operation = 0;
+        std::uint64_t target = 0;
+        std::uint32_t timeout_ms = 0;
+    };
+    std::map<std::uint32_t, Wait> waits_;  // by waiter
     PerformedListener listener_;
 };
 

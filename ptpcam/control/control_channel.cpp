@@ -1,11 +1,15 @@
 #include "ptpcam/control/control_channel.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <utility>
+#include <vector>
 
 #include <asio.hpp>
 
@@ -17,6 +21,18 @@ namespace ptpcam {
 namespace {
 
 using Protocol = asio::generic::stream_protocol;
+
+// Whether `given` is `token`, in a time that tells nothing of where they
+// differ (only of the given one's length).
+bool SameToken(const std::string &given, const std::string &token)
+{
+    unsigned char differ = given.size() == token.size() && !token.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const char expected = token.empty() ? '\0' : token[i % token.size()];
+        differ = static_cast<unsigned char>(differ | (given[i] ^ expected));
+    }
+    return differ == 0;
+}
 
 }  // namespace
 
@@ -39,9 +55,12 @@ bool ParseControlAddress(const std::string &text, ControlAddress *address)
 
 struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl> {
     struct Client {
-        explicit Client(asio::io_context &io) : socket(io), wait_timer(io) {}
+        explicit Client(asio::io_context &io) : socket(io), wait_timer(io), idle_timer(io) {}
         Protocol::socket socket;
         asio::steady_timer wait_timer;
+        asio::steady_timer idle_timer;  // a line that does not come, a reply not taken
+        std::uint32_t number = 0;       // its waiter number in the control
+        bool trusted = false;           // a Unix socket's, or once it gave the token
         std::string buffer;  // what has come and is not yet a whole line
         std::string reply;   // what is going out
         bool closed = false;
@@ -64,6 +83,11 @@ struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl>
     void ReadLine(const ClientPtr &client);
     void Answer(const ClientPtr &client, const std::string &line);
     void Reply(const ClientPtr &client, const nlohmann::json &reply, bool then_close);
+    // Closes the client if what it was given `what` to do has not happened
+    // within the idle time.
+    void ArmIdle(const ClientPtr &client, const char *what);
+    // Ends the client's wait when it goes meanwhile.
+    void WatchWhileWaiting(const ClientPtr &client);
     void CloseClient(const ClientPtr &client);
     void Shut();
 
@@ -71,7 +95,12 @@ struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl>
     CameraControl &control;
     LogSink log;
     asio::basic_socket_acceptor<Protocol> acceptor;
-    ClientPtr current;  // the one client, or null
+    std::map<std::uint32_t, ClientPtr> clients;  // by number
+    std::uint32_t next_number = 1;
+    std::chrono::milliseconds idle_time = kControlIdleTime;
+    std::string token;
+    bool tcp = false;
+    LogSink refusals;  // where a wrong token is told, always
     std::string socket_path;  // a Unix socket's, to remove at the end
     std::uint16_t port = 0;
     bool shut = false;
@@ -86,22 +115,44 @@ void ControlChannel::Impl::Accept()
             return;
         }
         if (!ec) {
-            if (self->current != nullptr) {
-                // The first client keeps its place; the second is told why
+            if (self->clients.size() >= kMaxControlClients) {
+                // Those connected keep their places; one more is told why
                 // it is turned away.
-                self->Log("a second control client refused");
+                self->Log("a control client refused: " + std::to_string(kMaxControlClients) +
+                          " are connected");
                 self->Reply(incoming,
                             nlohmann::json{{"ok", false},
-                                           {"error", "another control client is connected; "
-                                                     "one at a time"}},
+                                           {"error", std::to_string(kMaxControlClients) +
+                                                         " control clients are connected, the "
+                                                         "most at once; try again when one has "
+                                                         "gone"}},
                             true);
             } else {
-                self->current = incoming;
-                self->Log("client connected");
+                incoming->number = self->next_number++;
+                incoming->trusted = !self->tcp;
+                if (self->next_number == 0) {
+                    self->next_number = 1;
+                }
+                self->clients[incoming->number] = incoming;
+                self->Log("client " + std::to_string(incoming->number) + " connected");
                 self->ReadLine(incoming);
             }
         }
         self->Accept();
+    });
+}
+
+void ControlChannel::Impl::ArmIdle(const ClientPtr &client, const char *what)
+{
+    auto self = shared_from_this();
+    client->idle_timer.expires_after(idle_time);
+    client->idle_timer.async_wait([self, client, what](const asio::error_code &ec) {
+        if (ec || self->shut || client->closed) {
+            return;
+        }
+        self->Log("client " + std::to_string(client->number) + " closed: " + what + " for " +
+                  std::to_string(self->idle_time.count()) + " ms");
+        self->CloseClient(client);
     });
 }
 
@@ -115,12 +166,14 @@ void ControlChannel::Impl::ReadLine(const ClientPtr &client)
         return;
     }
     auto self = shared_from_this();
+    ArmIdle(client, "no line");
     asio::async_read_until(
         client->socket, asio::dynamic_buffer(client->buffer, kMaxControlLine), '\n',
         [self, client](const asio::error_code &ec, std::size_t) {
             if (self->shut || client->closed) {
                 return;
             }
+            client->idle_timer.cancel();
             if (ec == asio::error::not_found) {
                 self->Reply(client,
                             nlohmann::json{{"ok", false},
@@ -138,6 +191,26 @@ void ControlChannel::Impl::ReadLine(const ClientPtr &client)
         });
 }
 
+void ControlChannel::Impl::WatchWhileWaiting(const ClientPtr &client)
+{
+    auto self = shared_from_this();
+    client->socket.async_wait(Protocol::socket::wait_read, [self, client](const asio::error_code &ec) {
+        if (self->shut || client->closed || ec == asio::error::operation_aborted) {
+            return;
+        }
+        // Readable while waiting: its end (or an error), or its next line,
+        // which is read once the wait's reply has gone out.
+        char next = 0;
+        const ssize_t got = ::recv(client->socket.native_handle(), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (ec || got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            self->Log("client " + std::to_string(client->number) + " gone during its wait");
+            self->CloseClient(client);
+        } else if (got < 0) {
+            self->WatchWhileWaiting(client);
+        }
+    });
+}
+
 void ControlChannel::Impl::Answer(const ClientPtr &client, const std::string &text)
 {
     std::string line = text;
@@ -148,6 +221,39 @@ void ControlChannel::Impl::Answer(const ClientPtr &client, const std::string &te
         ReadLine(client);
         return;
     }
+    // The token line, {"token": "..."}: what a TCP client sends first.
+    const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+    if (object.is_object() && object.contains("token")) {
+        const bool right = object.size() == 1 && object["token"].is_string() &&
+                           SameToken(object["token"].get<std::string>(), token);
+        if (!right) {
+            const std::string said = "control client " + std::to_string(client->number) +
+                                     " refused: a wrong token";
+            if (refusals) {
+                refusals(said);
+            }
+            Log(said);
+            Reply(client, nlohmann::json{{"ok", false}, {"error", "a wrong token; closing"}}, true);
+            return;
+        }
+        client->trusted = true;
+        Reply(client, nlohmann::json{{"ok", true}}, false);
+        return;
+    }
+    if (!client->trusted) {
+        const std::string said = "control client " + std::to_string(client->number) +
+                                 " refused: no token";
+        if (refusals) {
+            refusals(said);
+        }
+        Log(said);
+        Reply(client,
+              nlohmann::json{{"ok", false},
+                             {"error", "this channel takes the camera's token first, as "
+                                       "{\"token\": \"...\"}; closing"}},
+              true);
+        return;
+    }
     ControlRequest request;
     std::string error;
     if (!ParseControlLine(line, &request, &error)) {
@@ -155,21 +261,28 @@ void ControlChannel::Impl::Answer(const ClientPtr &client, const std::string &te
         return;
     }
     auto self = shared_from_this();
-    if (request.kind == ControlRequest::Kind::kWait) {
+    const bool wait = request.kind == ControlRequest::Kind::kWait;
+    if (wait) {
         client->wait_timer.expires_after(std::chrono::milliseconds(request.timeout_ms));
         client->wait_timer.async_wait([self, client](const asio::error_code &ec) {
             if (!ec && !self->shut && !client->closed) {
-                self->control.TimeOut();
+                self->control.TimeOut(client->number);
             }
         });
     }
-    control.Execute(request, [self, client](const nlohmann::json &reply) {
-        if (self->shut || client->closed) {
-            return;
-        }
-        client->wait_timer.cancel();
-        self->Reply(client, reply, false);
-    });
+    control.Execute(
+        request,
+        [self, client](const nlohmann::json &reply) {
+            if (self->shut || client->closed) {
+                return;
+            }
+            client->wait_timer.cancel();
+            self->Reply(client, reply, false);
+        },
+        client->number);
+    if (wait && !client->closed && control.waiting(client->number)) {
+        WatchWhileWaiting(client);
+    }
 }
 
 void ControlChannel::Impl::Reply(const ClientPtr &client, const nlohmann::json &reply,
@@ -177,11 +290,13 @@ void ControlChannel::Impl::Reply(const ClientPtr &client, const nlohmann::json &
 {
     client->reply = ReplyLine(reply);
     auto self = shared_from_this();
+    ArmIdle(client, "a reply not read");
     asio::async_write(client->socket, asio::buffer(client->reply),
                       [self, client, then_close](const asio::error_code &ec, std::size_t) {
                           if (self->shut || client->closed) {
                               return;
                           }
+                          client->idle_timer.cancel();
                           if (ec || then_close) {
                               self->CloseClient(client);
                               return;
@@ -198,21 +313,27 @@ void ControlChannel::Impl::CloseClient(const ClientPtr &closing)
     closing->closed = true;
     asio::error_code ignored;
     closing->wait_timer.cancel();
+    closing->idle_timer.cancel();
     closing->socket.shutdown(Protocol::socket::shutdown_both, ignored);
     closing->socket.close(ignored);
-    if (current == closing) {
-        current = nullptr;
+    const auto found = clients.find(closing->number);
+    if (closing->number != 0 && found != clients.end() && found->second == closing) {
+        clients.erase(found);
         if (!shut) {
-            control.CancelWait();
+            control.CancelWait(closing->number);
         }
-        Log("client disconnected");
+        Log("client " + std::to_string(closing->number) + " disconnected");
     }
 }
 
 void ControlChannel::Impl::Shut()
 {
-    if (current != nullptr) {
-        CloseClient(current);
+    std::vector<ClientPtr> open;
+    for (const auto &entry : clients) {
+        open.push_back(entry.second);
+    }
+    for (const ClientPtr &client : open) {
+        CloseClient(client);
     }
     shut = true;
     asio::error_code ignored;
@@ -230,7 +351,7 @@ ControlChannel::ControlChannel(asio::io_context &io, CameraControl &control, Log
 
 ControlChannel::~ControlChannel()
 {
-    impl_->control.CancelWait();
+    impl_->control.CancelWaits();
     impl_->Shut();
 }
 
@@ -298,6 +419,7 @@ bool ControlChannel::Listen(const ControlAddress &address, std::string *error)
             continue;
         }
         impl_->acceptor = std::move(candidate);
+        impl_->tcp = true;
         asio::ip::tcp::endpoint bound;
         const Protocol::endpoint local = impl_->acceptor.local_endpoint(ec);
         if (!ec && local.size() <= bound.capacity()) {
@@ -315,6 +437,17 @@ bool ControlChannel::Listen(const ControlAddress &address, std::string *error)
 std::uint16_t ControlChannel::port() const
 {
     return impl_->port;
+}
+
+void ControlChannel::set_idle_time(std::chrono::milliseconds idle)
+{
+    impl_->idle_time = idle;
+}
+
+void ControlChannel::set_token(const std::string &token, LogSink refusals)
+{
+    impl_->token = token;
+    impl_->refusals = std::move(refusals);
 }
 
 void ControlChannel::Start()

@@ -1,18 +1,28 @@
 // The control channel's socket: a TCP address (loopback unless told
-// otherwise) or a Unix socket path, one client at a time, one JSON object
-// per line each way, request and reply.
+// otherwise) or a Unix socket path, up to kMaxControlClients clients side
+// by side, one JSON object per line each way, request and reply.
 //
-// A second client gets one refusal line and is closed; the first keeps its
-// place. A line longer than kMaxControlLine closes the client after a
-// refusal. The next line is read only once the last reply has gone out, so
-// a client that never reads its replies is no longer read from and costs
-// its own buffers only. A wait holds its reply until the host has performed
-// the operation or the wait's time is up.
+// One client more gets one refusal line and is closed; those connected
+// keep their places. A line longer than kMaxControlLine closes the client
+// after a refusal. The next line is read only once the last reply has gone
+// out, so a client that never reads its replies is no longer read from and
+// holds one reply at most. A client that sends no line, or does not take
+// its reply, for the idle time (kControlIdleTime unless set) is closed; a
+// wait is not idleness. A wait holds its reply until the host has
+// performed the operation or the wait's time is up, and ends when its
+// client goes. Each client's wait is its own.
+//
+// A TCP client is served only once its first line is the camera's token,
+// {"token": "..."} (answered {"ok": true}); any other first line, or a
+// wrong token, closes it after a refusal and is told to the refusals' log.
+// A Unix socket's client is trusted by the socket's mode; a token line
+// from it is checked the same way.
 //
 // Runs on the server's context, in its thread (camera_control.h).
 #ifndef CAMDATA_PTPCAM_CONTROL_CONTROL_CHANNEL_H
 #define CAMDATA_PTPCAM_CONTROL_CONTROL_CHANNEL_H
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -28,6 +38,8 @@ namespace camdata {
 namespace ptpcam {
 
 constexpr std::size_t kMaxControlLine = 64 * 1024;
+constexpr std::size_t kMaxControlClients = 8;
+constexpr std::chrono::milliseconds kControlIdleTime{60000};
 
 // Where the channel listens: "HOST:PORT" ("[V6ADDR]:PORT"), or a path of a
 // Unix socket (anything with a '/').
@@ -56,6 +68,12 @@ public:
     bool Listen(const ControlAddress &address, std::string *error);
     // The TCP port listened on (0 for a Unix socket).
     std::uint16_t port() const;
+    // How long a client may send no line, or leave its reply unread,
+    // before it is closed (kControlIdleTime unless set; set before Start).
+    void set_idle_time(std::chrono::milliseconds idle);
+    // The token a TCP client must give, and where a refused one is told
+    // (set before Start; without a token no TCP client is served).
+    void set_token(const std::string &token, LogSink refusals);
     // Starts accepting clients (on the context's thread, once it runs).
     void Start();
 

@@ -87,6 +87,12 @@ bool PropertyValueToWire(std::uint16_t data_type, const json &value, std::vector
             *error = "a string property's value is a string";
             return false;
         }
+        // Refused, not cut: a shorter value is not the one asked for.
+        if (Utf16Length(value.get<std::string>()) > kMaxPtpStringUnits) {
+            *error = "a string property's value holds at most " +
+                     std::to_string(kMaxPtpStringUnits) + " UTF-16 units";
+            return false;
+        }
         const std::u16string units = TextToUtf16(value.get<std::string>());
         BuildBytes([&](WireWriter &writer) { WritePtpString(writer, units); return true; }, &bytes);
     } else if (const IntegerType *scalar = FindInteger(data_type)) {

@@ -81,6 +81,19 @@ std::u16string TextToUtf16(const std::string &text)
     return units;
 }
 
+std::size_t Utf16Length(const std::string &text)
+{
+    std::vector<char32_t> points;
+    if (!DecodeUtf8(text, &points)) {
+        return text.size();  // read as one unit a byte
+    }
+    std::size_t units = 0;
+    for (char32_t point : points) {
+        units += point > 0xFFFF ? 2 : 1;
+    }
+    return units;
+}
+
 void WritePtpString(WireWriter &writer, const std::u16string &units)
 {
     const std::size_t count = units.size() < kMaxPtpStringUnits ? units.size() : kMaxPtpStringUnits;

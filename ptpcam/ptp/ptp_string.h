@@ -28,6 +28,8 @@ constexpr std::size_t kLibraryStringBytes = 1 + kLibraryStringFieldBytes;
 // UTF-16 units of an 8-bit text, cut to kMaxPtpStringUnits (never between
 // the two halves of a surrogate pair).
 std::u16string TextToUtf16(const std::string &text);
+// How many UTF-16 units `text` takes whole, uncut (as TextToUtf16 reads it).
+std::size_t Utf16Length(const std::string &text);
 
 // Writes `units` as a PTP string (cut to kMaxPtpStringUnits).
 void WritePtpString(WireWriter &writer, const std::u16string &units);

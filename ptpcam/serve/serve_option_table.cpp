@@ -174,6 +174,16 @@ bool ReadCardSize(const std::string &value, ServeOptions *options, std::string *
     return true;
 }
 
+bool ReadUploadMemory(const std::string &value, ServeOptions *options, std::string *error)
+{
+    if (!ParseCardSize(value, &options->upload_memory)) {
+        return Refuse("--upload-memory wants a size from 1 byte to 2048G (a number of bytes, or "
+                      "with K, M or G), not '" + value + "'",
+                      error);
+    }
+    return true;
+}
+
 bool ReadCaptureMs(const std::string &value, ServeOptions *options, std::string *error)
 {
     return ReadCount("--capture-ms", value, 0, kMaxCaptureMs, &options->capture_ms, error);
@@ -229,6 +239,25 @@ bool ReadReplay(const std::string &value, ServeOptions *options, std::string *er
     return true;
 }
 
+bool ReadControlIdle(const std::string &value, ServeOptions *options, std::string *error)
+{
+    return ReadCount("--idle-control-ms", value, kMinControlIdleMs, kMaxControlIdleMs,
+                     &options->control_idle_ms, error);
+}
+
+bool ReadToken(const std::string &value, ServeOptions *options, std::string *error)
+{
+    const bool fits = value.size() >= 16 && value.size() <= 128 &&
+                      value.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"
+                                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ-_") == std::string::npos;
+    if (!fits) {
+        return Refuse("--token wants 16 to 128 letters, digits, '-' or '_', not '" + value + "'",
+                      error);
+    }
+    options->token = value;
+    return true;
+}
+
 bool ReadScenario(const std::string &value, ServeOptions *options, std::string *error)
 {
     if (value.empty()) {
@@ -264,6 +293,10 @@ const std::vector<ServeOption> &ServeOptionTable()
         {"card-size",        "BYTES",     "[--card-size BYTES]",        2,    ReadCardSize,
          "each memory card's capacity, with K, M or G for KiB, MiB\n"
          "or GiB, up to 2048G (default 256M)"},
+        {"upload-memory",    "BYTES",     "[--upload-memory BYTES]",    2,    ReadUploadMemory,
+         "what the uploads of all clients may hold in memory at\n"
+         "once (default 256M); past it SendObjectInfo answers\n"
+         "DeviceBusy"},
         {"capture-ms",       "MS",        "[--capture-ms MS]",          6,    ReadCaptureMs,
          "the time one picture takes, 0 to 60000 (default 200):\n"
          "each picture of a capture is made that long after\n"
@@ -293,6 +326,14 @@ const std::vector<ServeOption> &ServeOptionTable()
          "take control commands, one JSON object per line, on\n"
          "HOST:PORT (loopback unless told otherwise; port 0 picks\n"
          "a free port) or on a new Unix socket at PATH"},
+        {"idle-control-ms",  "MS",        "[--idle-control-ms MS]",     5,    ReadControlIdle,
+         "close a control client that sends no line, or leaves its\n"
+         "reply unread, for MS, 100 to 3600000 (default 60000)"},
+        {"token",            "TEXT",      "[--token TEXT]",             5,    ReadToken,
+         "the token a TCP control client gives first, as\n"
+         "{\"token\": TEXT} (16 to 128 letters, digits, '-', '_';\n"
+         "default: drawn at random, said on standard error and\n"
+         "by --json)"},
         {"scenario",         "FILE",      "[--scenario FILE]",          5,    ReadScenario,
          "carry out the timeline of control commands in FILE (one\n"
          "JSON step per line, by time, operation or step)"},

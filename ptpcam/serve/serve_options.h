@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <string>
-
 #include <vector>
 
+#include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/faults.h"
 #include "ptpcam/usb/usb_descriptors.h"
 
@@ -21,6 +21,10 @@ constexpr std::uint32_t kMaxStorages = 4;
 // camera's, short enough for tests.
 constexpr std::uint32_t kDefaultCaptureMs = 200;
 constexpr std::uint32_t kMaxCaptureMs = 60000;
+// How long a control client may be idle unless --idle-control-ms says.
+constexpr std::uint32_t kDefaultControlIdleMs = 60000;
+constexpr std::uint32_t kMinControlIdleMs = 100;
+constexpr std::uint32_t kMaxControlIdleMs = 3600000;
 // Each memory card's capacity unless --card-size says, and the most it says.
 constexpr std::uint64_t kDefaultCardBytes = 256ull << 20;
 constexpr std::uint64_t kMaxCardBytes = 2ull << 40;
@@ -39,6 +43,7 @@ struct ServeOptions {
     std::uint32_t capture_ms = kDefaultCaptureMs;
     bool has_card_size = false;
     std::uint64_t card_size = kDefaultCardBytes;
+    std::uint64_t upload_memory = ptpcam::kDefaultUploadBudget;
     ptpcam::FaultRules faults;
     std::string serial;  // empty: one drawn at random for the run
     std::string name;    // empty: the camera's default friendly name
@@ -47,6 +52,8 @@ struct ServeOptions {
     // event connection.
     bool any_event_number = false;
     std::string control;   // empty: no control channel
+    std::uint32_t control_idle_ms = kDefaultControlIdleMs;
+    std::string token;     // empty: one drawn at random for the run
     std::string scenario;  // empty: none
     // A recorded camera to answer as (instead of --model); empty: none.
     std::string replay;

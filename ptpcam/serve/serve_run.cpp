@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -221,6 +222,7 @@ void MakeState(Served &served)
     setup.images = &served.maker;
     setup.sizes = served.sizes;
     setup.capture_time = std::chrono::milliseconds(served.options.capture_ms);
+    setup.upload_budget = served.options.upload_memory;
     served.state = std::make_unique<CameraState>(*served.camera, std::move(setup));
 }
 
@@ -248,6 +250,21 @@ bool Listen(Served &served)
 }
 
 // A capture's pictures are made on the server's loop, after its answer.
+// A control token for the run: 32 hex digits from std::random_device.
+std::string DrawToken()
+{
+    std::random_device random;
+    std::string token;
+    static const char kHex[] = "0123456789abcdef";
+    for (int word = 0; word < 4; ++word) {
+        std::uint32_t bits = random();
+        for (int digit = 0; digit < 8; ++digit, bits >>= 4) {
+            token += kHex[bits & 0xF];
+        }
+    }
+    return token;
+}
+
 // The control channel and the scenario share the server's thread, and so
 // the camera's state, with the sessions.
 bool StartControl(Served &served)
@@ -273,6 +290,11 @@ bool StartControl(Served &served)
     served.control_text = served.control_address.unix_socket
                               ? served.control_address.path
                               : Address(served.control_address.host, served.channel->port());
+    served.channel->set_idle_time(std::chrono::milliseconds(served.options.control_idle_ms));
+    if (served.options.token.empty()) {
+        served.options.token = DrawToken();
+    }
+    served.channel->set_token(served.options.token, [](const std::string &line) { Say(line); });
     served.channel->Start();
     return true;
 }
@@ -324,7 +346,7 @@ void Announce(const Served &served)
         std::to_string(served.camera->property_codes().size()) + " properties, serial " +
         served.camera->serial() + ") on " + Address(options.host, served.server->port()));
     if (served.channel != nullptr) {
-        Say("control channel on " + served.control_text);
+        Say("control channel on " + served.control_text + ", token " + options.token);
     }
     if (options.usb) {
         char ids[16];
@@ -356,6 +378,7 @@ void Announce(const Served &served)
         if (!served.control_address.unix_socket) {
             control_fields += ", \"control_port\": " + std::to_string(served.channel->port());
         }
+        control_fields += ", \"control_token\": " + camdata::tool::JsonQuote(options.token);
     }
     std::printf("{\"model\": %s, \"host\": %s, \"port\": %u%s%s}\n",
                 camdata::tool::JsonQuote(options.model).c_str(),

@@ -1,5 +1,6 @@
 #include "ptpcam/session/camera_state.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -99,6 +100,26 @@ std::uint64_t CameraState::Performed(std::uint16_t code) const
 {
     const auto found = performed_.find(code);
     return found == performed_.end() ? 0 : found->second;
+}
+
+bool CameraState::UploadFits(std::uint64_t bytes, std::uint64_t giving_back) const
+{
+    const std::uint64_t others = upload_held_ - std::min(upload_held_, giving_back);
+    return bytes <= setup_.upload_budget && others <= setup_.upload_budget - bytes;
+}
+
+bool CameraState::HoldUpload(std::uint64_t bytes, std::uint64_t giving_back)
+{
+    if (!UploadFits(bytes, giving_back)) {
+        return false;
+    }
+    upload_held_ = upload_held_ - std::min(upload_held_, giving_back) + bytes;
+    return true;
+}
+
+void CameraState::ReleaseUpload(std::uint64_t bytes)
+{
+    upload_held_ -= std::min(upload_held_, bytes);
 }
 
 std::optional<std::uint8_t> CameraState::BatteryLevel() const

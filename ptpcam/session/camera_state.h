@@ -34,6 +34,9 @@ namespace ptpcam {
 
 class ObjectStore;
 
+// What the uploads of every client may hold in memory at once, by default.
+constexpr std::uint64_t kDefaultUploadBudget = 256ull * 1024 * 1024;
+
 // What a server gives its camera besides the emulated camera itself.
 struct CameraSetup {
     FaultRules faults;
@@ -54,6 +57,11 @@ struct CameraSetup {
     std::chrono::milliseconds capture_time{0};
     // The time source of the camera's clock (null: the steady clock).
     CameraClock::Source clock_source;
+    // The most bytes the planned uploads of all sessions hold at once (a
+    // plan holds its announced size from SendObjectInfo until its bytes
+    // are on the card or it goes): past it, SendObjectInfo answers
+    // DeviceBusy, as a camera whose buffer is full.
+    std::uint64_t upload_budget = kDefaultUploadBudget;
 };
 
 // An InitiateOpenCapture not yet terminated: the session's event queue
@@ -137,6 +145,16 @@ public:
     // Sets the clock from the DateTime setting, when it holds a PTP
     // DateTime (after a reset).
     void ClockFromSettings();
+    // Whether `bytes` more fit the upload budget once `giving_back` (what
+    // the session's previous plan held) is returned.
+    bool UploadFits(std::uint64_t bytes, std::uint64_t giving_back) const;
+    // Takes `bytes` of the upload budget, `giving_back` returned first:
+    // false, and nothing changed, when they do not fit.
+    bool HoldUpload(std::uint64_t bytes, std::uint64_t giving_back);
+    // Returns `bytes` taken by HoldUpload.
+    void ReleaseUpload(std::uint64_t bytes);
+    // What the uploads hold now.
+    std::uint64_t upload_held() const { return upload_held_; }
 
     // The open capture, if one is open (InitiateOpenCapture).
     std::optional<OpenCapture> &open_capture() { return open_capture_; }
@@ -163,6 +181,7 @@ private:
     std::optional<OpenCapture> open_capture_;
     std::optional<RunningCapture> capture_;
     CameraTimer *timer_ = nullptr;
+    std::uint64_t upload_held_ = 0;
 };
 
 }  // namespace ptpcam

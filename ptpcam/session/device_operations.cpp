@@ -31,6 +31,7 @@ Reply CloseSession(OperationCall &call)
     // A capture it started stops after the pictures made so far.
     EndCaptureOf(call.state, call.session.event_queue);
     call.state.events().Detach(call.session.event_queue);
+    call.state.ReleaseUpload(call.session.upload_held);
     call.session = SessionStatus();
     return Respond(kRcOk);
 }

@@ -14,6 +14,9 @@ namespace camdata {
 namespace ptpcam {
 namespace {
 
+// The most bytes an ObjectInfo's ObjectCompressedSize states.
+constexpr std::uint64_t kMostStatedObjectBytes = 0xFFFFFFFFu;
+
 // The handles the request's StorageID, ObjectFormatCode and association
 // parameters select. A camera without a store holds nothing: every
 // storage but "all" is unknown to it.
@@ -109,6 +112,11 @@ Reply GetObject(OperationCall &call)
     if (result != kRcOk) {
         return Respond(result);
     }
+    // A file of 4 GiB or more is more than ObjectInfo states; its first
+    // 4 GiB are there for GetPartialObject.
+    if (content.size > kMostStatedObjectBytes) {
+        return Respond(kRcGeneralError);
+    }
     const std::uint64_t size = content.size;
     return RespondWithContent(std::move(content), 0, size);
 }
@@ -128,7 +136,8 @@ Reply GetPartialObject(OperationCall &call)
     if (result != kRcOk) {
         return Respond(result);
     }
-    const std::uint64_t size = content.size;
+    // What ObjectCompressedSize states, a larger file's first bytes.
+    const std::uint64_t size = std::min(content.size, kMostStatedObjectBytes);
     const std::uint64_t offset = call.request.Param(1);
     if (offset > size) {
         return Respond(kRcInvalidParameter);

@@ -4,7 +4,8 @@
 //
 // InitiateOpenCapture (StorageID, ObjectFormatCode, as InitiateCapture)
 // opens it; another while one is open, or while a capture's pictures are
-// still being made, answers DeviceBusy. TerminateOpenCapture (the
+// still being made, answers DeviceBusy; on a storage that takes no
+// pictures (a folder's), StoreReadOnly. TerminateOpenCapture (the
 // TransactionID that opened it) closes it and starts the capture of its
 // pictures (capture.h): one in StillCaptureMode normal (bulb), BurstNumber
 // in burst (continuous), announced with the opening transaction's id as
@@ -39,6 +40,10 @@ Reply InitiateOpenCapture(OperationCall &call)
     const std::vector<StorageId> ids = store->StorageIds();
     if (storage != 0 && std::find(ids.begin(), ids.end(), storage) == ids.end()) {
         return Respond(kRcInvalidStorageId);
+    }
+    // A storage that takes no pictures says so now, not at the end.
+    if (store->Room(storage, 0) == kRcStoreReadOnly) {
+        return Respond(kRcStoreReadOnly);
     }
     if (CaptureBusy(call.state)) {
         return Respond(kRcDeviceBusy);

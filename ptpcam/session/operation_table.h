@@ -29,6 +29,9 @@ struct SessionStatus {
     // What the last SendObjectInfo settled, for the SendObject that follows.
     bool upload_planned = false;
     UploadPlan upload;
+    // What the plan holds of the camera's upload budget (its bytes, until
+    // they are on the card or the plan goes).
+    std::uint64_t upload_held = 0;
 };
 
 // What a handler works with. `data_out_refused` is set when the host sent a

@@ -46,6 +46,7 @@ Session::~Session()
     }
     EndCaptureOf(state_, status_.event_queue);
     state_.events().Detach(status_.event_queue);
+    state_.ReleaseUpload(status_.upload_held);
     if (client_ != 0) {
         state_.faults().ClientGone(client_);
     }

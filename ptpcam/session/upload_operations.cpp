@@ -10,6 +10,10 @@
 //
 // A new SendObjectInfo replaces a plan not yet sent; a refused one keeps
 // it, and so does a refused SendObject, so that the host may send again.
+// A planned file holds its announced size of the camera's upload budget
+// (CameraSetup) until its bytes are on the card or the plan goes (a new
+// plan, CloseSession, the session's end); a SendObjectInfo past the
+// budget answers DeviceBusy and keeps the plan before it.
 #include <exception>
 
 #include "ptpcam/ptp/ptp_codes.h"
@@ -40,12 +44,26 @@ Reply SendObjectInfo(OperationCall &call)
     if (call.data_out_refused || !ParseObjectInfo(call.data_out, &info)) {
         return Respond(kRcInvalidParameter);
     }
+    // A file's bytes are held until they are on the card; when the
+    // budget for them is spent the camera is busy (a folder holds none).
+    const std::uint64_t holds =
+        info.object_format == kFormatAssociation ? 0 : info.object_compressed_size;
+    const std::uint64_t held = call.session.upload_planned ? call.session.upload_held : 0;
+    const std::uint16_t refusal = store->CheckUpload(call.request.Param(0), call.request.Param(1), info);
+    if (refusal != kRcOk) {
+        return Respond(refusal);
+    }
+    if (!call.state.UploadFits(holds, held)) {
+        return Respond(kRcDeviceBusy);
+    }
     UploadPlan plan;
     const std::uint16_t result =
         store->PlanUpload(call.request.Param(0), call.request.Param(1), info, &plan);
     if (result != kRcOk) {
         return Respond(result);
     }
+    call.state.HoldUpload(holds, held);
+    call.session.upload_held = holds;
     if (plan.made) {
         call.state.events().Post(
             CameraEvent{kEvObjectAdded, call.request.transaction_id, {plan.handle}});
@@ -75,6 +93,8 @@ Reply SendObject(OperationCall &call)
     const std::uint32_t tid = call.request.transaction_id;
     call.state.events().Post(CameraEvent{kEvObjectAdded, tid, {session.upload.handle}});
     call.state.events().Post(CameraEvent{kEvStorageInfoChanged, tid, {session.upload.storage}});
+    call.state.ReleaseUpload(session.upload_held);
+    session.upload_held = 0;
     session.upload_planned = false;
     session.upload = UploadPlan();
     return Respond(kRcOk);

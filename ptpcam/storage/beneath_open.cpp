@@ -118,6 +118,8 @@ bool IdentityOf(int fd, FileIdentity *identity)
     identity->inode = static_cast<std::uint64_t>(info.st_ino);
     identity->regular = S_ISREG(info.st_mode);
     identity->size = static_cast<std::uint64_t>(info.st_size);
+    identity->changed_ns = static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 +
+                           static_cast<std::int64_t>(info.st_ctim.tv_nsec);
     return true;
 }
 

@@ -36,6 +36,10 @@ struct FileIdentity {
     std::uint64_t inode = 0;
     bool regular = false;
     std::uint64_t size = 0;
+    // The inode's change time, in nanoseconds since 1970: a file deleted
+    // and made again may get the same inode number, never an older change
+    // time (to the file system's clock's tick).
+    std::int64_t changed_ns = 0;
 };
 
 // The folder `path` opened to look beneath (it may be reached through

@@ -28,32 +28,44 @@ std::uint64_t FreeBytes(const StoredStorage &storage)
 }
 
 // A name a folder can hold: not empty, not "." or "..", no path separator
-// and no control character.
+// and no control character, C0, DEL or C1 (U+0080 to U+009F, in UTF-8 the
+// byte 0xC2 and then 0x80 to 0x9F).
 bool IsFileName(const std::string &name)
 {
     if (name.empty() || name == "." || name == "..") {
         return false;
     }
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F || c == '/' || c == '\\';
-    });
-}
-
-// `handle` and everything under it, each folder before what it holds. A
-// moved object may have a smaller handle than its new folder, so the walk
-// follows parents, not handle order.
-std::vector<ObjectHandle> Subtree(const ObjectStore::State &s, ObjectHandle handle)
-{
-    std::vector<ObjectHandle> tree = {handle};
-    for (std::size_t i = 0; i < tree.size(); ++i) {
-        for (const auto &[h, object] : s.objects) {
-            if (object.info.parent_object == tree[i]) {
-                tree.push_back(h);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto u = static_cast<unsigned char>(name[i]);
+        if (u < 0x20 || u == 0x7F || u == '/' || u == '\\') {
+            return false;
+        }
+        if (u == 0xC2 && i + 1 < name.size()) {
+            const auto next = static_cast<unsigned char>(name[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                return false;
             }
         }
     }
-    return tree;
+    return true;
+}
+
+// Whether `count` more objects fit the card's bounds in `parent` on
+// `storage`, the deepest of them `height` folders below the first: kRcOk,
+// StoreFull (the card or the folder holds as many as it can) or
+// AccessDenied (deeper than a card's folders go).
+std::uint16_t WithinBounds(const ObjectStore::State &s, const StoredStorage &storage,
+                           ObjectHandle parent, std::uint64_t count, std::uint32_t height)
+{
+    if (storage.count + count > kMostObjectsPerCard ||
+        s.EntriesIn(storage.id, parent) + 1 > kMostEntriesPerFolder) {
+        return kRcStoreFull;
+    }
+    const std::uint32_t depth = parent == 0 ? 0 : s.DepthOf(parent) + 1;
+    if (depth + height > kMostFolderDepth) {
+        return kRcAccessDenied;
+    }
+    return kRcOk;
 }
 
 std::uint64_t BytesOf(const ObjectStore::State &s, const std::vector<ObjectHandle> &tree)
@@ -114,8 +126,8 @@ bool IsWithin(const ObjectStore::State &s, ObjectHandle folder, ObjectHandle han
 
 }  // namespace
 
-std::uint16_t ObjectStore::PlanUpload(StorageId storage_id, ObjectHandle parent,
-                                      const ObjectInfoFields &info, UploadPlan *plan)
+std::uint16_t ObjectStore::CheckUpload(StorageId storage_id, ObjectHandle parent,
+                                       const ObjectInfoFields &info) const
 {
     State &s = *state_;
     Destination to;
@@ -136,6 +148,20 @@ std::uint16_t ObjectStore::PlanUpload(StorageId storage_id, ObjectHandle parent,
         HandlesLeft(s) < 1) {
         return kRcStoreFull;
     }
+    return WithinBounds(s, *to.storage, to.parent, 1, 0);
+}
+
+std::uint16_t ObjectStore::PlanUpload(StorageId storage_id, ObjectHandle parent,
+                                      const ObjectInfoFields &info, UploadPlan *plan)
+{
+    const std::uint16_t refusal = CheckUpload(storage_id, parent, info);
+    if (refusal != kRcOk) {
+        return refusal;
+    }
+    State &s = *state_;
+    Destination to;
+    Resolve(s, storage_id, parent, &to);
+    const bool folder = info.object_format == kFormatAssociation;
 
     UploadPlan made;
     made.storage = to.storage->id;
@@ -150,7 +176,9 @@ std::uint16_t ObjectStore::PlanUpload(StorageId storage_id, ObjectHandle parent,
         object.info = made.info;
         object.info.object_compressed_size = 0;
         object.info.association_type = kAssociationGenericFolder;
-        s.objects.emplace(made.handle, std::move(object));
+        std::map<ObjectHandle, StoredObject> fresh;
+        fresh.emplace(made.handle, std::move(object));
+        s.Join(&fresh);
         made.made = true;
     }
     s.next_handle += 1;
@@ -176,11 +204,16 @@ std::uint16_t ObjectStore::AddUpload(const UploadPlan &plan, std::vector<std::ui
     if (bytes.size() > FreeBytes(*to.storage)) {
         return kRcStoreFull;
     }
-    StoredObject object;
+    const std::uint16_t bounds = WithinBounds(s, *to.storage, to.parent, 1, 0);
+    if (bounds != kRcOk) {
+        return bounds;
+    }
+    std::map<ObjectHandle, StoredObject> fresh;
+    StoredObject &object = fresh[plan.handle];
     object.info = plan.info;
     object.size = bytes.size();
     object.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    s.objects.emplace(plan.handle, std::move(object));
+    s.Join(&fresh);
     to.storage->used += plan.info.object_compressed_size;
     return kRcOk;
 }
@@ -196,17 +229,19 @@ std::uint16_t ObjectStore::Format(StorageId storage_id, std::vector<ObjectHandle
         return kRcStoreReadOnly;
     }
     std::vector<ObjectHandle> gone;
-    for (const auto &[h, object] : s.objects) {
-        if (object.info.storage_id == storage_id && object.info.parent_object == 0) {
-            const std::vector<ObjectHandle> tree = Subtree(s, h);
+    for (ObjectHandle h : s.ChildrenOf(0)) {
+        if (s.objects.at(h).info.storage_id == storage_id) {
+            const std::vector<ObjectHandle> tree = s.Subtree(h);
             gone.insert(gone.end(), tree.rbegin(), tree.rend());
         }
     }
     for (ObjectHandle h : gone) {
-        s.objects.erase(h);
+        s.Erase(h);
     }
     storage->used = 0;
     storage->filler = 0;
+    storage->count = 0;
+    storage->root_entries = 0;
     *removed = std::move(gone);
     return kRcOk;
 }
@@ -268,19 +303,29 @@ std::uint16_t ObjectStore::Move(ObjectHandle handle, StorageId storage_id, Objec
     if (to.parent != 0 && IsWithin(s, to.parent, handle)) {
         return kRcInvalidParentObject;
     }
-    const std::vector<ObjectHandle> tree = Subtree(s, handle);
+    std::uint32_t height = 0;
+    const std::vector<ObjectHandle> tree = s.Subtree(handle, &height);
     StoredStorage *from = s.FindStorage(found->second.info.storage_id);
     const std::uint64_t bytes = BytesOf(s, tree);
     if (from != to.storage && bytes > FreeBytes(*to.storage)) {
         return kRcStoreFull;
     }
-    found->second.info.parent_object = to.parent;
+    if (found->second.info.parent_object != to.parent || from != to.storage) {
+        const std::uint16_t bounds =
+            WithinBounds(s, *to.storage, to.parent, from != to.storage ? tree.size() : 0, height);
+        if (bounds != kRcOk) {
+            return bounds;
+        }
+    }
+    s.Reparent(handle, to.storage->id, to.parent);
     if (from != to.storage) {
         for (ObjectHandle h : tree) {
             s.objects.at(h).info.storage_id = to.storage->id;
         }
         from->used -= std::min(from->used, bytes);
         to.storage->used += bytes;
+        from->count -= std::min<std::uint64_t>(from->count, tree.size());
+        to.storage->count += tree.size();
     }
     return kRcOk;
 }
@@ -300,9 +345,14 @@ std::uint16_t ObjectStore::Copy(ObjectHandle handle, StorageId storage_id, Objec
     if (to.parent != 0 && IsWithin(s, to.parent, handle)) {
         return kRcInvalidParentObject;
     }
-    const std::vector<ObjectHandle> tree = Subtree(s, handle);
+    std::uint32_t height = 0;
+    const std::vector<ObjectHandle> tree = s.Subtree(handle, &height);
     if (BytesOf(s, tree) > FreeBytes(*to.storage) || HandlesLeft(s) < tree.size()) {
         return kRcStoreFull;
+    }
+    const std::uint16_t bounds = WithinBounds(s, *to.storage, to.parent, tree.size(), height);
+    if (bounds != kRcOk) {
+        return bounds;
     }
     // The copies are made aside and joined by moving nodes (which
     // allocates nothing); the bytes are shared, as they never change.
@@ -322,7 +372,7 @@ std::uint16_t ObjectStore::Copy(ObjectHandle handle, StorageId storage_id, Objec
     for (const auto &entry : fresh) {
         bytes += entry.second.size;
     }
-    s.objects.merge(fresh);
+    s.Join(&fresh);
     s.next_handle = next;
     to.storage->used += bytes;
     *made = std::move(handles);

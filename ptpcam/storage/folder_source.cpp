@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include <fcntl.h>
@@ -149,7 +150,9 @@ private:
             state_->storages.front().used += object.size;
         }
         const ObjectHandle handle = state_->next_handle++;
-        state_->objects.emplace(handle, std::move(object));
+        std::map<ObjectHandle, StoredObject> fresh;
+        fresh.emplace(handle, std::move(object));
+        state_->Join(&fresh);
         return handle;
     }
 
@@ -166,6 +169,7 @@ private:
         object->size = identity.size;
         object->device = identity.device;
         object->inode = identity.inode;
+        object->changed_ns = identity.changed_ns;
         if (info.object_format != kFormatExifJpeg) {
             return true;
         }
@@ -209,7 +213,8 @@ std::uint16_t OpenListedFile(const ObjectStore::State &state, const StoredObject
     Descriptor opened = OpenBeneath(root, object.relative);
     FileIdentity now;
     if (!IdentityOf(opened.get(), &now) || !now.regular || now.device != object.device ||
-        now.inode != object.inode || now.size != object.size) {
+        now.inode != object.inode || now.changed_ns != object.changed_ns ||
+        now.size != object.size) {
         return kRcGeneralError;
     }
     *file = std::make_shared<ListedFile>(std::move(opened));

@@ -48,6 +48,127 @@ const StoredStorage *ObjectStore::State::FindStorage(StorageId id) const
     return const_cast<State *>(this)->FindStorage(id);
 }
 
+std::vector<ObjectHandle> ObjectStore::State::ChildrenOf(ObjectHandle parent) const
+{
+    std::vector<ObjectHandle> handles;
+    for (auto it = children.lower_bound({parent, 0}); it != children.end() && it->first == parent;
+         ++it) {
+        handles.push_back(it->second);
+    }
+    return handles;
+}
+
+std::uint64_t ObjectStore::State::EntriesIn(StorageId storage, ObjectHandle parent) const
+{
+    if (parent == 0) {
+        const StoredStorage *found = FindStorage(storage);
+        return found == nullptr ? 0 : found->root_entries;
+    }
+    const auto found = objects.find(parent);
+    return found == objects.end() ? 0 : found->second.entries;
+}
+
+std::uint32_t ObjectStore::State::DepthOf(ObjectHandle handle) const
+{
+    std::uint32_t depth = 0;
+    for (ObjectHandle up = handle == 0 ? 0 : objects.at(handle).info.parent_object; up != 0;
+         up = objects.at(up).info.parent_object) {
+        depth += 1;
+    }
+    return depth;
+}
+
+std::vector<ObjectHandle> ObjectStore::State::Subtree(ObjectHandle handle,
+                                                      std::uint32_t *height) const
+{
+    // Level by level: `tree[level_start, level_end)` is the level whose
+    // entries are gathered next.
+    std::vector<ObjectHandle> tree = {handle};
+    std::uint32_t levels = 0;
+    for (std::size_t level_start = 0, level_end = 1; level_start < level_end;) {
+        for (std::size_t i = level_start; i < level_end; ++i) {
+            for (auto it = children.lower_bound({tree[i], 0});
+                 it != children.end() && it->first == tree[i]; ++it) {
+                tree.push_back(it->second);
+            }
+        }
+        level_start = level_end;
+        level_end = tree.size();
+        if (level_end > level_start) {
+            levels += 1;
+        }
+    }
+    if (height != nullptr) {
+        *height = levels;
+    }
+    return tree;
+}
+
+void ObjectStore::State::Join(std::map<ObjectHandle, StoredObject> *fresh)
+{
+    ChildIndex entries;
+    for (const auto &[handle, object] : *fresh) {
+        entries.emplace(object.info.parent_object, handle);
+    }
+    // What allocates is done; now the counts, the new folders' from zero.
+    for (auto &entry : *fresh) {
+        entry.second.entries = 0;
+    }
+    for (const auto &[parent, handle] : entries) {
+        const StorageId storage = fresh->at(handle).info.storage_id;
+        const auto new_folder = fresh->find(parent);
+        if (new_folder != fresh->end()) {
+            new_folder->second.entries += 1;
+        } else {
+            Entered(parent, storage, +1);
+        }
+        FindStorage(storage)->count += 1;
+    }
+    objects.merge(*fresh);
+    children.merge(entries);
+}
+
+void ObjectStore::State::Entered(ObjectHandle parent, StorageId storage, int change)
+{
+    std::uint64_t *entries = nullptr;
+    if (parent == 0) {
+        entries = &FindStorage(storage)->root_entries;
+    } else {
+        const auto found = objects.find(parent);
+        if (found == objects.end()) {
+            return;
+        }
+        entries = &found->second.entries;
+    }
+    *entries = change > 0 ? *entries + 1 : *entries - std::min<std::uint64_t>(*entries, 1);
+}
+
+void ObjectStore::State::Erase(ObjectHandle handle)
+{
+    const auto found = objects.find(handle);
+    if (found == objects.end()) {
+        return;
+    }
+    const ObjectInfoFields &info = found->second.info;
+    children.erase({info.parent_object, handle});
+    Entered(info.parent_object, info.storage_id, -1);
+    StoredStorage *storage = FindStorage(info.storage_id);
+    storage->count -= std::min<std::uint64_t>(storage->count, 1);
+    objects.erase(found);
+}
+
+void ObjectStore::State::Reparent(ObjectHandle handle, StorageId storage, ObjectHandle parent)
+{
+    StoredObject &object = objects.at(handle);
+    Entered(object.info.parent_object, object.info.storage_id, -1);
+    auto node = children.extract({object.info.parent_object, handle});
+    node.value().first = parent;
+    children.insert(std::move(node));
+    object.info.parent_object = parent;
+    object.info.storage_id = storage;
+    Entered(parent, storage, +1);
+}
+
 ObjectStore::ObjectStore(const StoreOptions &options) : state_(std::make_unique<State>())
 {
     const std::uint32_t count = std::clamp<std::uint32_t>(options.storage_count, 1, kMostStorages);
@@ -118,11 +239,21 @@ std::uint16_t ObjectStore::Handles(StorageId storage, std::uint16_t format, Obje
         }
     }
     std::vector<ObjectHandle> matching;
-    for (const auto &[handle, object] : state_->objects) {
-        if ((storage == kAllStorages || object.info.storage_id == storage) &&
-            (format == kAllFormats || object.info.object_format == format) &&
-            (parent == kAnyParent || object.info.parent_object == (parent == kRootParent ? 0 : parent))) {
-            matching.push_back(handle);
+    auto wanted = [&](const StoredObject &object) {
+        return (storage == kAllStorages || object.info.storage_id == storage) &&
+               (format == kAllFormats || object.info.object_format == format);
+    };
+    if (parent == kAnyParent) {
+        for (const auto &[handle, object] : state_->objects) {
+            if (wanted(object)) {
+                matching.push_back(handle);
+            }
+        }
+    } else {
+        for (ObjectHandle handle : state_->ChildrenOf(parent == kRootParent ? 0 : parent)) {
+            if (wanted(state_->objects.at(handle))) {
+                matching.push_back(handle);
+            }
         }
     }
     *handles = std::move(matching);
@@ -195,9 +326,6 @@ std::uint16_t ObjectStore::Content(ObjectHandle handle, ObjectContent *content) 
     if (result != kRcOk) {
         return result;
     }
-    if (object.size > 0xFFFFFFFFu) {
-        return kRcGeneralError;
-    }
     made.size = object.size;
     *content = std::move(made);
     return kRcOk;
@@ -263,9 +391,10 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
     made.storage = storage->id;
     // The folder named `name` under `parent` on this storage, made if missing.
     auto folder = [&](ObjectHandle parent, const std::string &name) {
-        for (const auto &[handle, object] : s.objects) {
+        for (ObjectHandle handle : s.ChildrenOf(parent)) {
+            const StoredObject &object = s.objects.at(handle);
             if (object.folder && object.info.storage_id == storage->id &&
-                object.info.parent_object == parent && object.info.filename == name) {
+                object.info.filename == name) {
                 return handle;
             }
         }
@@ -313,7 +442,7 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
     made.image = next++;
     fresh.emplace(made.image, std::move(file));
 
-    s.objects.merge(fresh);
+    s.Join(&fresh);
     s.next_handle = next;
     storage->used += size;
     s.largest_image = std::max(s.largest_image, size);
@@ -343,23 +472,25 @@ std::uint16_t ObjectStore::Delete(ObjectHandle handle, std::uint16_t format,
         }
         doomed.insert(handle);
     }
-    // A folder goes with everything under it. An object moved into a
-    // folder made after it has a smaller handle than its folder, so the
-    // passes go on until one finds nothing new.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto &[h, object] : s.objects) {
-            if (doomed.count(object.info.parent_object) != 0 && doomed.insert(h).second) {
-                grew = true;
-            }
+    // A folder goes with everything under it; a folder already taken
+    // brought its tree along.
+    std::vector<ObjectHandle> named(doomed.begin(), doomed.end());
+    doomed.clear();
+    for (ObjectHandle h : named) {
+        if (doomed.count(h) == 0) {
+            const std::vector<ObjectHandle> tree = s.Subtree(h);
+            doomed.insert(tree.begin(), tree.end());
         }
     }
     // Protected objects stay, and so do the folders that hold them.
     bool kept = false;
-    for (const auto &[h, object] : s.objects) {
-        if (doomed.count(h) == 0 || object.info.protection_status == kProtectionNone) {
-            continue;
+    std::vector<ObjectHandle> protected_objects;
+    for (ObjectHandle h : doomed) {
+        if (s.objects.at(h).info.protection_status != kProtectionNone) {
+            protected_objects.push_back(h);
         }
+    }
+    for (ObjectHandle h : protected_objects) {
         kept = true;
         for (ObjectHandle up = h; up != 0 && doomed.erase(up) != 0;) {
             up = s.objects.find(up)->second.info.parent_object;
@@ -371,10 +502,10 @@ std::uint16_t ObjectStore::Delete(ObjectHandle handle, std::uint16_t format,
     }
     std::vector<ObjectHandle> gone(doomed.rbegin(), doomed.rend());
     for (ObjectHandle h : gone) {
-        const auto found = s.objects.find(h);
-        StoredStorage *storage = s.FindStorage(found->second.info.storage_id);
-        storage->used -= std::min(storage->used, found->second.size);
-        s.objects.erase(found);
+        const StoredObject &object = s.objects.at(h);
+        StoredStorage *storage = s.FindStorage(object.info.storage_id);
+        storage->used -= std::min(storage->used, object.size);
+        s.Erase(h);
     }
     *removed = std::move(gone);
     return kept ? kRcPartialDeletion : kRcOk;

@@ -47,6 +47,13 @@ constexpr ObjectHandle kAnyParent = 0x00000000;     // Handles: every object, at
 constexpr ObjectHandle kRootParent = 0xFFFFFFFF;    // Handles: the objects at a storage's root
 constexpr ObjectHandle kAllObjects = 0xFFFFFFFF;    // Delete: every object (of a format)
 
+// What a memory card holds at most, as a card's file system and DCF bound
+// it; past each, the refusal a camera gives. The folder depth counts the
+// folders above an object (DCIM/100CAMDT/IMG_0001.JPG stands at depth 2).
+constexpr std::uint64_t kMostObjectsPerCard = 65535;   // StoreFull
+constexpr std::uint64_t kMostEntriesPerFolder = 9999;  // StoreFull
+constexpr std::uint32_t kMostFolderDepth = 16;         // AccessDenied
+
 struct StoreOptions {
     // Memory-card storages, ids 0x00010001, 0x00020001, ... (1 to 4).
     std::uint32_t storage_count = 1;
@@ -131,7 +138,8 @@ public:
 
     // The object's bytes without reading a file into memory: a file on
     // disk is opened (and checked, as for Bytes) and read only as its
-    // bytes are sent. InvalidObjectHandle, GeneralError.
+    // bytes are sent; its size may be more than ObjectInfo states (4 GiB
+    // or more). InvalidObjectHandle, GeneralError.
     std::uint16_t Content(ObjectHandle handle, ObjectContent *content) const;
 
     // The object's thumbnail. InvalidObjectHandle, NoThumbnailPresent.
@@ -174,6 +182,9 @@ public:
     // character), StoreFull (more than the free space).
     std::uint16_t PlanUpload(StorageId storage, ObjectHandle parent, const ObjectInfoFields &info,
                              UploadPlan *plan);
+    // What PlanUpload would answer now, changing nothing.
+    std::uint16_t CheckUpload(StorageId storage, ObjectHandle parent,
+                              const ObjectInfoFields &info) const;
     // Adds the object of `plan` with `bytes` (SendObject). IncompleteTransfer
     // (not the size the plan announced), InvalidParentObject (its folder
     // went meanwhile), StoreFull, InvalidObjectHandle (the plan was used).

@@ -226,6 +226,7 @@ class TestCamera:
         self._log: list[bytes] = []
         self._process: subprocess.Popen | None = None
         self._control: socket.socket | None = None
+        self._token = ""
         self._buffer = b""
         self._reopened = False
         self._scenario_file: str | None = None
@@ -301,6 +302,7 @@ class TestCamera:
         self.port = said["port"]
         self.control_port = said["control_port"]
         self.environment = dict(said.get("environment", {}))
+        self._token = said["control_token"]
         self._connect()
         _started.append(self)
         # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.
@@ -317,6 +319,12 @@ class TestCamera:
             connection = socket.socket(fileno=moved)
         self._control = connection
         self._buffer = b""
+        # The camera serves its TCP control channel only to whoever gives
+        # the token it said at the start.
+        connection.settimeout(START_SECONDS)
+        connection.sendall(json.dumps({"token": self._token}).encode() + b"\n")
+        if not json.loads(self._read_reply()).get("ok"):
+            raise CameraExitError(f"the control channel refused the token: {self.log.strip()}")
 
     def stop(self, check: bool = True) -> int | None:
         """Stops the camera and returns its exit status (0: ended cleanly);
@@ -404,19 +412,20 @@ class TestCamera:
             self._control.detach()
         except OSError:
             pass
-        # The camera takes one control client at a time: the closed one may
-        # not have been seen to go yet.
+        # The camera takes a few control clients at a time, and the closed
+        # one may not have been seen to go yet: tried until one is served.
         deadline = time.monotonic() + START_SECONDS
         while True:
-            self._connect()
             try:
+                self._connect()
                 self._control.settimeout(2.0)
                 self._control.sendall(b'{"command": "clock"}\n')
                 if json.loads(self._read_reply()).get("ok"):
                     return
             except (OSError, CameraExitError, ValueError):
                 pass
-            self._control.close()
+            if self._control is not None:
+                self._control.close()
             if time.monotonic() > deadline:
                 raise CameraExitError(f"the control channel could not be reopened: "
                                       f"{self.log.strip()}")

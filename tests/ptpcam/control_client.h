@@ -3,13 +3,16 @@
 #ifndef CAMDATA_TESTS_PTPCAM_CONTROL_CLIENT_H
 #define CAMDATA_TESTS_PTPCAM_CONTROL_CLIENT_H
 
+#include <arpa/inet.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -38,6 +41,18 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        return fd_ >= 0 &&
+               ::connect(fd_, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+
+    // To a TCP control channel on the loopback address.
+    bool ConnectTcp(std::uint16_t port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         return fd_ >= 0 &&
                ::connect(fd_, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     }
@@ -111,6 +126,26 @@ public:
                 return false;
             }
             ::poll(nullptr, 0, 1);
+        }
+    }
+
+    // Whether the camera has closed the connection: what it sent before
+    // is skipped, and the end read.
+    bool Closed(std::chrono::milliseconds timeout = std::chrono::seconds(5))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd p{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) {
+                return false;
+            }
+            char buffer[65536];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                return true;
+            }
         }
     }
 

@@ -11,10 +11,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
+#include "ptpcam/control/control_channel.h"
+#include "ptpcam/ptp/ptp_codes.h"
 #include "control_client.h"
 #include "controlled_camera.h"
 #include "ptpip_frames.h"
@@ -68,25 +72,29 @@ TEST_F(ControlProgram, TheSocketIsItsOwnersAndGoesWithTheCamera)
     EXPECT_FALSE(fs::exists(socket));
 }
 
-TEST_F(ControlProgram, ASecondClientIsTurnedAwayAndTheFirstKeepsItsPlace)
+TEST_F(ControlProgram, ClientsAreServedSideBySideUpToTheMostAndOneMoreIsTurnedAway)
 {
     ASSERT_NO_FATAL_FAILURE(Serve());
-    ControlClient first;
-    ASSERT_TRUE(first.Connect(socket));
-    EXPECT_EQ(first.Ask({{"command", "battery"}, {"level", 30}})["ok"], true);
-
-    ControlClient second;
-    ASSERT_TRUE(second.Connect(socket));
-    const json refusal = json::parse(second.ReadLine(), nullptr, false);
+    std::vector<std::unique_ptr<ControlClient>> clients;
+    for (std::size_t i = 0; i < kMaxControlClients; ++i) {
+        clients.push_back(std::make_unique<ControlClient>());
+        ASSERT_TRUE(clients.back()->Connect(socket));
+    }
+    // Each is served, in any order, and sees what the others changed.
+    EXPECT_EQ(clients.back()->Ask({{"command", "battery"}, {"level", 30}})["ok"], true);
+    for (auto &client : clients) {
+        EXPECT_EQ(client->Ask({{"command", "state"}})["battery"], 30);
+    }
+    ControlClient extra;
+    ASSERT_TRUE(extra.Connect(socket));
+    const json refusal = json::parse(extra.ReadLine(), nullptr, false);
     EXPECT_EQ(refusal["ok"], false);
-    EXPECT_NE(refusal["error"].get<std::string>().find("another control client"),
+    EXPECT_NE(refusal["error"].get<std::string>().find("8 control clients are connected"),
               std::string::npos);
-    EXPECT_EQ(second.ReadLine(seconds(5)), "");  // then closed
+    EXPECT_EQ(extra.ReadLine(seconds(5)), "");  // then closed
 
-    EXPECT_EQ(first.Ask({{"command", "state"}})["battery"], 30);
-    // Once the first has gone, the next one is served.
-    ::shutdown(first.fd(), SHUT_RDWR);
-    ControlClient third;
+    // Once one has gone, the next one is served.
+    ::shutdown(clients.front()->fd(), SHUT_RDWR);
     json state;
     for (int attempt = 0; attempt < 50 && state.is_null(); ++attempt) {
         ControlClient candidate;
@@ -97,6 +105,62 @@ TEST_F(ControlProgram, ASecondClientIsTurnedAwayAndTheFirstKeepsItsPlace)
         }
     }
     EXPECT_EQ(state["battery"], 30);
+}
+
+// Beside a client that never sends a line, one that waits and goes, and
+// one that never reads its replies, another is served at once; the idle
+// and the unread ones are closed after the idle time, and the wait of the
+// one that went ends with it.
+TEST_F(ControlProgram, IdleWaitingAndUnreadClientsHoldNoPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        ControlledCamera::Serve({"--model", "Model K10", "--images", "0", "--idle-control-ms", "400"}));
+    ControlClient idle;
+    ASSERT_TRUE(idle.Connect(socket));
+    ControlClient waiting;
+    ASSERT_TRUE(waiting.Connect(socket));
+    ASSERT_TRUE(waiting.Send("{\"command\": \"wait\", \"operation\": \"GetDeviceInfo\", "
+                             "\"timeout_ms\": 600000}\n"));
+    ASSERT_TRUE(waiting.Delivered());
+    ::shutdown(waiting.fd(), SHUT_RDWR);
+    ControlClient unread;
+    ASSERT_TRUE(unread.Connect(socket));
+    std::string requests;
+    for (int i = 0; i < 4000; ++i) {
+        requests += "{\"command\": \"state\"}\n";
+    }
+    ::fcntl(unread.fd(), F_SETFL, O_NONBLOCK);
+    ::send(unread.fd(), requests.data(), requests.size(), MSG_NOSIGNAL);
+    // Clients up to the most but one, counting the idle and unread ones
+    // and not the one that went (its end seen when it went).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::unique_ptr<ControlClient>> others;
+    for (std::size_t i = 0; i + 3 < kMaxControlClients; ++i) {
+        others.push_back(std::make_unique<ControlClient>());
+        ASSERT_TRUE(others.back()->Connect(socket));
+    }
+
+    const auto start = Clock::now();
+    ControlClient other;
+    ASSERT_TRUE(other.Connect(socket));
+    EXPECT_EQ(other.Ask({{"command", "state"}}, seconds(2))["ok"], true);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(250));
+    // Its own wait is served: the one that went holds none.
+    ASSERT_TRUE(other.Send("{\"command\": \"wait\", \"operation\": \"GetDeviceInfo\", "
+                           "\"timeout_ms\": 5000}\n"));
+    ASSERT_TRUE(other.Delivered());
+    testing::RawClient host(static_cast<std::uint16_t>(std::stoul(port)));
+    ASSERT_TRUE(host.Send(testing::InitCommandRequestFrame()));
+    testing::Received ack;
+    ASSERT_TRUE(host.Read(&ack, seconds(2)));
+    ASSERT_EQ(host.Transact(testing::OperationFrame(kOpGetDeviceInfo, 1)).code, kRcOk);
+    EXPECT_EQ(json::parse(other.ReadLine(seconds(5)), nullptr, false)["ok"], true);
+
+    // The idle client and the unread one are closed after the idle time.
+    EXPECT_EQ(idle.ReadLine(seconds(3)), "");
+    EXPECT_TRUE(idle.Closed());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(unread.Closed());
 }
 
 TEST_F(ControlProgram, MalformedLinesAreAnsweredAndALineTooLongEndsTheClient)
@@ -174,11 +238,22 @@ TEST_F(ControlProgram, RefusesAMalformedScenarioAtStartWithItsLine)
     EXPECT_NE(missing_text.find("cannot read the scenario"), std::string::npos) << missing_text;
 }
 
-TEST(ControlProgramJson, SaysWhereItsControlChannelListens)
+// A TCP control channel (which any local account may reach) serves only
+// the client that gives the camera's token first.
+TEST(ControlProgramJson, SaysWhereItsControlChannelListensAndServesOnlyWithItsToken)
 {
     Child child = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--listen",
                          "127.0.0.1:0", "--control", "127.0.0.1:0", "--json"},
                         Environment(), false);
+    struct Ender {
+        Child &child;
+        ~Ender()
+        {
+            ::kill(child.pid, SIGTERM);
+            EXPECT_EQ(Reap(child.pid, seconds(10)), 0);
+            ::close(child.out);
+        }
+    } ender{child};
     const std::string line = ReadUntil(child.out, Clock::now() + seconds(20), [](const std::string &t) {
         return t.find('\n') != std::string::npos;
     });
@@ -186,9 +261,32 @@ TEST(ControlProgramJson, SaysWhereItsControlChannelListens)
     ASSERT_TRUE(said.is_object()) << line;
     ASSERT_TRUE(said["control_port"].is_number_unsigned()) << line;
     EXPECT_EQ(said["control"], "127.0.0.1:" + std::to_string(said["control_port"].get<unsigned>()));
-    ::kill(child.pid, SIGTERM);
-    EXPECT_EQ(Reap(child.pid, seconds(10)), 0);
-    ::close(child.out);
+    ASSERT_TRUE(said["control_token"].is_string()) << line;
+    const std::string token = said["control_token"];
+    ASSERT_EQ(token.size(), 32u);
+    const auto control_port = static_cast<std::uint16_t>(said["control_port"].get<unsigned>());
+
+    const struct {
+        const char *what;
+        json first;
+    } refused[] = {
+        {"no token", {{"command", "power"}, {"action", "off"}}},
+        {"a wrong token", {{"token", token.substr(0, 31) + (token[31] == '0' ? "1" : "0")}}},
+        {"a token cut short", {{"token", token.substr(0, 16)}}},
+        {"a token of another type", {{"token", 7}}},
+    };
+    for (const auto &r : refused) {
+        ControlClient client;
+        ASSERT_TRUE(client.ConnectTcp(control_port));
+        EXPECT_EQ(client.Ask(r.first)["ok"], false) << r.what;
+        // Closed: what comes next is never carried out.
+        client.Send("{\"command\": \"power\", \"action\": \"off\"}\n");
+        EXPECT_TRUE(client.Closed()) << r.what;
+    }
+    ControlClient owner;
+    ASSERT_TRUE(owner.ConnectTcp(control_port));
+    EXPECT_EQ(owner.Ask({{"token", token}})["ok"], true);
+    EXPECT_EQ(owner.Ask({{"command", "state"}})["powered"], true) << "nothing was done before";
 }
 
 }  // namespace

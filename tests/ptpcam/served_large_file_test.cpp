@@ -190,6 +190,39 @@ TEST_F(ServedLargeFile, EndsAGetObjectTheHostCancelsAndGoesOn)
     EXPECT_EQ(data, Bytes(4, 0));
 }
 
+// A file of 4 GiB and more: ObjectInfo states 0xFFFFFFFF, GetPartialObject
+// reads within its first 0xFFFFFFFF bytes, and GetObject, which would send
+// more than ObjectInfo states, answers GeneralError.
+TEST_F(ServedLargeFile, ReadsTheFirstFourGibibytesOfALargerFile)
+{
+    RawClient *command = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Serve(std::uint64_t{5} << 30, &command));
+    const struct {
+        std::uint32_t offset;
+        std::uint32_t length;
+        std::size_t sent;
+    } reads[] = {
+        {0, 16, 16},
+        {0xFFFFFFF0u, 0x20, 15},  // up to the last byte ObjectInfo states
+        {0xFFFFFFFFu, 16, 0},
+    };
+    std::uint32_t tid = 2;
+    for (const auto &r : reads) {
+        Bytes data;
+        const Response answer = command->Transact(
+            OperationFrame(kOpGetPartialObject, tid++, {kFileHandle, r.offset, r.length}), &data);
+        EXPECT_EQ(answer.code, kRcOk) << r.offset;
+        EXPECT_EQ(data, Bytes(r.sent, 0)) << r.offset;
+    }
+    Bytes info;
+    ASSERT_EQ(command->Transact(OperationFrame(kOpGetObjectInfo, tid++, {kFileHandle}), &info).code,
+              kRcOk);
+    const Received dataset{0, info};
+    EXPECT_EQ(dataset.U32At(8), 0xFFFFFFFFu) << "ObjectCompressedSize";
+    EXPECT_EQ(command->Transact(OperationFrame(kOpGetObject, tid++, {kFileHandle})).code,
+              kRcGeneralError);
+}
+
 }  // namespace
 }  // namespace ptpcam
 }  // namespace camdata

@@ -57,6 +57,14 @@ TEST(PropertyValue, RefusesWhatIsNoValueOfTheTypeAndWritesNothing)
         {0x0004, 65536}, {0x0006, -1},    {0x0007, 0x8000000000000000ull},
         {0x0002, "1"},   {0xFFFF, 1},     {0x4004, 3},           {0x4004, json::array({1, -1})},
         {0x4002, json::array({1, 256})},  {0x000A, 1},           {0x0000, 1},
+        // Longer than a PTP string holds (254 units), in one- and two-unit characters.
+        {0xFFFF, std::string(255, '1')},  {0xFFFF, std::string(127, '1') + [] {
+             std::string pairs;
+             for (int i = 0; i < 64; ++i) {
+                 pairs += "\xF0\x9F\x93\xB7";  // U+1F4F7, a surrogate pair
+             }
+             return pairs;
+         }()},
     };
     for (const Case &c : cases) {
         Bytes wire{0xAA};
@@ -65,6 +73,12 @@ TEST(PropertyValue, RefusesWhatIsNoValueOfTheTypeAndWritesNothing)
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(wire, Bytes{0xAA});
     }
+    // The longest a PTP string holds is written whole.
+    Bytes wire;
+    std::string error;
+    ASSERT_TRUE(PropertyValueToWire(0xFFFF, std::string(254, '1'), &wire, &error)) << error;
+    EXPECT_EQ(wire.size(), 1u + 255u * 2u);
+    EXPECT_EQ(wire.front(), 255);
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ TEST(ServeOptions, ReadACardSizeInBytesOrWithABinarySuffix)
     ASSERT_TRUE(ParseServeOptions(defaults.argc(), defaults.argv(), &d, &error)) << error;
     EXPECT_FALSE(d.has_card_size);
     EXPECT_EQ(d.card_size, kDefaultCardBytes);
+    EXPECT_EQ(d.upload_memory, kDefaultUploadBudget);
+    Args budget({"--model", "Model K10", "--upload-memory", "64M"});
+    ServeOptions b;
+    ASSERT_TRUE(ParseServeOptions(budget.argc(), budget.argv(), &b, &error)) << error;
+    EXPECT_EQ(b.upload_memory, 64ull << 20);
 }
 
 TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
@@ -163,6 +168,9 @@ TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
         {{"--model", "X", "--capture-ms", "60001"},
          "--capture-ms wants a number from 0 to 60000, not '60001'"},
         {{"--model", "X", "--capture-ms", "-1"}, "--capture-ms wants a number from 0 to 60000, not '-1'"},
+        {{"--model", "X", "--upload-memory", "0"},
+         "--upload-memory wants a size from 1 byte to 2048G (a number of bytes, or with K, M or "
+         "G), not '0'"},
         {{"--model", "X", "--card-size", "0"}, kCardSizeRefusal("0")},
         {{"--model", "X", "--card-size", "0M"}, kCardSizeRefusal("0M")},
         {{"--model", "X", "--card-size", "lots"}, kCardSizeRefusal("lots")},

@@ -219,6 +219,8 @@ TEST_F(CardOperations, RefusedUploadsChangeNothing)
         {"a name with a path", 0, 0, FileInfo("../A.TXT", 1), kRcInvalidParameter},
         {"a name \"..\"", 0, 0, FolderInfo(".."), kRcInvalidParameter},
         {"a control character", 0, 0, FileInfo("A\nB", 1), kRcInvalidParameter},
+        {"a C1 control character, U+0080", 0, 0, FileInfo("A\xC2\x80" "B", 1), kRcInvalidParameter},
+        {"a C1 control character, U+009F", 0, 0, FolderInfo("\xC2\x9F"), kRcInvalidParameter},
         {"more than the free space", 0, 0, FileInfo("BIG", kCapacity), kRcStoreFull},
         {"4 GiB or more", 0, 0, FileInfo("HUGE", 0xFFFFFFFF), kRcStoreFull},
     };
@@ -258,8 +260,10 @@ TEST(CardUploads, AFolderStoreIsReadOnly)
     ASSERT_TRUE(files) << error;
     const FakePropertySource source = FakePropertySource::EveryShape("Model F1");
     const EmulatedCamera camera(source, "Model F1");
+    ImageMaker maker;
     CameraSetup setup;
     setup.store = files.get();
+    setup.images = &maker;
     CameraState state(camera, std::move(setup));
     Session session(state);
     ASSERT_EQ(session.Handle(Request(kOpOpenSession, {1}), {}).response, kRcOk);
@@ -267,6 +271,13 @@ TEST(CardUploads, AFolderStoreIsReadOnly)
                   .response,
               kRcStoreReadOnly);
     EXPECT_EQ(session.Handle(Request(kOpFormatStore, {kCard1}), {}).response, kRcStoreReadOnly);
+    // An open capture is refused at its start, and the camera is not held.
+    for (const std::uint32_t storage : {0u, kCard1}) {
+        EXPECT_EQ(session.Handle(Request(kOpInitiateOpenCapture, {storage, 0}), {}).response,
+                  kRcStoreReadOnly);
+    }
+    EXPECT_EQ(session.Handle(Request(kOpTerminateOpenCapture, {5}), {}).response,
+              kRcCaptureAlreadyTerminated);
     std::filesystem::remove_all(root);
 }
 
@@ -409,6 +420,140 @@ TEST_F(CardOperations, CopyingMoreThanTheFreeSpaceIsRefused)
     EXPECT_EQ(Do(kOpCopyObject, {images[0], kCard2, 0}).response, kRcStoreFull);
     EXPECT_EQ(Do(kOpMoveObject, {images[0], kCard2, 0}).response, kRcStoreFull);
     EXPECT_EQ(Handles(), before);
+}
+
+// A chain of folders as deep as a card's go, and a folder as full as one
+// gets: what would go deeper is denied, what would not fit is refused, by
+// upload, move and copy alike, and the card is as it was.
+TEST_F(CardOperations, TreesStopAtTheCardsBounds)
+{
+    // U+00A0 follows the C1 range and is a name's character like any other.
+    ASSERT_EQ(SendInfo(kCard2, 0, FileInfo("NO\xC2\xA0" "BREAK", 1)).response, kRcOk);
+    ObjectHandle deepest = 0;
+    for (std::uint32_t depth = 0; depth <= kMostFolderDepth; ++depth) {
+        const Reply made = SendInfo(kCard1, deepest, FolderInfo("D" + std::to_string(depth)));
+        ASSERT_EQ(made.response, kRcOk) << depth;
+        deepest = made.params.at(2);
+    }
+    const ObjectHandle chain = Handles(kCard1, kRootParent).back();
+    const Reply wide = SendInfo(kCard2, 0, FolderInfo("WIDE"));
+    ASSERT_EQ(wide.response, kRcOk);
+    const ObjectHandle full = wide.params.at(2);
+    for (std::uint64_t n = 0; n < kMostEntriesPerFolder; ++n) {
+        ASSERT_EQ(SendInfo(kCard2, full, FolderInfo("E" + std::to_string(n))).response, kRcOk);
+    }
+    session->TakeEvents();
+    const std::vector<ObjectHandle> before = Handles();
+    const struct {
+        const char *what;
+        std::uint16_t operation;
+        std::vector<std::uint32_t> params;
+        std::uint16_t response;
+    } refused[] = {
+        {"a folder below the deepest", kOpSendObjectInfo, {kCard1, deepest}, kRcAccessDenied},
+        {"a file below the deepest", kOpSendObjectInfo, {kCard1, deepest}, kRcAccessDenied},
+        {"a folder moved below the deepest", kOpMoveObject, {dcim, 0, deepest}, kRcAccessDenied},
+        {"a file copied below the deepest", kOpCopyObject, {images[0], 0, deepest}, kRcAccessDenied},
+        {"the chain copied into a folder", kOpCopyObject, {chain, 0, folder}, kRcAccessDenied},
+        {"one entry more in a full folder", kOpSendObjectInfo, {kCard2, full}, kRcStoreFull},
+        {"an object moved into a full folder", kOpMoveObject, {images[0], 0, full}, kRcStoreFull},
+        {"an object copied into a full folder", kOpCopyObject, {images[0], 0, full}, kRcStoreFull},
+    };
+    for (const auto &c : refused) {
+        Reply reply;
+        if (c.operation == kOpSendObjectInfo) {
+            const bool file = std::string(c.what).find("file") != std::string::npos;
+            reply = SendInfo(c.params[0], c.params[1], file ? FileInfo("F.TXT", 1) : FolderInfo("F"));
+        } else {
+            reply = Do(c.operation, {c.params[0], c.params[1], c.params[2]});
+        }
+        EXPECT_EQ(reply.response, c.response) << c.what;
+    }
+    EXPECT_EQ(Handles(), before);
+    EXPECT_TRUE(session->TakeEvents().empty());
+    // A folder's entries free again as they go.
+    ASSERT_EQ(Do(kOpDeleteObject, {Handles(kCard2, full).back()}).response, kRcOk);
+    EXPECT_EQ(Do(kOpMoveObject, {images[0], 0, full}).response, kRcOk);
+}
+
+TEST(CardBounds, ACardHoldsAtMostItsObjectCount)
+{
+    ObjectStore store;
+    ObjectInfoFields info = FolderInfo("F");
+    UploadPlan plan;
+    // Folders of entries each, side by side, up to the card's count.
+    ObjectHandle parent = 0;
+    for (std::uint64_t n = 0; n < kMostObjectsPerCard; ++n) {
+        if (n % kMostEntriesPerFolder == 0) {
+            ASSERT_EQ(store.PlanUpload(0, 0, info, &plan), kRcOk);
+            parent = plan.handle;
+            continue;
+        }
+        ASSERT_EQ(store.PlanUpload(0, parent, info, &plan), kRcOk) << n;
+    }
+    EXPECT_EQ(store.PlanUpload(0, 0, info, &plan), kRcStoreFull);
+    EXPECT_EQ(store.PlanUpload(0, 0, FileInfo("A.TXT", 1), &plan), kRcStoreFull);
+    std::vector<ObjectHandle> made;
+    EXPECT_EQ(store.Copy(parent, 0, 0, &made), kRcStoreFull);
+    // A format empties the card's count with the card.
+    std::vector<ObjectHandle> removed;
+    ASSERT_EQ(store.Format(kCard1, &removed), kRcOk);
+    EXPECT_EQ(removed.size(), kMostObjectsPerCard);
+    EXPECT_EQ(store.PlanUpload(0, 0, info, &plan), kRcOk);
+}
+
+// The bytes planned uploads hold, across sessions, within the budget: past
+// it SendObjectInfo answers DeviceBusy and the plans made go on.
+TEST(CardUploads, PlannedUploadsHoldAtMostTheBudget)
+{
+    ObjectStore store{StoreOptions{1, kCapacity}};
+    const FakePropertySource source = FakePropertySource::EveryShape("Model F1");
+    const EmulatedCamera camera(source, "Model F1");
+    CameraSetup setup;
+    setup.store = &store;
+    setup.upload_budget = 100;
+    CameraState state(camera, std::move(setup));
+    auto first = std::make_unique<Session>(state);
+    Session second(state);
+    std::uint32_t tid = 1;
+    auto plan = [&](Session &s, const ObjectInfoFields &info) {
+        return s.Handle(Request(kOpSendObjectInfo, {0, 0}, tid++), BuildObjectInfo(info)).response;
+    };
+    auto send = [&](Session &s, std::size_t size) {
+        return s.Handle(Request(kOpSendObject, {}, tid++), Payload(size)).response;
+    };
+    ASSERT_EQ(first->Handle(Request(kOpOpenSession, {1}), {}).response, kRcOk);
+    ASSERT_EQ(second.Handle(Request(kOpOpenSession, {2}), {}).response, kRcOk);
+
+    const struct {
+        const char *what;
+        Session *session;
+        ObjectInfoFields info;
+        std::uint16_t response;
+    } steps[] = {
+        {"60 of 100", first.get(), FileInfo("A", 60), kRcOk},
+        {"50 more", &second, FileInfo("B", 50), kRcDeviceBusy},
+        {"40 more", &second, FileInfo("B", 40), kRcOk},
+        {"70 in place of the 60", first.get(), FileInfo("A2", 70), kRcDeviceBusy},
+        {"what the store refuses first", first.get(), FileInfo("HUGE", 0xFFFFFFFF), kRcStoreFull},
+        {"the whole budget", &second, FileInfo("C", 100), kRcDeviceBusy},
+    };
+    for (const auto &step : steps) {
+        EXPECT_EQ(plan(*step.session, step.info), step.response) << step.what;
+    }
+    // The first plan kept its place: its bytes go on the card.
+    EXPECT_EQ(send(*first, 60), kRcOk);
+    EXPECT_EQ(state.upload_held(), 40u);
+    // A folder holds nothing, and replaces the plan of 40.
+    EXPECT_EQ(plan(second, FolderInfo("F")), kRcOk);
+    EXPECT_EQ(state.upload_held(), 0u);
+    EXPECT_EQ(plan(second, FileInfo("D", 100)), kRcOk);
+    EXPECT_EQ(plan(*first, FileInfo("E", 1)), kRcDeviceBusy);
+    // A session that ends, or closes, gives its plan's share back.
+    EXPECT_EQ(second.Handle(Request(kOpCloseSession, {}, tid++), {}).response, kRcOk);
+    EXPECT_EQ(plan(*first, FileInfo("E", 100)), kRcOk);
+    first.reset();
+    EXPECT_EQ(state.upload_held(), 0u);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // --files: a folder's files served as they are, never changed on disk.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,7 @@ TEST_F(Folder, AFileChangedSinceItWasListedIsNotServed)
 }
 
 // The object's bytes as GetObject sends them: whole from the file it opens.
+
 std::uint16_t ContentBytes(const ObjectStore &store, ObjectHandle handle, Bytes *bytes)
 {
     ObjectContent content;
@@ -268,6 +271,42 @@ std::uint16_t ContentBytes(const ObjectStore &store, ObjectHandle handle, Bytes 
     }
     return content.file->Read(0, bytes->size(), bytes->data()) ? kRcOk : kRcGeneralError;
 }
+
+// Deleted and made again at its size: a file system that gives the freed
+// inode number to the next file (ext4 and tmpfs do) makes the new file look
+// like the listed one by device, inode and size; its change time tells.
+TEST_F(Folder, AFileMadeAgainUnderItsInodeNumberIsNotServed)
+{
+    ASSERT_NE(store, nullptr);
+    const fs::path tiff = images / "scan.tif";
+    struct stat listed {};
+    ASSERT_EQ(::stat(tiff.c_str(), &listed), 0);
+    // Past a tick of the file system's clock, as any later change is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool same_inode = false;
+    for (int attempt = 0; attempt < 100 && !same_inode; ++attempt) {
+        fs::remove(tiff);
+        Write(tiff, {'I', 'I', 42, 0, 9, 9, 9, 9});
+        struct stat now {};
+        ASSERT_EQ(::stat(tiff.c_str(), &now), 0);
+        same_inode = now.st_ino == listed.st_ino && now.st_dev == listed.st_dev &&
+                     now.st_size == listed.st_size;
+        if (!same_inode) {
+            // Hold the new inode, so the next file may get the old number.
+            fs::rename(tiff, base / ("held" + std::to_string(attempt)));
+        }
+    }
+    RecordProperty("inode_reused", same_inode ? 1 : 0);
+    if (!same_inode) {
+        GTEST_SKIP() << "this file system gave the inode number to no new file";
+    }
+    SharedBytes whole;
+    EXPECT_EQ(store->Bytes(7, &whole), kRcGeneralError);
+    EXPECT_EQ(whole, nullptr);
+    Bytes bytes;
+    EXPECT_EQ(ContentBytes(*store, 7, &bytes), kRcGeneralError);
+}
+
 
 TEST_F(Folder, ServesNothingFromOutsideOnceAPathBeneathItChanges)
 {

@@ -293,7 +293,7 @@ const std::vector<ServeOption> &ServeOptionTable()
         {"card-size",        "BYTES",     "[--card-size BYTES]",        2,    ReadCardSize,
          "each memory card's capacity, with K, M or G for KiB, MiB\n"
          "or GiB, up to 2048G (default 256M)"},
-        {"upload-memory",    "BYTES",     "[--upload-memory BYTES]",    2,    ReadUploadMemory,
+        {"upload-memory",    "BYTES",     "[--upload-memory BYTES]",    3,    ReadUploadMemory,
          "what the uploads of all clients may hold in memory at\n"
          "once (default 256M); past it SendObjectInfo answers\n"
          "DeviceBusy"},
@@ -337,10 +337,10 @@ const std::vector<ServeOption> &ServeOptionTable()
         {"scenario",         "FILE",      "[--scenario FILE]",          5,    ReadScenario,
          "carry out the timeline of control commands in FILE (one\n"
          "JSON step per line, by time, operation or step)"},
-        {"replay",           "FILE",      "[--replay FILE]",            5,    ReadReplay,
+        {"replay",           "FILE",      "[--replay FILE]",            8,    ReadReplay,
          "answer as the camera recorded in FILE did (camdata\n"
          "record), instead of a model"},
-        {"replay-strict",    nullptr,     "[--replay-strict]",          5,    Flag<&ServeOptions::replay_strict>,
+        {"replay-strict",    nullptr,     "[--replay-strict]",          8,    Flag<&ServeOptions::replay_strict>,
          "with --replay, stop with exit code 1 at the first\n"
          "request the recording does not answer"},
         {"usb",              nullptr,     "[--usb",                     7,    Flag<&ServeOptions::usb>,

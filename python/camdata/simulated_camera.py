@@ -516,7 +516,8 @@ class SimulatedCamera(DeviceConnection):
             return result
         if failed is not None:
             return failed
-        _put(count, 0, struct.pack("<I", self.description.table_size))
+        # A typed out-parameter: the host's own byte order, not camera bytes.
+        _put(count, 0, struct.pack("=I", self.description.table_size))
         self._camera_room = self.description.table_size
         return self._finish(0)
 

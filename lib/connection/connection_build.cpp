@@ -189,9 +189,9 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
     //    out-parameter, so the camera stores it in the host's own byte
     //    order. The result of GetTableSize is not examined; the count holds
     //    44 before the call, so a camera that stores nothing gets the room
-    //    of an older camera. A count stored in the other byte order reads
-    //    as 0x01000000 or more (unless it is 0) and gets the largest room,
-    //    never a smaller one than the camera meant.
+    //    of an older camera. A count of at most 65535 stored in the other
+    //    byte order reads as 0x10000 or more (unless it is 0) and gets the
+    //    largest room, never a smaller one than the camera meant.
     std::uint32_t reportedCount = kDefaultCapabilityRoom;
     if (version >= kTableSizeFromVersion) {
         CallHost([&] { return connection.GetTableSize(handle, &reportedCount); }, cleanup);

@@ -130,7 +130,10 @@ TEST(ConnectionBuild, VersionAndTableSizeGiveTheRoom)
         {"table size fails, stores 60", Word32(0x0600), Word32(60, 0x2002), true, 896},
         {"table size 0", Word32(0x0600), Word32(0), true, 656},
         {"table size capped", Word32(0x0600), Word32(0xFFFFFFFF), true, 656 + 4 * 0xFFFF},
+        // 0x10000 is also 0x0100 stored in the other byte order: more room,
+        // never less, as for 60 so stored.
         {"table size 0x10000", Word32(0x0600), Word32(0x10000), true, 656 + 4 * 0xFFFF},
+        {"60 byte-swapped", Word32(0x0600), Word32(0x3C000000), true, 656 + 4 * 0xFFFF},
     };
     for (const RoomCase &c : cases) {
         SCOPED_TRACE(c.name);

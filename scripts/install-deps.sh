@@ -29,8 +29,12 @@
 #                   (the wheel) unzip
 #                   python3-exceptiongroup python3-tomli (Debian's pytest run by
 #                   the oldest Python present, for the wheel's floor)
+#   ARM and s390x:  g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
+#                   qemu-user (the cross builds' tests; GoogleTest built from
+#                   googletest, as for Windows)
 #
 # --build-only installs the native build's packages alone (scripts/run.sh);
+# --cross the native build's and the ARM and s390x ones (scripts/cross-test.sh);
 # further arguments name packages to install as well (bench/run.sh adds
 # libbenchmark-dev). Runs apt-get as root (through sudo when not root),
 # non-interactively, and prints one line for what it installs: apt-get's own
@@ -46,12 +50,15 @@ test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-confi
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 llvm lld
                abigail-tools lintian debootstrap devscripts python3-pip python3-setuptools
                python3-wheel python3-venv unzip python3-exceptiongroup python3-tomli)
+cross_packages=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
+                googletest)
 
 packages=("${build_packages[@]}")
 case "${1:-}" in
     --build-only) shift ;;
-    -*) echo "usage: $0 [--build-only] [PACKAGE...]" >&2; exit 2 ;;
-    *) packages+=("${test_packages[@]}") ;;
+    --cross) shift; packages+=("${cross_packages[@]}") ;;
+    -*) echo "usage: $0 [--build-only|--cross] [PACKAGE...]" >&2; exit 2 ;;
+    *) packages+=("${test_packages[@]}" "${cross_packages[@]}") ;;
 esac
 packages+=("$@")
 

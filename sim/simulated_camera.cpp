@@ -316,7 +316,16 @@ uint32_t SimulatedCamera::GetTableSize(uint32_t handle, uint32_t *count)
         return result;
     }
     if (outcome == Outcome::Replay) {
-        result = Replay(count, sizeof *count);
+        // A recording keeps the count little-endian; the count is stored as
+        // the host's own integer. Bytes the recording lacks keep the count's.
+        std::uint8_t bytes[4];
+        for (unsigned i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(*count >> (8 * i));
+        }
+        result = Replay(bytes, sizeof bytes);
+        *count = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                 static_cast<std::uint32_t>(bytes[2]) << 16 |
+                 static_cast<std::uint32_t>(bytes[3]) << 24;
         room_ = *count;
         return result;
     }

@@ -272,7 +272,8 @@ CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByModelName(const char *name, Ca
  *   GetIdentity. When the catalogue knows the reported name the result is
  *     that catalogue copy (as QsCamDataResetByModelName makes it, without
  *     device link) and the camera is asked nothing more.
- *   GetDeviceData code 7: the version word, of which the low 16 bits count.
+ *   GetDeviceData code 7: the version word, 4 little-endian bytes (on every
+ *     host; see "Byte order" below), of which the low 16 bits count.
  *   GetTableSize, only for a version of 0x600 or more: the room n of the
  *     capability table (44 for older cameras).
  *   GetDeviceData code 9: the device information block, 656 + 4n bytes,
@@ -296,7 +297,11 @@ CAMDATA_API uint32_t CAMDATA_CALL QsCamDataResetByModelName(const char *name, Ca
  *     that stores nothing reads as version 0, or as room for 44 entries.
  *   - A count above 65535 (the capability table's own count is 16-bit) is
  *     read as 65535, so the block never exceeds 656 + 4 x 65535 bytes; a
- *     capability-table count above n is read as n.
+ *     capability-table count above n is read as n. A count stored in the
+ *     other byte order reads as 65535 (0 aside), so it never gives a camera
+ *     less room than it meant. The block is never smaller than the room the
+ *     camera reported; a camera writes within it by writing a table of at
+ *     most n entries (44 when GetTableSize was not asked).
  *   - The identity record is cleared before GetIdentity: a camera that
  *     writes nothing reads as an empty name.
  *   - A text without a NUL within its field (the identity's name of 64
@@ -424,7 +429,14 @@ CAMDATA_API uint32_t CAMDATA_CALL ZvGetDevicePropValue(const char *name, uint32_
  *     of item 19 and the fill; a host that does not trust its camera passes
  *     a buffer of 76447 bytes (7 x 10921, the most a 16-bit L gives).
  *  48 GetTableSize(handle, count): the number of capability-table entries
- *     that the device information block needs room for. */
+ *     that the device information block needs room for.
+ *
+ * Byte order. What an operation writes into an area the library hands it
+ * (the identity, the version word, the device information block, the
+ * replies of Transact) is camera bytes: every number in it is little-endian,
+ * as the camera sends it, on every host, big-endian ones included, and at
+ * any alignment. GetTableSize's count is a typed out-parameter: a uint32_t
+ * in the host's own byte order (`*count = n`). */
 class DeviceConnection {
 public:
     virtual uint32_t GetIdentity(uint32_t handle, void *identity) = 0; /* 1 */

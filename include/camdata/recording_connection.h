@@ -28,7 +28,8 @@
  * What is kept. Every call in order, with its data code, or its command and
  *   parameter bytes; its result; and the bytes of its area after the call,
  *   as bytes (no number is decoded, so a recording holds what the camera
- *   wrote in whatever byte order it wrote it). A failure is kept as that
+ *   wrote in whatever byte order it wrote it); GetTableSize's count, a
+ *   typed integer in the host's order, is kept as its 4 little-endian bytes. A failure is kept as that
  *   failure, with what the camera wrote before it failed.
  *
  * The description. One `answer` line per call, in order, then
@@ -132,7 +133,14 @@ public:
     {
         const std::size_t at = Begin(kGetTableSize, handle, 0, 0, nullptr, 0);
         const uint32_t result = camera_->GetTableSize(handle, count);
-        End(at, result, count, 4);
+        // The count is the host's own integer; the recording keeps it
+        // little-endian, as the areas' numbers are, so that it replays the
+        // same on a host of the other byte order.
+        std::uint8_t kept[4];
+        for (unsigned i = 0; i < 4; ++i) {
+            kept[i] = static_cast<std::uint8_t>(*count >> (8 * i));
+        }
+        End(at, result, kept, sizeof kept);
         // The library reads the count whatever the result, capped at 16 bits.
         room_ = *count > kMaxRoom ? kMaxRoom : *count;
         return result;

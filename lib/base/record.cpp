@@ -27,12 +27,16 @@ CamData *CopyCatalogueRow(const CamData &row, const CopyLayout &layout)
         return nullptr;
     }
     auto *copy = new (block) CamData(row);
-    auto *entries = reinterpret_cast<QualitySizeEntry *>(block + sizeof(CamData));
+    // The entries are made in place, so that their pointer comes from the
+    // objects and not from a cast of the block's bytes.
+    unsigned char *const entryBytes = block + sizeof(CamData);
+    auto *entries = new (entryBytes) QualitySizeEntry[row.qualityEntryCount];
     std::copy(row.qualityEntries, row.qualityEntries + row.qualityEntryCount, entries);
     copy->qualityEntries = entries;
 
     // The texts at once, then where each one starts.
-    char *next = reinterpret_cast<char *>(entries + row.qualityEntryCount);
+    char *next = reinterpret_cast<char *>(entryBytes + sizeof(QualitySizeEntry) *
+                                                          std::size_t{row.qualityEntryCount});
     std::memcpy(next, layout.texts, layout.allTextBytes);
     std::size_t text = 0;
     const auto place = [&next, &layout, &text]() {

@@ -177,15 +177,21 @@ std::uint32_t BuildFromConnection(DeviceConnection &connection, std::uint32_t ha
     build.record->connection = &connection;
     build.record->deviceHandle = handle;
 
-    // 4. The version word; the result is not examined.
-    std::uint32_t versionArea = 0;
-    CallHost([&] { return connection.GetDeviceData(handle, kDataCodeVersion, &versionArea); },
+    // 4. The version word, four bytes that the camera fills like its
+    //    blocks: little-endian on every host. The result is not examined.
+    std::uint8_t versionArea[4] = {};
+    CallHost([&] { return connection.GetDeviceData(handle, kDataCodeVersion, versionArea); },
              cleanup);
-    const std::uint32_t version = versionArea & kVersionMask;
+    const std::uint32_t version =
+        CameraBytes(versionArea, sizeof versionArea).U32(0) & kVersionMask;
 
-    // 5. The room for the capability table. The result of GetTableSize is
-    //    not examined; the count holds 44 before the call, so a camera that
-    //    stores nothing gets the room of an older camera.
+    // 5. The room for the capability table. The count is a typed
+    //    out-parameter, so the camera stores it in the host's own byte
+    //    order. The result of GetTableSize is not examined; the count holds
+    //    44 before the call, so a camera that stores nothing gets the room
+    //    of an older camera. A count of at most 65535 stored in the other
+    //    byte order reads as 0x10000 or more (unless it is 0) and gets the
+    //    largest room, never a smaller one than the camera meant.
     std::uint32_t reportedCount = kDefaultCapabilityRoom;
     if (version >= kTableSizeFromVersion) {
         CallHost([&] { return connection.GetTableSize(handle, &reportedCount); }, cleanup);

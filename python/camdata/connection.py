@@ -129,9 +129,10 @@ class DeviceConnection:
         raise NotImplementedError
 
     def get_table_size(self, handle: int, count: memoryview) -> int:
-        """Store in the 4-byte `count` (32-bit, little-endian) the number of
-        capability-table entries the device information block needs room
-        for."""
+        """Store in the 4-byte `count` the number of capability-table
+        entries the device information block needs room for: a typed
+        uint32_t, in the host's own byte order (struct.pack_into("=I", ...)),
+        unlike the areas of get_device_data, which are little-endian."""
         raise NotImplementedError
 
     # ---- What the library calls ------------------------------------------
@@ -181,5 +182,5 @@ class DeviceConnection:
         area = _area(count, 4)
         result = self._guarded(self.get_table_size, handle, area)
         # The library reads what the slot holds, whatever the result.
-        self._room = min(int.from_bytes(area, "little"), MAX_ROOM)
+        self._room = min(int.from_bytes(area, sys.byteorder), MAX_ROOM)
         return result

@@ -15,6 +15,7 @@ the call is kept as one that threw."""
 from __future__ import annotations
 
 import os
+import sys
 from dataclasses import dataclass
 
 from .connection import (DATA_CODE_DEVICE_INFO, DEVICE_INFO_FIXED_BYTES,
@@ -122,8 +123,12 @@ class RecordingConnection(DeviceConnection):
                           self.connection.transact, handle, command, parameter, reply)
 
     def get_table_size(self, handle: int, count: memoryview) -> int:
-        return self._call(Answer("GetTableSize", handle), count,
-                          self.connection.get_table_size, handle, count)
+        answer = Answer("GetTableSize", handle)
+        result = self._call(answer, count, self.connection.get_table_size, handle, count)
+        # The count is the host's own integer; a recording keeps it
+        # little-endian, as the C++ recorder does.
+        answer.data = int.from_bytes(answer.data, sys.byteorder).to_bytes(4, "little")
+        return result
 
     def clear(self) -> None:
         """Forgets the calls kept so far."""

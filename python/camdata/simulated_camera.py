@@ -511,12 +511,17 @@ class SimulatedCamera(DeviceConnection):
     def get_table_size(self, handle: int, count: memoryview) -> int:
         failed = self._begin("GetTableSize", f"handle {handle}")
         if isinstance(failed, RecordedAnswer):
-            result = self._replay(failed, count)
-            self._camera_room = int.from_bytes(count, sys.byteorder)  # as the camera stored it
+            # A recording keeps the count little-endian; the count is the
+            # host's own integer. Bytes the recording lacks keep the count's.
+            kept = bytearray(int.from_bytes(count, sys.byteorder).to_bytes(4, "little"))
+            result = self._replay(failed, memoryview(kept))
+            self._camera_room = int.from_bytes(kept, "little")
+            _put(count, 0, struct.pack("=I", self._camera_room))
             return result
         if failed is not None:
             return failed
-        _put(count, 0, struct.pack("<I", self.description.table_size))
+        # A typed out-parameter: the host's own byte order, not camera bytes.
+        _put(count, 0, struct.pack("=I", self.description.table_size))
         self._camera_room = self.description.table_size
         return self._finish(0)
 

@@ -11,6 +11,7 @@
 #include "camdata/camdata.h"
 #include "base/record.h"
 #include "connection/device_block.h"
+#include "connection/item_word.h"
 #include "connection/scripted_connection.h"
 
 namespace camdata::test {
@@ -129,7 +130,10 @@ TEST(ConnectionBuild, VersionAndTableSizeGiveTheRoom)
         {"table size fails, stores 60", Word32(0x0600), Word32(60, 0x2002), true, 896},
         {"table size 0", Word32(0x0600), Word32(0), true, 656},
         {"table size capped", Word32(0x0600), Word32(0xFFFFFFFF), true, 656 + 4 * 0xFFFF},
+        // 0x10000 is also 0x0100 stored in the other byte order: more room,
+        // never less, as for 60 so stored.
         {"table size 0x10000", Word32(0x0600), Word32(0x10000), true, 656 + 4 * 0xFFFF},
+        {"60 byte-swapped", Word32(0x0600), Word32(0x3C000000), true, 656 + 4 * 0xFFFF},
     };
     for (const RoomCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +153,49 @@ TEST(ConnectionBuild, VersionAndTableSizeGiveTheRoom)
         // block it maps.
         EXPECT_LT(camera.blockBytes, c.blockBytes + (c.blockBytes > 65536 ? 4096 : 32));
         EXPECT_TRUE(camera.blockWasZero);
+    }
+}
+
+// The version word is camera bytes, little-endian on every host: the
+// bytes 00 06 00 00 are version 0x0600 and ask for the table size, also on
+// a big-endian host, where reading the area as a native integer gave
+// 0x00060000 (version 0), the room of 44 and, from a camera with 60 entries,
+// item 20 cleared. The bytes 00 00 06 00 (a big-endian 0x0600) are
+// version 0 everywhere.
+TEST(ConnectionBuild, VersionWordIsLittleEndianOnEveryHost)
+{
+    const struct {
+        const char *name;
+        std::vector<std::uint8_t> versionBytes;
+        bool asksTableSize;
+        std::uint32_t item20Flag;
+    } cases[] = {
+        {"little-endian 0x0600", {0x00, 0x06, 0x00, 0x00}, true, 1},
+        {"little-endian 0x0601, upper half set", {0x01, 0x06, 0x34, 0x12}, true, 1},
+        {"big-endian 0x0600", {0x00, 0x00, 0x06, 0x00}, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedConnection camera;
+        camera.version.bytes = c.versionBytes;
+        camera.tableSize = Word32(60);
+        DeviceBlock block(60);
+        block.ModelName("Model K40").CapabilityCount(52).Capability(51, 0x80000000);
+        camera.block = block.answer();
+        if (!c.asksTableSize) {
+            camera.block.bytes.resize(656 + 4 * 44);  // what fits the older camera's room
+        }
+        Built built;
+        Build(camera, built);
+        ASSERT_EQ(built.result, RESULT_OK);
+        EXPECT_EQ(camera.blockBytes >= 896, c.asksTableSize) << camera.blockBytes;
+        EXPECT_EQ(built.record->item20Flag, c.item20Flag);
+        std::uint32_t size = 0;
+        ItemWord item20;
+        ASSERT_EQ(QsGetCamData(built.record, 20, &size, item20.bytes), RESULT_OK);
+        EXPECT_EQ(size, 2u);
+        EXPECT_EQ(item20.bytes[0], c.item20Flag);
+        EXPECT_EQ(item20.bytes[1], 0u);
     }
 }
 
@@ -177,9 +224,9 @@ TEST(ConnectionBuild, CatalogueNameGivesTheCatalogueCopy)
     EXPECT_EQ(built.record->deviceHandle, 0u);
     // Items 18 and 19 answer from the catalogue data, not the camera.
     std::uint32_t size = 0;
-    std::uint32_t count = 0;
-    ASSERT_EQ(QsGetCamData(built.record, 18, &size, &count), RESULT_OK);
-    EXPECT_EQ(count, 9u);
+    ItemWord count;
+    ASSERT_EQ(QsGetCamData(built.record, 18, &size, count.bytes), RESULT_OK);
+    EXPECT_EQ(count.value(), 9u);
     EXPECT_EQ(camera.log, Log{"GetIdentity 7"});
 }
 

@@ -9,6 +9,7 @@
 #include "base/allocation_seam.h"
 #include "camdata/camdata.h"
 #include "base/record.h"
+#include "connection/item_word.h"
 #include "connection/scripted_connection.h"
 
 namespace camdata::test {
@@ -72,11 +73,11 @@ TEST_F(LiveItems, CountAsksCommands27And28)
     EXPECT_EQ(size, 4u);
     EXPECT_TRUE(camera.log.empty());
 
-    std::uint32_t count = 0xAAAAAAAA;
+    ItemWord count(0xAAAAAAAA);
     size = 0;
-    ASSERT_EQ(QsGetCamData(record, 18, &size, &count), RESULT_OK);
+    ASSERT_EQ(QsGetCamData(record, 18, &size, count.bytes), RESULT_OK);
     EXPECT_EQ(size, 4u);
-    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(count.value(), 3u);
     EXPECT_EQ(camera.log, (Log{kCommand27, Command28(26)}));
 }
 
@@ -93,10 +94,10 @@ TEST_F(LiveItems, CountFromTheTableLength)
         camera.log.clear();
         camera.transact[27] = {Word16(c.length)};
         camera.transact[28] = {Answer()};
-        std::uint32_t count = 0xAAAAAAAA;
+        ItemWord count(0xAAAAAAAA);
         std::uint32_t size = 0;
-        ASSERT_EQ(QsGetCamData(record, 18, &size, &count), RESULT_OK);
-        EXPECT_EQ(count, c.count);
+        ASSERT_EQ(QsGetCamData(record, 18, &size, count.bytes), RESULT_OK);
+        EXPECT_EQ(count.value(), c.count);
         EXPECT_EQ(camera.log, (Log{kCommand27, Command28(6 * c.count + 8)}));
     }
 }
@@ -105,18 +106,18 @@ TEST_F(LiveItems, CountFailures)
 {
     // Command 27 fails: its result, the size slot written, the buffer not.
     camera.transact[27] = {Fails(0x2002)};
-    std::uint32_t count = 0xAAAAAAAA;
+    ItemWord count(0xAAAAAAAA);
     std::uint32_t size = 0;
-    EXPECT_EQ(QsGetCamData(record, 18, &size, &count), 0x2002u);
+    EXPECT_EQ(QsGetCamData(record, 18, &size, count.bytes), 0x2002u);
     EXPECT_EQ(size, 4u);
-    EXPECT_EQ(count, 0xAAAAAAAAu);
+    EXPECT_EQ(count.value(), 0xAAAAAAAAu);
     EXPECT_EQ(camera.log, Log{kCommand27});
 
     // Command 28 fails: its result, and the count is already written.
     camera.transact[27] = {Word16(20)};
     camera.transact[28] = {Fails(0x2003)};
-    EXPECT_EQ(QsGetCamData(record, 18, &size, &count), 0x2003u);
-    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(QsGetCamData(record, 18, &size, count.bytes), 0x2003u);
+    EXPECT_EQ(count.value(), 2u);
 }
 
 TEST_F(LiveItems, EntriesAskEachByteCount)
@@ -172,13 +173,13 @@ TEST_F(LiveItems, EntriesFailures)
 TEST_F(LiveItems, EveryCallAsksAgain)
 {
     std::uint32_t size = 0;
-    std::uint32_t count = 0;
-    ASSERT_EQ(QsGetCamData(record, 18, &size, &count), RESULT_OK);
-    EXPECT_EQ(count, 3u);
+    ItemWord count;
+    ASSERT_EQ(QsGetCamData(record, 18, &size, count.bytes), RESULT_OK);
+    EXPECT_EQ(count.value(), 3u);
     camera.transact[27] = {Word16(8 + 6)};
     camera.transact[28] = {QualityTable({{1, 0, 5}})};
-    ASSERT_EQ(QsGetCamData(record, 18, &size, &count), RESULT_OK);
-    EXPECT_EQ(count, 1u);
+    ASSERT_EQ(QsGetCamData(record, 18, &size, count.bytes), RESULT_OK);
+    EXPECT_EQ(count.value(), 1u);
     ASSERT_EQ(QsGetCamData(record, 19, &size, nullptr), RESULT_OK);
     EXPECT_EQ(size, 7u);
 }

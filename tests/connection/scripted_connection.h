@@ -72,7 +72,11 @@ inline Answer Identity(const std::string &name)
 class ScriptedConnection final : public DeviceConnection {
 public:
     Answer identity = Identity("Model K40");
+    // The version word: its bytes, as a camera fills the area (Word32
+    // gives them little-endian).
     Answer version = Word32(0x0600);
+    // The count of GetTableSize: Word32's value, stored in the count as the
+    // host's own integer (a typed out-parameter, not camera bytes).
     Answer tableSize = Word32(44);
     Answer block;  // empty: the camera writes nothing and succeeds
     // Per command, the answers in call order; the last one repeats.
@@ -129,7 +133,18 @@ public:
     std::uint32_t GetTableSize(std::uint32_t handle, std::uint32_t *count) override
     {
         log.push_back("GetTableSize " + std::to_string(handle));
-        return Apply(tableSize, count, 4);
+        if (tableSize.throws || tableSize.bytes.empty()) {
+            return Apply(tableSize, count, 4);
+        }
+        if (tableSize.bytes.size() != 4) {
+            throw std::logic_error("a table size is one 32-bit count");
+        }
+        std::uint32_t value = 0;
+        for (unsigned i = 0; i < 4; ++i) {
+            value |= static_cast<std::uint32_t>(tableSize.bytes[i]) << (8 * i);
+        }
+        *count = value;
+        return tableSize.result;
     }
 
 private:

@@ -499,11 +499,13 @@ TEST(Replay, AnswersThatRunOutAreGivenByTheDescriptionAndShown)
     sim::SimulatedCamera replay(Parsed(text));
     CamData *record = nullptr;
     ASSERT_EQ(QsCamDataResetByConnection(&replay, 1, &record), RESULT_OK);
-    std::uint32_t count = 0, size = 0;
-    EXPECT_EQ(QsGetCamData(record, 18, &size, &count), RESULT_OK);
-    EXPECT_EQ(count, 4u);  // (0x20 - 8) / 6
-    EXPECT_EQ(QsGetCamData(record, 18, &size, &count), RESULT_OK);
-    EXPECT_EQ(count, 1u);  // the description's one quality line
+    // Item 18's count: four little-endian bytes on every host.
+    Bytes count(4, 0xAA);
+    std::uint32_t size = 0;
+    EXPECT_EQ(QsGetCamData(record, 18, &size, count.data()), RESULT_OK);
+    EXPECT_EQ(count, (Bytes{4, 0, 0, 0}));  // (0x20 - 8) / 6
+    EXPECT_EQ(QsGetCamData(record, 18, &size, count.data()), RESULT_OK);
+    EXPECT_EQ(count, (Bytes{1, 0, 0, 0}));  // the description's one quality line
     QsCamDataRelease(record);
     const std::vector<std::string> expected = {
         "GetIdentity(handle 1) -> 0",

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "inspector_emulator.h"
+
 #ifndef CAMDATA_INSPECTOR_PATH
 #error "the build defines CAMDATA_INSPECTOR_PATH as the path of the built inspector"
 #endif
@@ -78,7 +80,15 @@ InspectorRun RunInspectorAs(const std::string &program, const std::vector<std::s
 {
     TemporaryFile out;
     TemporaryFile error;
-    std::vector<std::string> words{program};
+    // Natively the inspector itself, told `program` as its argv[0]; in a
+    // cross build the emulator, told the inspector (and that argv[0]).
+    const std::vector<std::string> emulator = CAMDATA_INSPECTOR_EMULATOR;
+    std::vector<std::string> words = emulator;
+    if (!emulator.empty() && CAMDATA_INSPECTOR_EMULATOR_SETS_ARGV0) {
+        words.insert(words.end(), {"-0", program});
+    }
+    words.push_back(emulator.empty() ? program : CAMDATA_INSPECTOR_PATH);
+    const std::string started = emulator.empty() ? CAMDATA_INSPECTOR_PATH : emulator[0];
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
     for (std::string &word : words) {
@@ -92,11 +102,13 @@ InspectorRun RunInspectorAs(const std::string &program, const std::vector<std::s
     posix_spawn_file_actions_adddup2(&streams, out.fd(), 1);
     posix_spawn_file_actions_adddup2(&streams, error.fd(), 2);
     pid_t child = 0;
+    // posix_spawnp: an emulator is found on PATH; the inspector's path has
+    // a slash and is taken as it is.
     const int spawned =
-        posix_spawn(&child, CAMDATA_INSPECTOR_PATH, &streams, nullptr, argv.data(), environ);
+        posix_spawnp(&child, started.c_str(), &streams, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&streams);
     if (spawned != 0) {
-        throw std::runtime_error(std::string("cannot start ") + CAMDATA_INSPECTOR_PATH);
+        throw std::runtime_error("cannot start " + started);
     }
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0) {

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# scripts/cross-test.sh [ARCH...]: the library, the inspector, the simulated
+# camera and their tests cross-built for 64-bit ARM, 32-bit ARM and IBM Z
+# (aarch64, armhf, s390x: all three unless told) with Debian's cross
+# compilers, run by ctest under qemu-user, and each build's answers.txt
+# compared byte for byte with the native one (build-test/answers.txt, made
+# again first from the native build's answer dump). Installs the cross packages that are missing
+# first (scripts/install-deps.sh --cross). Each build has its folder
+# build-ARCH/ (or $CAMDATA_CROSS_DIR/ARCH); the test camera is left out
+# (-DCAMDATA_BUILD_SERVE=OFF) unless CAMDATA_CROSS_SERVE=ON, which needs
+# the target's libjpeg and libexif. Exits non-zero when anything fails;
+# every architecture runs either way.
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+architectures=("$@")
+[ ${#architectures[@]} -gt 0 ] || architectures=(aarch64 armhf s390x)
+for arch in "${architectures[@]}"; do
+    [ -f "$CAMDATA_ROOT/cmake/toolchain-$arch.cmake" ] ||
+        { echo "usage: $0 [aarch64|armhf|s390x]..." >&2; exit 2; }
+done
+
+# The native answers, from the native suite's answer dump (built alone
+# when the native suite is not built yet).
+native_answers() {
+    configure "$CAMDATA_TEST_DIR" -DCAMDATA_BUILD_TESTS=ON &&
+    build "$CAMDATA_TEST_DIR" --target module_answer_dump &&
+    run_ctest "$CAMDATA_TEST_DIR" -R '^module_answer_dump$'
+}
+
+# same_answers DIR: DIR's answers.txt byte for byte the native one.
+same_answers() {
+    local native=$CAMDATA_TEST_DIR/answers.txt
+    if ! cmp "$native" "$1/answers.txt"; then
+        diff "$native" "$1/answers.txt" | head -n 20 | cut -c 1-300
+        return 1
+    fi
+    echo "$(wc -l <"$native") lines, the same natively and in $1"
+}
+
+# cross ARCH: one architecture's suite under qemu-user.
+cross() {
+    local arch=$1
+    local dir=${CAMDATA_CROSS_DIR:+$CAMDATA_CROSS_DIR/$arch}
+    dir=${dir:-$CAMDATA_ROOT/build-$arch}
+    step "$arch: configure" configure "$dir" -DCAMDATA_BUILD_TESTS=ON \
+        -DCAMDATA_BUILD_SERVE="${CAMDATA_CROSS_SERVE:-OFF}" \
+        -DCMAKE_TOOLCHAIN_FILE="$CAMDATA_ROOT/cmake/toolchain-$arch.cmake" &&
+    step "$arch: build" build "$dir" &&
+    step "$arch: tests under qemu" run_ctest "$dir" &&
+    step "$arch: the same answers as natively" same_answers "$dir"
+}
+
+started=$SECONDS
+step "install missing packages" "$CAMDATA_ROOT/scripts/install-deps.sh" --cross
+failed=()
+step "native: the answers" native_answers || failed+=(native)
+if [ ${#failed[@]} -eq 0 ]; then
+    for arch in "${architectures[@]}"; do
+        cross "$arch" || failed+=("$arch")
+    done
+fi
+if [ ${#failed[@]} -ne 0 ]; then
+    echo "cross-test.sh: FAILED: ${failed[*]} ($((SECONDS - started)) s)"
+    exit 1
+fi
+echo "cross-test.sh: ${architectures[*]} passed under qemu, answers as natively ($((SECONDS - started)) s)"

@@ -22,8 +22,6 @@ namespace {
 using testing::Bytes;
 using testing::Script;
 
-constexpr std::size_t kPacket = 512;
-
 Bytes Pattern(std::size_t size)
 {
     Bytes b(size);

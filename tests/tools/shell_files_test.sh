@@ -92,6 +92,8 @@ expect_completion "$folder/cards $folder/k40.camera" camdata connect "$folder/"
 if grep -q "serve)" "$completion"; then
     expect_completion "$folder/cards" camdata serve --files "$folder/"
     expect_completion "--model" camdata serve --mod
+    expect_completion "--event-wait" camdata record --ev
+    expect_completion "" camdata record --out ""
 fi
 
 # The page renders, and groff finds nothing to warn about.

@@ -1,6 +1,7 @@
 #include "tools/inspector.h"
 
 #include "tools/commands/commands.h"
+#include "tools/commands/standalone_command.h"
 #include "tools/text/program_name.h"
 #include "tools/text/suggestion.h"
 #include "tools/text/table.h"
@@ -29,7 +30,10 @@ std::vector<std::string> FirstWords()
     for (const Command *command : AllCommands()) {
         words.push_back(command->name);
     }
-    words.insert(words.end(), {"serve", "help", "version"});
+    for (const StandaloneCommand &command : StandaloneCommands()) {
+        words.push_back(command.name);
+    }
+    words.insert(words.end(), {"help", "version"});
     return words;
 }
 
@@ -51,6 +55,16 @@ Outcome VersionOutcome(const std::vector<std::string> &arguments)
         return TopLevelUsageError(arguments[0] + " takes no arguments");
     }
     return Success(std::string("camdata ") + CAMDATA_VERSION_STRING + "\n");
+}
+
+bool IsStandalone(const std::string &name)
+{
+    for (const StandaloneCommand &command : StandaloneCommands()) {
+        if (name == command.name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const Command *FindCommand(const std::string &name)
@@ -103,11 +117,14 @@ std::string InspectorHelp()
     for (const Command *command : AllCommands()) {
         table.AddRow({command->name, command->summary});
     }
+    for (const StandaloneCommand &command : StandaloneCommands()) {
 #if defined(CAMDATA_HAVE_SERVE)
-    table.AddRow({"serve", "Serve a model's emulated properties to PTP/IP clients (camdata serve --help)"});
+        table.AddRow({command.name, command.summary});
 #else
-    table.AddRow({"serve", "(not in this build: 'camdata serve' says how to get it)"});
+        table.AddRow({command.name, std::string("(not in this build: 'camdata ") + command.name +
+                                        "' says how to get it)"});
 #endif
+    }
     help += table.Render("  ");
     help +=
         "\n"
@@ -134,9 +151,9 @@ Outcome RunInspector(const std::vector<std::string> &arguments)
         if (arguments.size() > 2) {
             return TopLevelUsageError(first + " takes at most the name of one subcommand");
         }
-        if (arguments[1] == "serve") {
-            // A build with the test camera answers its help before the inspector.
-            return TopLevelUsageError(NoServeProblem());
+        if (IsStandalone(arguments[1])) {
+            // A build with the test camera answers their help before the inspector.
+            return TopLevelUsageError(NotInThisBuildProblem(arguments[1]));
         }
         const Command *command = FindCommand(arguments[1]);
         if (command == nullptr) {
@@ -147,9 +164,9 @@ Outcome RunInspector(const std::vector<std::string> &arguments)
     if (first == "--version" || first == "-V" || first == "version") {
         return VersionOutcome(arguments);
     }
-    if (first == "serve") {
-        // A build with the test camera runs it before the inspector.
-        return TopLevelUsageError(NoServeProblem());
+    if (IsStandalone(first)) {
+        // A build with the test camera runs them before the inspector.
+        return TopLevelUsageError(NotInThisBuildProblem(first));
     }
     const Command *command = FindCommand(first);
     if (command == nullptr) {
@@ -167,13 +184,13 @@ Outcome RunInspector(const std::string &program, const std::vector<std::string> 
     return outcome;
 }
 
-std::string NoServeProblem()
+std::string NotInThisBuildProblem(const std::string &name)
 {
 #if defined(_WIN32)
-    return "this build has no test camera: 'camdata serve' runs on Linux only, in a build "
+    return "this build has no test camera: 'camdata " + name + "' runs on Linux only, in a build "
            "configured with -DCAMDATA_BUILD_SERVE=ON (the default there)";
 #else
-    return "this build has no test camera: 'camdata serve' needs a build configured with "
+    return "this build has no test camera: 'camdata " + name + "' needs a build configured with "
            "-DCAMDATA_BUILD_SERVE=ON (the default; it needs Debian's libasio-dev)";
 #endif
 }

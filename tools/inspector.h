@@ -18,8 +18,9 @@ Outcome RunInspector(const std::vector<std::string> &arguments);
 // `program` as it was run (argv[0]).
 Outcome RunInspector(const std::string &program, const std::vector<std::string> &arguments);
 
-// Why `serve` is not in a build without the test camera, and how to get it.
-std::string NoServeProblem();
+// Why `name` (serve, record) is not in a build without the test camera, and
+// how to get it.
+std::string NotInThisBuildProblem(const std::string &name);
 
 // The text of `camdata --help`.
 std::string InspectorHelp();

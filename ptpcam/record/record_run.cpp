@@ -8,140 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "ptpcam/ptpip/host_port.h"
 #include "ptpcam/record/camera_link.h"
 #include "ptpcam/record/camera_probe.h"
 #include "ptpcam/record/camera_proxy.h"
+#include "ptpcam/record/record_option_table.h"
 #include "ptpcam/recording/recording_writer.h"
 
 namespace camdata::ptpcam::record {
 
 namespace {
-
-struct RecordOptions {
-    std::string camera_host;
-    std::uint16_t camera_port = 0;
-    bool probe = false;
-    bool listen = false;
-    std::string listen_host;
-    std::uint16_t listen_port = 0;
-    std::string out;
-    ProbeOptions probe_options;
-    bool redact = false;
-    bool help = false;
-};
-
-using OptionReader = bool (*)(const std::string &value, RecordOptions *options, std::string *error);
-
-bool ReadCamera(const std::string &value, RecordOptions *o, std::string *error)
-{
-    if (!SplitHostPort(value, &o->camera_host, &o->camera_port) || o->camera_port == 0) {
-        *error = "--camera takes HOST:PORT with a port from 1 to 65535, not '" + value + "'";
-        return false;
-    }
-    return true;
-}
-
-bool ReadProbe(const std::string &, RecordOptions *o, std::string *)
-{
-    o->probe = true;
-    return true;
-}
-
-bool ReadListen(const std::string &value, RecordOptions *o, std::string *error)
-{
-    if (!SplitHostPort(value, &o->listen_host, &o->listen_port)) {
-        *error = "--listen takes HOST:PORT (port 0 picks a free one), not '" + value + "'";
-        return false;
-    }
-    o->listen = true;
-    return true;
-}
-
-bool ReadOut(const std::string &value, RecordOptions *o, std::string *error)
-{
-    if (value.empty()) {
-        *error = "--out takes a file name";
-        return false;
-    }
-    o->out = value;
-    return true;
-}
-
-bool ReadObjects(const std::string &value, RecordOptions *o, std::string *error)
-{
-    struct Row {
-        const char *name;
-        ObjectContents contents;
-    };
-    static const Row kRows[] = {
-        {"all",    ObjectContents::kAll},
-        {"thumbs", ObjectContents::kThumbs},
-        {"none",   ObjectContents::kNone},
-    };
-    for (const Row &row : kRows) {
-        if (value == row.name) {
-            o->probe_options.objects = row.contents;
-            return true;
-        }
-    }
-    *error = "--objects takes all, thumbs or none, not '" + value + "'";
-    return false;
-}
-
-bool ReadWait(const std::string &value, RecordOptions *o, std::string *error)
-{
-    char *end = nullptr;
-    const unsigned long ms = std::strtoul(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || ms > 60000 || value[0] == '-') {
-        *error = "--event-wait takes milliseconds from 0 to 60000, not '" + value + "'";
-        return false;
-    }
-    o->probe_options.event_wait = std::chrono::milliseconds(ms);
-    return true;
-}
-
-bool ReadRedact(const std::string &, RecordOptions *o, std::string *)
-{
-    o->redact = true;
-    return true;
-}
-
-bool ReadHelp(const std::string &, RecordOptions *o, std::string *)
-{
-    o->help = true;
-    return true;
-}
-
-struct RecordOption {
-    const char *name;   // without the dashes
-    const char *value;  // the value's name; null for a flag
-    OptionReader read;
-    const char *help;
-};
-
-const RecordOption kOptions[] = {
-    {"camera",     "HOST:PORT",        ReadCamera,  "the camera's PTP/IP address (required)"},
-    {"probe",      nullptr,            ReadProbe,   "walk the camera: DeviceInfo, properties, storages, objects, events"},
-    {"listen",     "HOST:PORT",        ReadListen,  "be a proxy for hosts on HOST:PORT, recording what the camera answers"},
-    {"out",        "FILE",             ReadOut,     "the recording (its object files go to FILE.objects/)"},
-    {"objects",    "all|thumbs|none",  ReadObjects, "which object contents to record (default thumbs)"},
-    {"event-wait", "MS",               ReadWait,    "how long to wait for events at the end (default 1000)"},
-    {"redact",     nullptr,            ReadRedact,  "replace the serial number and the owner's texts with stand-ins"},
-    {"help",       nullptr,            ReadHelp,    "this text"},
-};
-
-void PrintUsage(std::FILE *to)
-{
-    std::fprintf(to, "usage: camdata record --camera HOST:PORT --probe --out FILE\n"
-                     "                      [--objects all|thumbs|none] [--event-wait MS] [--redact]\n"
-                     "       camdata record --camera HOST:PORT --listen HOST:PORT --out FILE\n");
-    for (const RecordOption &option : kOptions) {
-        const std::string words =
-            std::string("--") + option.name + (option.value ? std::string(" ") + option.value : "");
-        std::fprintf(to, "  %-28s %s\n", words.c_str(), option.help);
-    }
-}
 
 int Usage(const std::string &error)
 {
@@ -197,7 +72,7 @@ int RunRecord(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         const RecordOption *found = nullptr;
-        for (const RecordOption &option : kOptions) {
+        for (const RecordOption &option : RecordOptionTable()) {
             if (word == std::string("--") + option.name) {
                 found = &option;
             }
@@ -218,7 +93,7 @@ int RunRecord(int argc, char **argv)
         }
     }
     if (options.help) {
-        PrintUsage(stdout);
+        std::fputs(RecordUsage().c_str(), stdout);
         return 0;
     }
     if (options.camera_host.empty() || options.out.empty() || options.probe == options.listen) {

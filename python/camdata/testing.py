@@ -181,9 +181,11 @@ class TestCamera:
     default, a free port on loopback, keeps cameras of parallel tests
     apart), images, files, storages, card_size, capture_ms, faults,
     scenario (a file, or a list of steps as dicts), serial, name, context,
-    any_event_number, verbose; usb (the camera on an emulated USB bus as
-    well, `--usb`), with usb_id ("VID:PID") and usb_speed ("high" or
-    "super"). On USB, `environment` holds the variables a host is started
+    any_event_number, verbose, upload_memory, idle_control_ms, token (the
+    control channel's, given or drawn); usb (the camera on an emulated USB
+    bus as well, `--usb`), with usb_id ("VID:PID") and usb_speed ("high" or
+    "super"); replay (a recording made by `camdata record`, served instead
+    of a model: no control channel then) with replay_strict. On USB, `environment` holds the variables a host is started
     with, and `run(args)` runs one under it."""
 
     __test__ = False  # not a test class, whatever module imports it
@@ -196,7 +198,10 @@ class TestCamera:
                  port: int = 0, capture_ms: int | None = None, storages: int | None = None,
                  name: str | None = None, context: int | None = None,
                  any_event_number: bool = False, verbose: bool = False, usb: bool = False,
-                 usb_id: str | None = None, usb_speed: str | None = None) -> None:
+                 usb_id: str | None = None, usb_speed: str | None = None,
+                 upload_memory: int | str | None = None, idle_control_ms: int | None = None,
+                 token: str | None = None, replay: str | os.PathLike | None = None,
+                 replay_strict: bool = False) -> None:
         self.model = model
         self.images = images
         self.files = files
@@ -215,6 +220,11 @@ class TestCamera:
         self.usb = usb
         self.usb_id = usb_id
         self.usb_speed = usb_speed
+        self.upload_memory = upload_memory
+        self.idle_control_ms = idle_control_ms
+        self.token = token
+        self.replay = replay
+        self.replay_strict = replay_strict
         # On USB: what a host needs in its environment to see the camera.
         self.environment: dict[str, str] = {}
         self.program = program or os.environ.get(PROGRAM_VARIABLE) or shutil.which("camdata")
@@ -248,12 +258,18 @@ class TestCamera:
             raise CameraExitError(f"no camdata program: set {PROGRAM_VARIABLE} or put camdata "
                                   "on the path")
         listen = f"[{self.listen_host}]" if ":" in self.listen_host else self.listen_host
-        arguments = [self.program, "serve", "--model", self.model,
-                     "--listen", f"{listen}:{self.listen_port}",
-                     "--control", "127.0.0.1:0", "--json"]
+        # A replay is the recorded camera: no model, and no control channel.
+        if self.replay is None:
+            arguments = [self.program, "serve", "--model", self.model,
+                         "--listen", f"{listen}:{self.listen_port}",
+                         "--control", "127.0.0.1:0", "--json"]
+        else:
+            arguments = [self.program, "serve", "--replay", os.fspath(self.replay),
+                         "--listen", f"{listen}:{self.listen_port}", "--json"]
+        default_images = self.images is None and self.files is None and self.replay is None
         options: list[tuple[str, Any]] = [
             ("--files",     None if self.files is None else os.fspath(self.files)),
-            ("--images",    3 if self.images is None and self.files is None else self.images),
+            ("--images",    3 if default_images else self.images),
             ("--storages",  self.storages),
             ("--card-size", self.card_size),
             ("--capture-ms", self.capture_ms),
@@ -263,6 +279,9 @@ class TestCamera:
             ("--scenario",  self._scenario_path()),
             ("--usb-id",    self.usb_id if self.usb else None),
             ("--usb-speed", self.usb_speed if self.usb else None),
+            ("--upload-memory",   self.upload_memory),
+            ("--idle-control-ms", self.idle_control_ms),
+            ("--token",           self.token),
         ]
         for option, value in options:
             if value is not None:
@@ -275,6 +294,8 @@ class TestCamera:
             arguments.append("--verbose")
         if self.usb:
             arguments.append("--usb")
+        if self.replay_strict:
+            arguments.append("--replay-strict")
         return arguments
 
     def _scenario_path(self) -> str | None:
@@ -300,9 +321,12 @@ class TestCamera:
         said = json.loads(line)
         self.host = said["host"]
         self.port = said["port"]
-        self.control_port = said["control_port"]
+        self.control_port = said.get("control_port", 0)
         self.environment = dict(said.get("environment", {}))
-        self._token = said["control_token"]
+        if "replay" in said:
+            _started.append(self)
+            return
+        self._token = self.token if self.token is not None else said["control_token"]
         self._connect()
         _started.append(self)
         # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.

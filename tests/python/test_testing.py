@@ -5,10 +5,13 @@ reason."""
 
 from __future__ import annotations
 
+import json
 import os
 import re
 import shutil
+import socket
 import subprocess
+import time
 
 import pytest
 
@@ -155,4 +158,62 @@ def test_a_card_of_a_chosen_size_that_a_test_fills(tmp_path) -> None:
     assert camera.returncode == 0
     with pytest.raises(CameraExitError, match="--card-size wants a size"):
         with TestCamera("Model K10", card_size=0):
+            pass
+
+
+def control_client(camera: TestCamera, token: str) -> socket.socket:
+    """A control client of its own that has given `token`."""
+    client = socket.create_connection(("127.0.0.1", camera.control_port), timeout=10)
+    client.sendall(json.dumps({"token": token}).encode() + b"\n")
+    return client
+
+
+def test_a_given_token_is_the_one_the_camera_serves() -> None:
+    token = "given-token-0123456789"
+    with TestCamera("Model K10", images=0, token=token) as camera:
+        assert camera.state()["battery"] == 100  # TestCamera's own channel gave it
+        with control_client(camera, token) as client:
+            assert json.loads(client.makefile().readline())["ok"]
+        with control_client(camera, "another-token-0123456789") as client:
+            assert not json.loads(client.makefile().readline() or "{}").get("ok")
+
+
+def test_an_idle_control_client_is_closed_after_the_given_time() -> None:
+    with TestCamera("Model K10", images=0, idle_control_ms=100) as camera:
+        with socket.create_connection(("127.0.0.1", camera.control_port), timeout=10) as client:
+            # Nothing sent: closed within the idle time, not the default minute.
+            started = time.monotonic()
+            assert client.recv(4096) == b""
+            assert time.monotonic() - started < 5
+
+
+def test_the_upload_memory_bounds_what_a_host_uploads(tmp_path) -> None:
+    picture = tmp_path / "big.jpg"
+    picture.write_bytes(b"\xff\xd8" + bytes(8192) + b"\xff\xd9")
+    # Table: the budget, whether an 8K upload fits in it.
+    for upload_memory, fits in ((None, True), ("4K", False)):
+        with TestCamera("Model K10", images=1, upload_memory=upload_memory) as camera:
+            before = len(camera.state()["objects"])
+            sent = gphoto2(camera, tmp_path, "--folder", FOLDER, "--upload-file", str(picture))
+            assert (sent.returncode == 0) == fits, sent.stdout + sent.stderr
+            assert fits or "Device Busy" in sent.stdout + sent.stderr, sent.stdout + sent.stderr
+            assert len(camera.state()["objects"]) == before + fits
+    with pytest.raises(CameraExitError, match="--upload-memory wants a size"):
+        with TestCamera("Model K10", upload_memory="0"):
+            pass
+
+
+def test_a_recorded_camera_is_replayed(tmp_path) -> None:
+    recording = tmp_path / "k10.jsonl"
+    with TestCamera("Model K10", images=0, serial="CAM-REPLAYED") as camera:
+        recorded = subprocess.run([camera.program, "record", "--camera",
+                                   f"{camera.host}:{camera.port}", "--probe", "--objects", "none",
+                                   "--event-wait", "0", "--out", str(recording)],
+                                  capture_output=True, text=True, timeout=60, check=False)
+        assert recorded.returncode == 0, recorded.stderr
+    with TestCamera(replay=recording, replay_strict=True) as replayed:
+        summary = gphoto2(replayed, tmp_path, "--summary")
+        assert "Serial Number: CAM-REPLAYED" in summary.stdout, summary.stdout + replayed.log
+    with pytest.raises(CameraExitError, match="--replay-strict needs --replay FILE"):
+        with TestCamera("Model K10", replay_strict=True):
             pass

@@ -282,30 +282,51 @@ TEST(InspectorHint, NamesTheProgramAsItWasRun)
     }
 }
 
+// The subcommands that run outside the inspector: the overview lists each,
+// with its line or, in a build without the test camera, as absent.
+const char *const kStandaloneCommands[] = {"serve", "record"};
+
 #if defined(CAMDATA_TEST_HAVE_SERVE)
-TEST(InspectorServe, HelpServeIsTheServersHelp)
+TEST(InspectorServe, HelpOfEachStandaloneCommandIsItsOwnHelp)
 {
-    const InspectorRun run = RunInspector({"help", "serve"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, RunInspector({"serve", "--help"}).out);
-    EXPECT_EQ(run.out.rfind("usage: camdata serve --model NAME", 0), 0u) << run.out;
+    const InspectorRun overview = RunInspector({"--help"});
+    for (const char *name : kStandaloneCommands) {
+        SCOPED_TRACE(name);
+        const InspectorRun run = RunInspector({"help", name});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, RunInspector({name, "--help"}).out);
+        EXPECT_EQ(run.out.rfind(std::string("usage: camdata ") + name + " --", 0), 0u) << run.out;
+        EXPECT_NE(overview.out.find(std::string("\n  ") + name + "   "), std::string::npos);
+        EXPECT_NE(overview.out.find(std::string("(camdata ") + name + " --help)\n"),
+                  std::string::npos)
+            << overview.out;
+    }
 }
 #else
-// A build without the test camera says so, for the subcommand and for its
-// help, instead of taking `serve` for a typo.
+// A build without the test camera says so, for each subcommand and for its
+// help, instead of taking it for a typo.
 TEST(InspectorServe, ABuildWithoutTheTestCameraSaysSo)
 {
-    for (const std::vector<std::string> &arguments :
-         {std::vector<std::string>{"serve", "--model", "Model K10"},
-          std::vector<std::string>{"help", "serve"}}) {
-        SCOPED_TRACE(CommandLine(arguments));
-        const InspectorRun run = RunInspector(arguments);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.error.rfind("camdata: this build has no test camera: 'camdata serve' ", 0), 0u)
-            << run.error;
-        EXPECT_NE(run.error.find("-DCAMDATA_BUILD_SERVE=ON"), std::string::npos) << run.error;
-        EXPECT_EQ(run.error.find("unknown"), std::string::npos) << run.error;
+    const InspectorRun overview = RunInspector({"--help"});
+    for (const char *name : kStandaloneCommands) {
+        EXPECT_NE(overview.out.find(std::string("(not in this build: 'camdata ") + name + "'"),
+                  std::string::npos)
+            << overview.out;
+        for (const std::vector<std::string> &arguments :
+             {std::vector<std::string>{name, "--model", "Model K10"},
+              std::vector<std::string>{"help", name}}) {
+            SCOPED_TRACE(CommandLine(arguments));
+            const InspectorRun run = RunInspector(arguments);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.error.rfind(std::string("camdata: this build has no test camera: 'camdata ") +
+                                          name + "' ",
+                                      0),
+                      0u)
+                << run.error;
+            EXPECT_NE(run.error.find("-DCAMDATA_BUILD_SERVE=ON"), std::string::npos) << run.error;
+            EXPECT_EQ(run.error.find("unknown"), std::string::npos) << run.error;
+        }
     }
 }
 #endif

@@ -44,9 +44,12 @@ subcommands=$("$inspector" --help | sed -n '/^subcommands:/,/^$/s/^  \([a-z]*\) 
 [ -n "$subcommands" ] || fail "no subcommands in camdata --help"
 for name in $subcommands; do
     grep -q "^\.SS \"$name\"$" <<<"$page_text" || fail "the page has no section for $name"
-    # A build without the test camera lists serve to say so, and does not
-    # complete it.
-    if [ "$name" = serve ] && ! "$inspector" serve --help >/dev/null 2>&1; then
+    # A build without the test camera lists serve and record to say so,
+    # and does not complete them.
+    if "$inspector" --help | grep -q "^  $name  *(not in this build"; then
+        ! "$inspector" "$name" --help >/dev/null 2>&1 || fail "$name is said absent but runs"
+        got=$(complete_words camdata "$name")
+        [[ " $got " != *" $name "* ]] || fail "completion of '$name': got '$got' for an absent one"
         continue
     fi
     got=$(complete_words camdata "$name")
@@ -92,6 +95,8 @@ expect_completion "$folder/cards $folder/k40.camera" camdata connect "$folder/"
 if grep -q "serve)" "$completion"; then
     expect_completion "$folder/cards" camdata serve --files "$folder/"
     expect_completion "--model" camdata serve --mod
+    expect_completion "--event-wait" camdata record --ev
+    expect_completion "" camdata record --out ""
 fi
 
 # The page renders, and groff finds nothing to warn about.

@@ -4,12 +4,17 @@
 #ifndef CAMDATA_TOOLS_COMMANDS_CMD_RECORD_H
 #define CAMDATA_TOOLS_COMMANDS_CMD_RECORD_H
 
+#include "tools/commands/standalone_command.h"
+
 namespace camdata::tool {
 
 // Runs the recorder when main's command line (argv[0] the program) is
-// `record ...`, and stores its exit code in *status; false, with nothing
+// `record ...` or `help record`, and stores its exit code in *status; false, with nothing
 // done, for any other.
 bool RunRecordCommand(int argc, char **argv, int *status);
+
+// record as its option table describes it.
+StandaloneDescription DescribeRecord();
 
 }  // namespace camdata::tool
 

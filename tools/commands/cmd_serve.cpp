@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ptpcam/serve/serve_option_table.h"
+#include "ptpcam/serve/serve_options.h"
 #include "ptpcam/serve/serve_run.h"
 #include "tools/answers/enumerated_names.h"
 #include "tools/text/suggestion.h"
@@ -36,6 +38,15 @@ bool RunServeCommand(int argc, char **argv, int *status)
         return true;
     }
     return false;
+}
+
+StandaloneDescription DescribeServe()
+{
+    StandaloneDescription description{"serve", ptpcam::serve::ServeUsage(), {}};
+    for (const ptpcam::serve::ServeOption &option : ptpcam::serve::ServeOptionTable()) {
+        description.options.push_back({option.name, option.value != nullptr});
+    }
+    return description;
 }
 
 }  // namespace camdata::tool

@@ -29,7 +29,7 @@ std::string CaseArm(const std::string &name, const std::vector<OptionRow> &optio
 
 }  // namespace
 
-std::string BashCompletion(const ServeDescription *serve)
+std::string BashCompletion(const std::vector<StandaloneDescription> &described)
 {
     std::string names;
     std::string arms;
@@ -41,9 +41,9 @@ std::string BashCompletion(const ServeDescription *serve)
         arms += CaseArm(command->name, options,
                         std::string(command->name) == "connect" ? "file" : "");
     }
-    if (serve != nullptr) {
-        names += " serve";
-        arms += CaseArm("serve", serve->options, "");
+    for (const StandaloneDescription &command : described) {
+        names += " " + command.name;
+        arms += CaseArm(command.name, command.options, "");
     }
     arms += CaseArm("help", {}, "subcommand");
     return "# bash completion for camdata(1), made with the inspector's own table of\n"

@@ -65,7 +65,7 @@ std::string CommandSection(const Command &command)
 
 }  // namespace
 
-std::string ManPage(const ServeDescription *serve)
+std::string ManPage(const std::vector<StandaloneDescription> &described)
 {
     std::string page =
         ".TH CAMDATA 1 \"\" \"camdata " CAMDATA_VERSION_STRING
@@ -91,13 +91,21 @@ std::string ManPage(const ServeDescription *serve)
     for (const Command *command : AllCommands()) {
         page += CommandSection(*command);
     }
-    page += ".SS \"serve\"\n";
-    if (serve != nullptr) {
-        page += ".nf\n" + Roff(serve->usage) + ".fi\n";
-    } else {
-        page +=
-            "Serves a model as a PTP/IP test camera. This build has none: it needs a\n"
-            "Linux build configured with \\-DCAMDATA_BUILD_SERVE=ON (the default).\n";
+    for (const StandaloneCommand &command : StandaloneCommands()) {
+        page += ".SS \"" + std::string(command.name) + "\"\n";
+        const StandaloneDescription *description = nullptr;
+        for (const StandaloneDescription &one : described) {
+            if (one.name == command.name) {
+                description = &one;
+            }
+        }
+        if (description != nullptr) {
+            page += ".nf\n" + Roff(description->usage) + ".fi\n";
+        } else {
+            page += std::string(command.absent) +
+                    ". This build has none: it needs a\n"
+                    "Linux build configured with \\-DCAMDATA_BUILD_SERVE=ON (the default).\n";
+        }
     }
     page +=
         ".SH \"EXIT STATUS\"\n"

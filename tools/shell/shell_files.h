@@ -7,23 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "tools/commands/arguments.h"
+#include "tools/commands/standalone_command.h"
 
 namespace camdata::tool {
 
-// `camdata serve`, where the build has it: its help text and its options.
-struct ServeDescription {
-    std::string usage;
-    std::vector<OptionRow> options;
-};
-
-// The page in man(7) markup. A null `serve` says that this build has none.
-std::string ManPage(const ServeDescription *serve);
+// The page in man(7) markup. `described` holds the standalone commands
+// (StandaloneCommands()) that this build has; one it does not hold, the
+// page says this build has none.
+std::string ManPage(const std::vector<StandaloneDescription> &described);
 
 // A bash script that defines the completion of `camdata`: the subcommands,
 // each one's options, file names for `connect`, folders for `serve
-// --files`, subcommands after `help`.
-std::string BashCompletion(const ServeDescription *serve);
+// --files`, subcommands after `help`. The standalone commands are those
+// in `described`.
+std::string BashCompletion(const std::vector<StandaloneDescription> &described);
 
 }  // namespace camdata::tool
 

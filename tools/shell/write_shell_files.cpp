@@ -2,11 +2,12 @@
 // its own table: write_shell_files MAN-PAGE COMPLETION. The build runs it.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/shell/shell_files.h"
 #if defined(CAMDATA_HAVE_SERVE)
-#include "ptpcam/serve/serve_option_table.h"
-#include "ptpcam/serve/serve_options.h"
+#include "tools/commands/cmd_record.h"
+#include "tools/commands/cmd_serve.h"
 #endif
 
 namespace {
@@ -30,17 +31,24 @@ int main(int argc, char **argv)
         return 2;
     }
 #if defined(CAMDATA_HAVE_SERVE)
-    camdata::tool::ServeDescription description{camdata::ptpcam::serve::ServeUsage(), {}};
-    for (const camdata::ptpcam::serve::ServeOption &option :
-         camdata::ptpcam::serve::ServeOptionTable()) {
-        description.options.push_back({option.name, option.value != nullptr});
+    const std::vector<camdata::tool::StandaloneDescription> described = {
+        camdata::tool::DescribeServe(), camdata::tool::DescribeRecord()};
+    // A build with the test camera has every one of them.
+    for (const camdata::tool::StandaloneCommand &command : camdata::tool::StandaloneCommands()) {
+        bool found = false;
+        for (const camdata::tool::StandaloneDescription &one : described) {
+            found = found || one.name == command.name;
+        }
+        if (!found) {
+            std::fprintf(stderr, "write_shell_files: %s is not described\n", command.name);
+            return 1;
+        }
     }
-    const camdata::tool::ServeDescription *serve = &description;
 #else
-    const camdata::tool::ServeDescription *serve = nullptr;
+    const std::vector<camdata::tool::StandaloneDescription> described;
 #endif
-    for (const auto &file : {std::make_pair(argv[1], camdata::tool::ManPage(serve)),
-                             std::make_pair(argv[2], camdata::tool::BashCompletion(serve))}) {
+    for (const auto &file : {std::make_pair(argv[1], camdata::tool::ManPage(described)),
+                             std::make_pair(argv[2], camdata::tool::BashCompletion(described))}) {
         if (!WriteFile(file.first, file.second)) {
             std::fprintf(stderr, "write_shell_files: %s cannot be written\n", file.first);
             return 1;

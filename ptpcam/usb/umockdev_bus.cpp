@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "ptpcam/usb/usbdevfs_host.h"
@@ -88,11 +90,26 @@ struct HeldUrb {
     UMockdevIoctlData *buffer = nullptr;
 };
 
+// One open of the node. Only the thread that answers the node's calls
+// touches urbs, ready and empty_reaps; host lives on the camera's thread.
 struct Client {
     std::unique_ptr<UsbdevfsHost> host;
     std::map<std::uint64_t, HeldUrb> urbs;
+    // URBs the host has completed and not yet handed out: each visit to the
+    // camera's thread takes every completion there is, so that the reaps
+    // after it are answered here.
+    std::deque<Urb> ready;
     int empty_reaps = 0;
 };
+
+// Moves every URB the host can complete now onto `ready` (camera's thread).
+void TakeCompleted(UsbdevfsHost &host, std::deque<Urb> *ready)
+{
+    Urb done;
+    while (host.Reap(&done)) {
+        ready->push_back(std::move(done));
+    }
+}
 
 }  // namespace
 
@@ -106,6 +123,9 @@ struct UmockdevBus::Impl {
         std::string node;
         UMockdevIoctlBase *handler = nullptr;
         std::uint32_t next_client = 0;
+        // Changed on the camera's thread, looked up on the node's: hence
+        // the lock (a Client itself stays put while its open lasts).
+        std::mutex clients_lock;
         std::map<UMockdevIoctlClient *, Client> clients;
         bool plugged = true;
     };
@@ -142,6 +162,7 @@ void UmockdevBus::Impl::Connected(UMockdevIoctlBase *, UMockdevIoctlClient *clie
     Camera &camera = *static_cast<Camera *>(data);
     try {
         camera.bus->run([&camera, client] {
+            std::lock_guard<std::mutex> hold(camera.clients_lock);
             Client &state = camera.clients[client];
             state.host = std::make_unique<UsbdevfsHost>(camera.identity, camera.sessions,
                                                         ++camera.next_client);
@@ -159,6 +180,7 @@ void UmockdevBus::Impl::Vanished(UMockdevIoctlBase *, UMockdevIoctlClient *clien
     Camera &camera = *static_cast<Camera *>(data);
     try {
         camera.bus->run([&camera, client] {
+            std::lock_guard<std::mutex> hold(camera.clients_lock);
             auto found = camera.clients.find(client);
             if (found == camera.clients.end()) {
                 return;
@@ -180,10 +202,11 @@ gboolean UmockdevBus::Impl::HandleIoctl(UMockdevIoctlBase *, UMockdevIoctlClient
     Camera &camera = *static_cast<Camera *>(data);
     try {
         Client *state = nullptr;
-        camera.bus->run([&camera, client, &state] {
+        {
+            std::lock_guard<std::mutex> hold(camera.clients_lock);
             auto found = camera.clients.find(client);
             state = found == camera.clients.end() ? nullptr : &found->second;
-        });
+        }
         if (state == nullptr) {
             Complete(client, -1, ENODEV);
             return TRUE;
@@ -239,7 +262,12 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
             submitted.buffer.resize(static_cast<std::size_t>(length));
         }
         int result = 0;
-        run([&] { result = host.Submit(std::move(submitted)); });
+        run([&] {
+            result = host.Submit(std::move(submitted));
+            if (result == 0) {
+                TakeCompleted(host, &state.ready);
+            }
+        });
         if (result != 0) {
             Unref(buffer);
             Unref(urb);
@@ -252,17 +280,32 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
     }
 
     if (request == USBDEVFS_REAPURB || request == USBDEVFS_REAPURBNDELAY) {
-        // Nothing is fetched from the host before there is a URB to give.
-        Urb reaped;
-        bool got = false;
-        run([&] { got = host.Reap(&reaped); });
-        if (!got && ++state.empty_reaps >= 2) {
-            std::this_thread::sleep_for(kIdleReapWait);
-            run([&] { got = host.Reap(&reaped); });
+        // Nothing is fetched from the host before there is a URB to give,
+        // and the camera's thread is only visited when none is ready here.
+        bool unplugged = false;
+        if (state.ready.empty()) {
+            run([&] {
+                TakeCompleted(host, &state.ready);
+                unplugged = host.unplugged();
+            });
         }
-        auto held = got ? state.urbs.find(reaped.id) : state.urbs.end();
+        if (state.ready.empty() && ++state.empty_reaps >= 2) {
+            std::this_thread::sleep_for(kIdleReapWait);
+            run([&] {
+                TakeCompleted(host, &state.ready);
+                unplugged = host.unplugged();
+            });
+        }
+        if (state.ready.empty()) {
+            Complete(client, -1, unplugged && state.urbs.empty() ? ENODEV : EAGAIN);
+            return;
+        }
+        Urb reaped = std::move(state.ready.front());
+        state.ready.pop_front();
+        auto held = state.urbs.find(reaped.id);
         if (held == state.urbs.end()) {
-            Complete(client, -1, host.unplugged() && state.urbs.empty() ? ENODEV : EAGAIN);
+            // Not a URB of this open's (cannot happen: every one was held).
+            Complete(client, -1, EAGAIN);
             return;
         }
         state.empty_reaps = 0;

@@ -31,6 +31,11 @@ constexpr std::uint32_t kCapabilities = USBDEVFS_CAP_BULK_SCATTER_GATHER |
 // The wait before the answer "nothing to reap", from the second empty reap
 // in a row on.
 constexpr std::chrono::milliseconds kIdleReapWait{3};
+// A first empty reap this soon after a visit to the camera's thread is
+// answered without another: the visit took every completion there was, and
+// what comes since (an event) waits for the next reap, as long at most as
+// an idle host waits anyway.
+constexpr std::chrono::microseconds kFreshVisit{1000};
 // The kernel's speed numbers (USBDEVFS_GET_SPEED).
 constexpr int kSpeedHigh = 3;
 constexpr int kSpeedSuper = 5;
@@ -99,16 +104,19 @@ struct Client {
     // camera's thread takes every completion there is, so that the reaps
     // after it are answered here.
     std::deque<Urb> ready;
+    std::chrono::steady_clock::time_point last_visit;
     int empty_reaps = 0;
 };
 
-// Moves every URB the host can complete now onto `ready` (camera's thread).
-void TakeCompleted(UsbdevfsHost &host, std::deque<Urb> *ready)
+// Moves every URB the host can complete now onto the open's ready ones
+// (camera's thread).
+void TakeCompleted(UsbdevfsHost &host, Client *state)
 {
     Urb done;
     while (host.Reap(&done)) {
-        ready->push_back(std::move(done));
+        state->ready.push_back(std::move(done));
     }
+    state->last_visit = std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -265,7 +273,7 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
         run([&] {
             result = host.Submit(std::move(submitted));
             if (result == 0) {
-                TakeCompleted(host, &state.ready);
+                TakeCompleted(host, &state);
             }
         });
         if (result != 0) {
@@ -283,16 +291,18 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
         // Nothing is fetched from the host before there is a URB to give,
         // and the camera's thread is only visited when none is ready here.
         bool unplugged = false;
-        if (state.ready.empty()) {
+        const bool fresh = state.empty_reaps == 0 &&
+                           std::chrono::steady_clock::now() - state.last_visit < kFreshVisit;
+        if (state.ready.empty() && !fresh) {
             run([&] {
-                TakeCompleted(host, &state.ready);
+                TakeCompleted(host, &state);
                 unplugged = host.unplugged();
             });
         }
         if (state.ready.empty() && ++state.empty_reaps >= 2) {
             std::this_thread::sleep_for(kIdleReapWait);
             run([&] {
-                TakeCompleted(host, &state.ready);
+                TakeCompleted(host, &state);
                 unplugged = host.unplugged();
             });
         }

@@ -106,7 +106,12 @@ struct Client {
     std::deque<Urb> ready;
     std::chrono::steady_clock::time_point last_visit;
     int empty_reaps = 0;
+    // Buffers of reaped URBs, kept for the next ones: a URB's bytes are
+    // then not taken from the system (and zeroed by it) each time.
+    std::vector<std::vector<std::uint8_t>> spare_buffers;
 };
+// The buffers an open keeps for its next URBs.
+constexpr std::size_t kSpareBuffers = 4;
 
 // Moves every URB the host can complete now onto the open's ready ones
 // (camera's thread).
@@ -247,6 +252,10 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
             return;
         }
         Urb submitted;
+        if (!state.spare_buffers.empty()) {
+            submitted.buffer = std::move(state.spare_buffers.back());
+            state.spare_buffers.pop_back();
+        }
         submitted.id = urb->client_addr;
         submitted.type = ReadField<unsigned char>(urb, offsetof(usbdevfs_urb, type));
         submitted.endpoint = ReadField<unsigned char>(urb, offsetof(usbdevfs_urb, endpoint));
@@ -267,7 +276,8 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
             }
             submitted.buffer.assign(buffer->data, buffer->data + length);
         } else {
-            submitted.buffer.resize(static_cast<std::size_t>(length));
+            // Zeroed, so that no byte of an earlier URB stays in it.
+            submitted.buffer.assign(static_cast<std::size_t>(length), 0);
         }
         int result = 0;
         run([&] {
@@ -355,6 +365,9 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
         Unref(urb.buffer);
         Unref(urb.urb);
         Unref(pointer);
+        if (state.spare_buffers.size() < kSpareBuffers) {
+            state.spare_buffers.push_back(std::move(reaped.buffer));
+        }
         return;
     }
 

@@ -51,7 +51,7 @@ verdict() {  # NAME VALUE LIMIT
 failed=0
 # floor COUNT BYTES in|out: the bare node's time for COUNT URBs, best of three.
 floor() {
-    local least= took
+    local least="" took
     for _ in 1 2 3; do
         took=$("$work/usb_floor" "$@" | sed 's/.*: \([0-9.]*\) s,.*/\1/')
         if [ -z "$least" ] || [ "$(echo "$took < $least" | bc -l)" = 1 ]; then

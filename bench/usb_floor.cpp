@@ -162,12 +162,11 @@ int main(int argc, char **argv)
     g_file_set_contents(node_file.c_str(), "", 0, nullptr);
     Node node;
     UMockdevIoctlBase *handler = umockdev_ioctl_base_new();
-    g_signal_connect_data(handler, "handle-ioctl", reinterpret_cast<GCallback>(&HandleIoctl),
-                          &node, nullptr, static_cast<GConnectFlags>(0));
+    g_signal_connect_data(handler, "handle-ioctl", reinterpret_cast<GCallback>(&HandleIoctl), &node,
+                          nullptr, static_cast<GConnectFlags>(0));
     GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
     std::thread loop_thread([loop] { g_main_loop_run(loop); });
-    if (syspath == nullptr ||
-        !umockdev_testbed_attach_ioctl(testbed, kNode, handler, nullptr)) {
+    if (syspath == nullptr || !umockdev_testbed_attach_ioctl(testbed, kNode, handler, nullptr)) {
         std::fprintf(stderr, "usb_floor: the emulated node could not be made\n");
         return 1;
     }

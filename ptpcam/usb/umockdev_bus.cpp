@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "ptpcam/usb/usbdevfs_host.h"
@@ -29,6 +31,11 @@ constexpr std::uint32_t kCapabilities = USBDEVFS_CAP_BULK_SCATTER_GATHER |
 // The wait before the answer "nothing to reap", from the second empty reap
 // in a row on.
 constexpr std::chrono::milliseconds kIdleReapWait{3};
+// A first empty reap this soon after a visit to the camera's thread is
+// answered without another: the visit took every completion there was, and
+// what comes since (an event) waits for the next reap, as long at most as
+// an idle host waits anyway.
+constexpr std::chrono::microseconds kFreshVisit{1000};
 // The kernel's speed numbers (USBDEVFS_GET_SPEED).
 constexpr int kSpeedHigh = 3;
 constexpr int kSpeedSuper = 5;
@@ -88,11 +95,34 @@ struct HeldUrb {
     UMockdevIoctlData *buffer = nullptr;
 };
 
+// One open of the node. Only the thread that answers the node's calls
+// touches urbs, ready and empty_reaps; host lives on the camera's thread.
 struct Client {
     std::unique_ptr<UsbdevfsHost> host;
     std::map<std::uint64_t, HeldUrb> urbs;
+    // URBs the host has completed and not yet handed out: each visit to the
+    // camera's thread takes every completion there is, so that the reaps
+    // after it are answered here.
+    std::deque<Urb> ready;
+    std::chrono::steady_clock::time_point last_visit;
     int empty_reaps = 0;
+    // Buffers of reaped URBs, kept for the next ones: a URB's bytes are
+    // then not taken from the system (and zeroed by it) each time.
+    std::vector<std::vector<std::uint8_t>> spare_buffers;
 };
+// The buffers an open keeps for its next URBs.
+constexpr std::size_t kSpareBuffers = 4;
+
+// Moves every URB the host can complete now onto the open's ready ones
+// (camera's thread).
+void TakeCompleted(UsbdevfsHost &host, Client *state)
+{
+    Urb done;
+    while (host.Reap(&done)) {
+        state->ready.push_back(std::move(done));
+    }
+    state->last_visit = std::chrono::steady_clock::now();
+}
 
 }  // namespace
 
@@ -106,6 +136,9 @@ struct UmockdevBus::Impl {
         std::string node;
         UMockdevIoctlBase *handler = nullptr;
         std::uint32_t next_client = 0;
+        // Changed on the camera's thread, looked up on the node's: hence
+        // the lock (a Client itself stays put while its open lasts).
+        std::mutex clients_lock;
         std::map<UMockdevIoctlClient *, Client> clients;
         bool plugged = true;
     };
@@ -142,6 +175,7 @@ void UmockdevBus::Impl::Connected(UMockdevIoctlBase *, UMockdevIoctlClient *clie
     Camera &camera = *static_cast<Camera *>(data);
     try {
         camera.bus->run([&camera, client] {
+            std::lock_guard<std::mutex> hold(camera.clients_lock);
             Client &state = camera.clients[client];
             state.host = std::make_unique<UsbdevfsHost>(camera.identity, camera.sessions,
                                                         ++camera.next_client);
@@ -159,6 +193,7 @@ void UmockdevBus::Impl::Vanished(UMockdevIoctlBase *, UMockdevIoctlClient *clien
     Camera &camera = *static_cast<Camera *>(data);
     try {
         camera.bus->run([&camera, client] {
+            std::lock_guard<std::mutex> hold(camera.clients_lock);
             auto found = camera.clients.find(client);
             if (found == camera.clients.end()) {
                 return;
@@ -180,10 +215,11 @@ gboolean UmockdevBus::Impl::HandleIoctl(UMockdevIoctlBase *, UMockdevIoctlClient
     Camera &camera = *static_cast<Camera *>(data);
     try {
         Client *state = nullptr;
-        camera.bus->run([&camera, client, &state] {
+        {
+            std::lock_guard<std::mutex> hold(camera.clients_lock);
             auto found = camera.clients.find(client);
             state = found == camera.clients.end() ? nullptr : &found->second;
-        });
+        }
         if (state == nullptr) {
             Complete(client, -1, ENODEV);
             return TRUE;
@@ -216,6 +252,10 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
             return;
         }
         Urb submitted;
+        if (!state.spare_buffers.empty()) {
+            submitted.buffer = std::move(state.spare_buffers.back());
+            state.spare_buffers.pop_back();
+        }
         submitted.id = urb->client_addr;
         submitted.type = ReadField<unsigned char>(urb, offsetof(usbdevfs_urb, type));
         submitted.endpoint = ReadField<unsigned char>(urb, offsetof(usbdevfs_urb, endpoint));
@@ -236,10 +276,16 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
             }
             submitted.buffer.assign(buffer->data, buffer->data + length);
         } else {
-            submitted.buffer.resize(static_cast<std::size_t>(length));
+            // Zeroed, so that no byte of an earlier URB stays in it.
+            submitted.buffer.assign(static_cast<std::size_t>(length), 0);
         }
         int result = 0;
-        run([&] { result = host.Submit(std::move(submitted)); });
+        run([&] {
+            result = host.Submit(std::move(submitted));
+            if (result == 0) {
+                TakeCompleted(host, &state);
+            }
+        });
         if (result != 0) {
             Unref(buffer);
             Unref(urb);
@@ -252,17 +298,34 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
     }
 
     if (request == USBDEVFS_REAPURB || request == USBDEVFS_REAPURBNDELAY) {
-        // Nothing is fetched from the host before there is a URB to give.
-        Urb reaped;
-        bool got = false;
-        run([&] { got = host.Reap(&reaped); });
-        if (!got && ++state.empty_reaps >= 2) {
-            std::this_thread::sleep_for(kIdleReapWait);
-            run([&] { got = host.Reap(&reaped); });
+        // Nothing is fetched from the host before there is a URB to give,
+        // and the camera's thread is only visited when none is ready here.
+        bool unplugged = false;
+        const bool fresh = state.empty_reaps == 0 &&
+                           std::chrono::steady_clock::now() - state.last_visit < kFreshVisit;
+        if (state.ready.empty() && !fresh) {
+            run([&] {
+                TakeCompleted(host, &state);
+                unplugged = host.unplugged();
+            });
         }
-        auto held = got ? state.urbs.find(reaped.id) : state.urbs.end();
+        if (state.ready.empty() && ++state.empty_reaps >= 2) {
+            std::this_thread::sleep_for(kIdleReapWait);
+            run([&] {
+                TakeCompleted(host, &state);
+                unplugged = host.unplugged();
+            });
+        }
+        if (state.ready.empty()) {
+            Complete(client, -1, unplugged && state.urbs.empty() ? ENODEV : EAGAIN);
+            return;
+        }
+        Urb reaped = std::move(state.ready.front());
+        state.ready.pop_front();
+        auto held = state.urbs.find(reaped.id);
         if (held == state.urbs.end()) {
-            Complete(client, -1, host.unplugged() && state.urbs.empty() ? ENODEV : EAGAIN);
+            // Not a URB of this open's (cannot happen: every one was held).
+            Complete(client, -1, EAGAIN);
             return;
         }
         state.empty_reaps = 0;
@@ -302,6 +365,9 @@ void UmockdevBus::Impl::Answer(Camera &camera, Client &state, UMockdevIoctlClien
         Unref(urb.buffer);
         Unref(urb.urb);
         Unref(pointer);
+        if (state.spare_buffers.size() < kSpareBuffers) {
+            state.spare_buffers.push_back(std::move(reaped.buffer));
+        }
         return;
     }
 

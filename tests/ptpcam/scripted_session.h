@@ -99,7 +99,7 @@ inline SessionFactory Script::Factory()
 }
 
 // A reply with a data-in phase of `bytes`, shared, and `fault`.
-inline Reply SharedDataReply(const std::shared_ptr<const Bytes> &bytes,
+inline Reply SharedDataReply(const std::shared_ptr<const std::vector<std::uint8_t>> &bytes,
                              TransportFault::Kind fault = TransportFault::Kind::kNone)
 {
     Reply r;

@@ -8,12 +8,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,12 +99,54 @@ void Stop(Child &child)
 }
 
 // gphoto2's output with its clock times taken out: the camera's DateTime
-// and any time in seconds.
+// (YYYYMMDDThhmmss with optional tenths), the text after "Printable: " and
+// any run of nine or more digits (a time in seconds). Written out by hand:
+// <regex> trips GCC's -Wmaybe-uninitialized in the sanitizer builds.
 std::string TimesAside(const std::string &text)
 {
-    std::string out = std::regex_replace(text, std::regex(R"(\d{8}T\d{6}(\.\d+)?)"), "TIME");
-    out = std::regex_replace(out, std::regex(R"(Printable: [^\n]*)"), "Printable: TIME");
-    return std::regex_replace(out, std::regex(R"(\b\d{9,}\b)"), "TIME");
+    const auto digits = [&text](std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) {
+            ++end;
+        }
+        return end - at;
+    };
+    const std::string printable = "Printable: ";
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, printable.size(), printable) == 0) {
+            out += printable + "TIME";
+            i = text.find('\n', i);
+            if (i == std::string::npos) {
+                break;
+            }
+            continue;
+        }
+        const bool starts_number =
+            std::isdigit(static_cast<unsigned char>(text[i])) != 0 &&
+            (i == 0 || std::isalnum(static_cast<unsigned char>(text[i - 1])) == 0);
+        const std::size_t run = starts_number ? digits(i) : 0;
+        if (run == 8 && i + 15 <= text.size() && text[i + 8] == 'T' && digits(i + 9) == 6) {
+            std::size_t end = i + 15;
+            if (end < text.size() && text[end] == '.' && digits(end + 1) > 0) {
+                end += 1 + digits(end + 1);
+            }
+            out += "TIME";
+            i = end;
+        } else if (run >= 9 &&
+                   (i + run == text.size() ||
+                    std::isalnum(static_cast<unsigned char>(text[i + run])) == 0)) {
+            out += "TIME";
+            i += run;
+        } else if (run > 0) {
+            out.append(text, i, run);
+            i += run;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
 }
 
 class RecordThenReplay : public ::testing::Test {

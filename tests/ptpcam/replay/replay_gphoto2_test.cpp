@@ -53,8 +53,9 @@ Finished Camdata(const std::vector<std::string> &args)
 }
 
 // gphoto2 with `args` against the camera on `port`, its HOME and its
-// downloads in `folder`.
-Finished Gphoto2(const std::string &port, const fs::path &folder, const std::vector<std::string> &args)
+// downloads in `folder`; with `stderr_too`, its standard error in the output.
+Finished Gphoto2(const std::string &port, const fs::path &folder, const std::vector<std::string> &args,
+                 bool stderr_too = true)
 {
     fs::create_directories(folder);
     std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
@@ -62,7 +63,7 @@ Finished Gphoto2(const std::string &port, const fs::path &folder, const std::vec
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = Environment();
     env.push_back("HOME=" + folder.string());
-    return Finish(Spawn(argv, env, false, folder.string(), true));
+    return Finish(Spawn(argv, env, false, folder.string(), stderr_too));
 }
 
 std::map<std::string, std::string> Downloads(const fs::path &folder)
@@ -233,6 +234,42 @@ TEST_F(RecordThenReplay, AHandEditedRecordingIsServedAsEdited)
     ASSERT_TRUE(host.Transact(0x9101, {8}, nullptr, &answer, &error)) << error;
     EXPECT_EQ(answer.response, kRcOperationNotSupported);
 }
+
+#ifdef CAMDATA_PTPCAM_USB_BUS
+// gphoto2 run by `camdata serve --replay FILE --usb -- gphoto2 ARGS`: its
+// standard output, downloads in `folder`.
+Finished Gphoto2OverUsb(const std::string &recording, const fs::path &folder,
+                        const std::vector<std::string> &args)
+{
+    fs::create_directories(folder);
+    std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--replay", recording,
+                                     "--usb", "--", CAMDATA_GPHOTO2};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = Environment();
+    env.push_back("HOME=" + folder.string());
+    return Finish(Spawn(argv, env, false, folder.string()));
+}
+
+// The replay on USB: gphoto2 says of it what it says of the replay over
+// PTP/IP, and downloads the same files.
+TEST_F(RecordThenReplay, OverUsbGphoto2SaysWhatItSaysOverPtpIp)
+{
+    ASSERT_NO_FATAL_FAILURE(Replay());
+    const std::vector<std::vector<std::string>> commands = {
+        {"--summary"}, {"--list-files"}, {"--get-all-files"}};
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const std::string name = std::to_string(i);
+        const Finished over_ip = Gphoto2(replay_port_, dir_ / ("ip-" + name), commands[i], false);
+        const Finished over_usb = Gphoto2OverUsb(Recording(), dir_ / ("usb-" + name), commands[i]);
+        EXPECT_EQ(over_ip.status, 0) << over_ip.output;
+        EXPECT_EQ(over_usb.status, 0) << over_usb.output;
+        EXPECT_FALSE(over_usb.output.empty());
+        EXPECT_EQ(over_usb.output, over_ip.output) << commands[i][0];
+    }
+    EXPECT_EQ(Downloads(dir_ / "usb-2"), Downloads(dir_ / "ip-2"));
+    EXPECT_EQ(Downloads(dir_ / "usb-2").size(), 2u);
+}
+#endif
 
 // The proxy between gphoto2 and the camera, then the replay of what it
 // recorded: gphoto2 says the same of both, times aside, a capture included.

@@ -25,15 +25,27 @@ void Say(const std::string &line)
     std::fflush(stderr);
 }
 
-// The USB device the replay is on: the ids and speed of --usb-id and
-// --usb-speed (or their defaults), named as the camera named itself.
+// The USB device the replay is on: a camera recorded on USB as it was
+// there (its ids, unless --usb-id says others, and its strings); else the
+// ids of --usb-id (or the defaults), named as the camera named itself.
 UsbDeviceIdentity UsbIdentity(const ServeOptions &options, const Recording &recording)
 {
+    const RecordedIdentity &recorded = recording.identity;
     UsbDeviceIdentity identity;
+    identity.speed = options.usb_speed;
     identity.vendor_id = options.usb_vendor;
     identity.product_id = options.usb_product;
-    identity.speed = options.usb_speed;
-    identity.product = recording.identity.name.empty() ? "camdata replay" : recording.identity.name;
+    if (recorded.transport == "usb") {
+        if (!options.has_usb_id) {
+            identity.vendor_id = recorded.vendor_id;
+            identity.product_id = recorded.product_id;
+        }
+        identity.manufacturer = recorded.manufacturer;
+        identity.product = recorded.product;
+        identity.serial = recorded.serial;
+        return identity;
+    }
+    identity.product = recorded.name.empty() ? "camdata replay" : recorded.name;
     return identity;
 }
 

@@ -8,6 +8,8 @@
 #                   nlohmann-json3-dev (the inspector's JSON, the test camera's control channel)
 #                   libumockdev-dev umockdev (the test camera's emulated USB bus; without
 #                   them it is built without USB)
+#                   libusb-1.0-0-dev (camdata record --usb; without it the recorder
+#                   is built for PTP/IP alone)
 #   native tests:   clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
 #                   libclang-rt-14-dev (clang's sanitizer and libFuzzer runtimes)
 #                   gphoto2 (a real PTP/IP client for camdata serve)
@@ -43,7 +45,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libjpeg62-turbo-dev libexif-dev libasio-dev
-                nlohmann-json3-dev libumockdev-dev libumockdev0 umockdev)
+                nlohmann-json3-dev libumockdev-dev libumockdev0 umockdev libusb-1.0-0-dev)
 test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-config
                libclang-rt-14-dev gphoto2 python3-gphoto2 python3-pytest python3-pytest-xdist libstb-dev groff-base
                g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386

@@ -11,34 +11,29 @@
 #include <vector>
 
 #include "ptpcam/ptpip/packet.h"
+#include "ptpcam/record/ptp_link.h"
 #include "ptpcam/recording/recording.h"
 
 namespace camdata {
 namespace ptpcam {
 namespace record {
 
-class CameraLink {
+class CameraLink : public PtpLink {
 public:
     CameraLink() = default;
-    ~CameraLink();
+    ~CameraLink() override;
     CameraLink(const CameraLink &) = delete;
     CameraLink &operator=(const CameraLink &) = delete;
 
     // Connects to HOST:PORT, both connections, and reads the camera's
     // identity. False with *error saying why.
     bool Connect(const std::string &host, std::uint16_t port, std::string *error);
-    const RecordedIdentity &identity() const { return identity_; }
+    const RecordedIdentity &identity() const override { return identity_; }
 
-    // Performs `code` with `params` (and a data-out phase when `data_out`
-    // is given): *out gets the request, the data-in phase and the response.
-    // False with *error when the link fails; a refusing response is true.
     bool Transact(std::uint16_t code, const std::vector<std::uint32_t> &params,
                   const std::vector<std::uint8_t> *data_out, RecordedTransaction *out,
-                  std::string *error);
-
-    // The events that arrive within `wait` (every one already there, at
-    // least), oldest first, each with the transaction id it carried.
-    std::vector<RecordedEvent> Events(std::chrono::milliseconds wait);
+                  std::string *error) override;
+    std::vector<RecordedEvent> Events(std::chrono::milliseconds wait) override;
 
     std::chrono::milliseconds deadline{10000};
 

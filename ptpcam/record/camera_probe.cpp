@@ -18,7 +18,7 @@ constexpr std::uint32_t kAllStorages = 0xFFFFFFFF;
 
 class Walk {
 public:
-    Walk(CameraLink &link, RecordingWriter &writer) : link_(link), writer_(writer) {}
+    Walk(PtpLink &link, RecordingWriter &writer) : link_(link), writer_(writer) {}
 
     // Performs the operation; *answer when the camera answered OK with
     // data. A refusal is written to the transcript.
@@ -39,13 +39,13 @@ public:
     }
 
 private:
-    CameraLink &link_;
+    PtpLink &link_;
     RecordingWriter &writer_;
 };
 
 }  // namespace
 
-bool ProbeCamera(CameraLink &link, const ProbeOptions &options, RecordingWriter &writer,
+bool ProbeCamera(PtpLink &link, const ProbeOptions &options, RecordingWriter &writer,
                  ProbeCount *count, std::string *error)
 {
     *count = ProbeCount{};

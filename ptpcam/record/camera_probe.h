@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "ptpcam/record/camera_link.h"
+#include "ptpcam/record/ptp_link.h"
 #include "ptpcam/record/redaction.h"
 #include "ptpcam/recording/recording_writer.h"
 
@@ -39,7 +39,7 @@ struct ProbeCount {
 
 // Walks the camera behind `link` (connected). False with *error when the
 // link fails; what was written by then stays in the recording.
-bool ProbeCamera(CameraLink &link, const ProbeOptions &options, RecordingWriter &writer,
+bool ProbeCamera(PtpLink &link, const ProbeOptions &options, RecordingWriter &writer,
                  ProbeCount *count, std::string *error);
 
 }  // namespace record

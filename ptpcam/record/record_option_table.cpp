@@ -17,6 +17,13 @@ bool ReadCamera(const std::string &value, RecordOptions *o, std::string *error)
     return true;
 }
 
+bool ReadUsb(const std::string &value, RecordOptions *o, std::string *)
+{
+    o->usb = true;
+    o->usb_device = value;
+    return true;
+}
+
 bool ReadProbe(const std::string &, RecordOptions *o, std::string *)
 {
     o->probe = true;
@@ -93,7 +100,8 @@ bool ReadHelp(const std::string &, RecordOptions *o, std::string *)
 const std::vector<RecordOption> &RecordOptionTable()
 {
     static const std::vector<RecordOption> kOptions = {
-        {"camera",     "HOST:PORT",        ReadCamera,  "the camera's PTP/IP address (required)"},
+        {"camera",     "HOST:PORT",        ReadCamera,  "the camera's PTP/IP address (or --usb)"},
+        {"usb",        "[VID:PID|BUS:DEV]", ReadUsb,    "the camera on USB, through libusb (default: the first one)"},
         {"probe",      nullptr,            ReadProbe,   "walk the camera: DeviceInfo, properties, storages, objects, events"},
         {"listen",     "HOST:PORT",        ReadListen,  "be a proxy for hosts on HOST:PORT, recording what the camera answers"},
         {"out",        "FILE",             ReadOut,     "the recording (its object files go to FILE.objects/)"},
@@ -109,7 +117,7 @@ const std::string &RecordUsage()
 {
     static const std::string usage = [] {
         std::string text =
-            "usage: camdata record --camera HOST:PORT --probe --out FILE\n"
+            "usage: camdata record --camera HOST:PORT|--usb [VID:PID|BUS:DEV] --probe --out FILE\n"
             "                      [--objects all|thumbs|none] [--event-wait MS] [--redact]\n"
             "       camdata record --camera HOST:PORT --listen HOST:PORT --out FILE\n";
         for (const RecordOption &option : RecordOptionTable()) {

@@ -17,6 +17,8 @@ namespace camdata::ptpcam::record {
 struct RecordOptions {
     std::string camera_host;
     std::uint16_t camera_port = 0;
+    bool usb = false;
+    std::string usb_device;  // VID:PID or BUS:DEV; "" the first camera
     bool probe = false;
     bool listen = false;
     std::string listen_host;
@@ -33,7 +35,7 @@ using OptionReader = bool (*)(const std::string &value, RecordOptions *options, 
 
 struct RecordOption {
     const char *name;   // without the dashes
-    const char *value;  // the value's name; null for a flag
+    const char *value;  // the value's name ("[NAME]": one that may be left out); null for a flag
     OptionReader read;
     const char *help;
 };

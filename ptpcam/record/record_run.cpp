@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "ptpcam/record/camera_probe.h"
 #include "ptpcam/record/camera_proxy.h"
 #include "ptpcam/record/record_option_table.h"
+#ifdef CAMDATA_RECORD_USB
+#include "ptpcam/record/usb_link.h"
+#endif
 #include "ptpcam/recording/recording_writer.h"
 
 namespace camdata::ptpcam::record {
@@ -81,7 +85,12 @@ int RunRecord(int argc, char **argv)
             return Usage("unknown option '" + word + "'");
         }
         std::string value;
-        if (found->value != nullptr) {
+        const bool optional = found->value != nullptr && found->value[0] == '[';
+        if (optional) {
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                value = argv[++i];
+            }
+        } else if (found->value != nullptr) {
             if (i + 1 >= argc) {
                 return Usage(word + " needs a value");
             }
@@ -96,8 +105,13 @@ int RunRecord(int argc, char **argv)
         std::fputs(RecordUsage().c_str(), stdout);
         return 0;
     }
-    if (options.camera_host.empty() || options.out.empty() || options.probe == options.listen) {
-        return Usage("a recording needs --camera HOST:PORT, --probe or --listen HOST:PORT, and --out FILE");
+    if (options.camera_host.empty() == !options.usb || options.out.empty() ||
+        options.probe == options.listen) {
+        return Usage("a recording needs --camera HOST:PORT or --usb, --probe or --listen "
+                     "HOST:PORT, and --out FILE");
+    }
+    if (options.usb && options.listen) {
+        return Usage("--usb records by --probe: the proxy is for PTP/IP");
     }
     // A proxy passes what the camera says on unchanged, and object bytes
     // may carry an EXIF location that is not cleaned: a redacted recording
@@ -113,12 +127,30 @@ int RunRecord(int argc, char **argv)
         return RunListen(options);
     }
 
-    CameraLink link;
     std::string error;
-    if (!link.Connect(options.camera_host, options.camera_port, &error)) {
-        std::fprintf(stderr, "camdata record: %s\n", error.c_str());
+    std::unique_ptr<PtpLink> connected;
+    if (options.usb) {
+#ifdef CAMDATA_RECORD_USB
+        auto usb = std::make_unique<UsbLink>();
+        if (!usb->Open(options.usb_device, &error)) {
+            std::fprintf(stderr, "camdata record: %s\n", error.c_str());
+            return 1;
+        }
+        connected = std::move(usb);
+#else
+        std::fprintf(stderr, "camdata record: --usb: this camdata was built without libusb "
+                             "(libusb-1.0-0-dev), so without USB\n");
         return 1;
+#endif
+    } else {
+        auto tcp = std::make_unique<CameraLink>();
+        if (!tcp->Connect(options.camera_host, options.camera_port, &error)) {
+            std::fprintf(stderr, "camdata record: %s\n", error.c_str());
+            return 1;
+        }
+        connected = std::move(tcp);
     }
+    PtpLink &link = *connected;
     RecordingWriter writer;
     if (!writer.Open(options.out, "probe", &error)) {
         std::fprintf(stderr, "camdata record: %s\n", error.c_str());

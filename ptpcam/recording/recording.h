@@ -31,9 +31,15 @@ constexpr std::size_t kMaxInlineDataBytes = std::size_t{64} << 10;
 
 // Who the camera said it was on its transport.
 struct RecordedIdentity {
-    std::string transport;              // "ptpip"
-    std::array<std::uint8_t, 16> guid{};  // the Init Command Ack's GUID
-    std::string name;                   // its friendly name, UTF-8
+    std::string transport;              // "ptpip" or "usb"
+    std::array<std::uint8_t, 16> guid{};  // the Init Command Ack's GUID (USB: zeros)
+    std::string name;                   // its friendly name, UTF-8 (USB: the product string)
+    // On USB: the device descriptor's ids and its strings (ASCII).
+    std::uint16_t vendor_id = 0;
+    std::uint16_t product_id = 0;
+    std::string manufacturer;
+    std::string product;
+    std::string serial;
 };
 
 struct TimedBytes {

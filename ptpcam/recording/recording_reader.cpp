@@ -261,6 +261,27 @@ std::string LineParser::TakeKind(const std::string &kind, const Json &line)
         r.identity.transport = transport->get<std::string>();
         r.identity.name = name->get<std::string>();
         std::copy(guid_bytes.begin(), guid_bytes.end(), r.identity.guid.begin());
+        if (r.identity.transport != "usb") {
+            return "";
+        }
+        // A USB device's ids and strings.
+        std::uint64_t vendor = 0;
+        std::uint64_t product = 0;
+        if (!Number(line, "vendor_id", kMaxU16, &vendor) ||
+            !Number(line, "product_id", kMaxU16, &product)) {
+            return wrong_;
+        }
+        r.identity.vendor_id = static_cast<std::uint16_t>(vendor);
+        r.identity.product_id = static_cast<std::uint16_t>(product);
+        for (const auto &text : {std::make_pair("manufacturer", &r.identity.manufacturer),
+                                 std::make_pair("product", &r.identity.product),
+                                 std::make_pair("serial", &r.identity.serial)}) {
+            const auto found = line.find(text.first);
+            if (found == line.end() || !found->is_string()) {
+                return std::string("a USB identity needs a \"") + text.first + "\" text";
+            }
+            *text.second = found->get<std::string>();
+        }
         return "";
     }
     if (kind == "device_info") {

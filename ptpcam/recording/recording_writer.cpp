@@ -117,6 +117,13 @@ void RecordingWriter::Identity(const RecordedIdentity &identity)
                  {"transport", identity.transport},
                  {"guid", ToHex(identity.guid.data(), identity.guid.size())},
                  {"name", identity.name}};
+    if (identity.transport == "usb") {
+        line["vendor_id"] = HexField(identity.vendor_id, 4);
+        line["product_id"] = HexField(identity.product_id, 4);
+        line["manufacturer"] = identity.manufacturer;
+        line["product"] = identity.product;
+        line["serial"] = identity.serial;
+    }
     Line(line.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

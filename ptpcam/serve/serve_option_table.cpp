@@ -110,6 +110,7 @@ bool ReadUsbId(const std::string &value, ServeOptions *options, std::string *err
     }
     options->usb_vendor = vendor;
     options->usb_product = product;
+    options->has_usb_id = true;
     return true;
 }
 

@@ -182,6 +182,10 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
         *options = parsed;
         return true;
     }
+    if (!parsed.command.empty() && !parsed.usb) {
+        *error = "a command after '--' is run under --usb only";
+        return false;
+    }
     // A replay is the recorded camera as it was: none of a model's options,
     // and none of the control channel, scenarios or faults, which drive a
     // model's camera.
@@ -217,10 +221,6 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
     if (!parsed.files.empty() && (parsed.has_images || parsed.has_storages || parsed.has_card_size)) {
         *error = std::string("--files serves a folder as it is: it takes no ") +
                  (parsed.has_images ? "--images" : parsed.has_storages ? "--storages" : "--card-size");
-        return false;
-    }
-    if (!parsed.command.empty() && !parsed.usb) {
-        *error = "a command after '--' is run under --usb only";
         return false;
     }
     *options = parsed;

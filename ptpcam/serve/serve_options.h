@@ -65,6 +65,7 @@ struct ServeOptions {
     bool usb = false;
     std::uint16_t usb_vendor = ptpcam::kDefaultVendorId;
     std::uint16_t usb_product = ptpcam::kDefaultProductId;
+    bool has_usb_id = false;  // --usb-id was given
     ptpcam::UsbSpeed usb_speed = ptpcam::UsbSpeed::kHigh;
     std::vector<std::string> command;
     bool has_listen = false;

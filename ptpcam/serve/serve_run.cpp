@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cerrno>
 #include <ctime>
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/camera/camera_identity.h"
@@ -33,6 +27,7 @@
 #include "ptpcam/images/model_sizes.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/ptpip/server.h"
+#include "ptpcam/serve/serve_command.h"
 #include "ptpcam/serve/serve_options.h"
 #include "ptpcam/serve/serve_replay.h"
 #include "ptpcam/serve/serve_sizes.h"
@@ -45,8 +40,6 @@
 #ifdef CAMDATA_PTPCAM_USB_BUS
 #include "ptpcam/usb/umockdev_bus.h"
 #endif
-
-extern char **environ;
 
 namespace camdata::ptpcam::serve {
 namespace {
@@ -388,72 +381,6 @@ void Announce(const Served &served)
     std::fflush(stdout);
 }
 
-// Until the server stops. A closed standard error must not end it;
-// sockets send with MSG_NOSIGNAL already.
-void Serve(Served &served)
-{
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction old_pipe {};
-    sigaction(SIGPIPE, &ignore, &old_pipe);
-    served.server->Run();
-    sigaction(SIGPIPE, &old_pipe, nullptr);
-}
-
-// `--usb -- COMMAND`: COMMAND runs under the bus, its environment this
-// one's with the bus's; the camera serves until it ends (or is stopped,
-// which ends COMMAND too). Its exit code, 128 + the signal that ended it,
-// or 127 when it cannot be started.
-int ServeCommand(Served &served)
-{
-    std::vector<std::string> env;
-    for (char **e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const auto &set : served.usb_environment) {
-            replaced = replaced || entry.rfind(set.first + "=", 0) == 0;
-        }
-        if (!replaced) {
-            env.push_back(entry);
-        }
-    }
-    for (const auto &set : served.usb_environment) {
-        env.push_back(set.first + "=" + set.second);
-    }
-    std::vector<char *> envp;
-    for (std::string &entry : env) {
-        envp.push_back(&entry[0]);
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> args = served.options.command;
-    std::vector<char *> argv;
-    for (std::string &arg : args) {
-        argv.push_back(&arg[0]);
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        Say("cannot run '" + args[0] + "'");
-        return 127;
-    }
-    int status = 0;
-    Server *server = served.server.get();
-    std::thread waiter([pid, &status, server] {
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        server->Stop();
-    });
-    Serve(served);
-    // Stopped by a signal before COMMAND ended: it ends too.
-    ::kill(pid, SIGTERM);
-    waiter.join();
-    if (WIFSIGNALED(status)) {
-        return 128 + WTERMSIG(status);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 }  // namespace
 
 int RunServe(int argc, char **argv) { return RunServe("camdata", argc, argv); }
@@ -481,10 +408,11 @@ int RunServe(const char *program, int argc, char **argv, const ModelSuggestion &
         return 1;
     }
     Announce(served);
+    Server &server = *served.server;
     if (!served.options.command.empty()) {
-        return ServeCommand(served);
+        return ServeCommand(served.options.command, served.usb_environment, server);
     }
-    Serve(served);
+    RunIgnoringSigpipe(server);
     return 0;
 }
 

@@ -97,7 +97,7 @@ debian_root() {
     # and the test's folders aside) before and after the packages.
     chroot "$root" apt-get update -q >"$work/apt.log" 2>&1 &&
     "${apt[@]}" install --no-install-recommends gcc libc6-dev cmake make pkg-config python3 \
-        libjpeg62-turbo libexif12 libumockdev0 >>"$work/apt.log" 2>&1 ||
+        libjpeg62-turbo libexif12 libumockdev0 libusb-1.0-0 >>"$work/apt.log" 2>&1 ||
         { tail -n 30 "$work/apt.log" >&2; fail "apt-get install of the host's tools into a clean root"; }
     root_files() {
         (cd "$root" && find . -xdev \( -path ./proc -o -path ./tmp -o -path ./root -o -path ./var/log \

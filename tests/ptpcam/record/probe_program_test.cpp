@@ -189,7 +189,14 @@ TEST(RecordCommand, RefusesWhatItCannotDo)
         const char *said;
     };
     const std::vector<Case> cases = {
-        {{"--camera", "127.0.0.1:15740", "--out", "x.jsonl"}, 2, "needs --camera HOST:PORT, --probe"},
+        {{"--camera", "127.0.0.1:15740", "--out", "x.jsonl"}, 2, "needs --camera HOST:PORT or --usb, --probe"},
+        {{"--usb", "--camera", "127.0.0.1:1", "--probe", "--out", "x.jsonl"}, 2,
+         "needs --camera HOST:PORT or --usb, --probe"},
+        {{"--usb", "--listen", "127.0.0.1:0", "--out", "x.jsonl"}, 2, "--usb records by --probe"},
+#ifdef CAMDATA_RECORD_USB
+        {{"--usb", "12:zz", "--probe", "--out", "x.jsonl"}, 1,
+         "--usb takes VID:PID (hex, such as 1209:0001) or BUS:DEV (such as 1:2), not '12:zz'"},
+#endif
         {{"--camera", "127.0.0.1", "--probe", "--out", "x.jsonl"}, 2, "--camera takes HOST:PORT"},
         {{"--camera", "127.0.0.1:1", "--probe", "--out", "x.jsonl", "--objects", "some"}, 2,
          "--objects takes all, thumbs or none"},

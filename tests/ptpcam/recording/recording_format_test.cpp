@@ -226,6 +226,15 @@ TEST_F(RecordingFormat, BadLinesAreRefusedWithTheirLine)
         {"too many parameters", 12,
          R"({"kind":"transaction","tid":1,"code":"0x1001","params":[1,2,3,4,5,6],"response":"0x2001"})",
          "\"params\" is not a list of at most 5"},
+        {"a USB id too wide", 2,
+         R"({"kind":"identity","transport":"usb","guid":"00000000000000000000000000000000",)"
+         R"("name":"K","vendor_id":"0x11209","product_id":"0x0001","manufacturer":"m",)"
+         R"("product":"K","serial":"S"})",
+         "\"vendor_id\" is not a number up to 65535"},
+        {"a USB identity without its serial", 2,
+         R"({"kind":"identity","transport":"usb","guid":"00000000000000000000000000000000",)"
+         R"("name":"K","vendor_id":"0x1209","product_id":"0x0001","manufacturer":"m","product":"K"})",
+         "a USB identity needs a \"serial\" text"},
         {"a file for no object", 10,
          R"({"kind":"object_file","handle":"0x00000009","part":"object","size":1,"sha256":"00"})",
          "before its object_info"},

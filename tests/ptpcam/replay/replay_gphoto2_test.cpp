@@ -53,8 +53,9 @@ Finished Camdata(const std::vector<std::string> &args)
 }
 
 // gphoto2 with `args` against the camera on `port`, its HOME and its
-// downloads in `folder`.
-Finished Gphoto2(const std::string &port, const fs::path &folder, const std::vector<std::string> &args)
+// downloads in `folder`; with `stderr_too`, its standard error in the output.
+Finished Gphoto2(const std::string &port, const fs::path &folder, const std::vector<std::string> &args,
+                 bool stderr_too = true)
 {
     fs::create_directories(folder);
     std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
@@ -62,7 +63,7 @@ Finished Gphoto2(const std::string &port, const fs::path &folder, const std::vec
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = Environment();
     env.push_back("HOME=" + folder.string());
-    return Finish(Spawn(argv, env, false, folder.string(), true));
+    return Finish(Spawn(argv, env, false, folder.string(), stderr_too));
 }
 
 std::map<std::string, std::string> Downloads(const fs::path &folder)
@@ -275,6 +276,120 @@ TEST_F(RecordThenReplay, AHandEditedRecordingIsServedAsEdited)
     ASSERT_TRUE(host.Transact(0x9101, {8}, nullptr, &answer, &error)) << error;
     EXPECT_EQ(answer.response, kRcOperationNotSupported);
 }
+
+#ifdef CAMDATA_PTPCAM_USB_BUS
+// gphoto2 run by `camdata serve --replay FILE --usb -- gphoto2 ARGS`: its
+// standard output, downloads in `folder`.
+Finished Gphoto2OverUsb(const std::string &recording, const fs::path &folder,
+                        const std::vector<std::string> &args)
+{
+    fs::create_directories(folder);
+    std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--replay", recording,
+                                     "--usb", "--", CAMDATA_GPHOTO2};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = Environment();
+    env.push_back("HOME=" + folder.string());
+    return Finish(Spawn(argv, env, false, folder.string()));
+}
+
+// The replay on USB: gphoto2 says of it what it says of the replay over
+// PTP/IP, and downloads the same files.
+TEST_F(RecordThenReplay, OverUsbGphoto2SaysWhatItSaysOverPtpIp)
+{
+    ASSERT_NO_FATAL_FAILURE(Replay());
+    const std::vector<std::vector<std::string>> commands = {
+        {"--summary"}, {"--list-files"}, {"--get-all-files"}};
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const std::string name = std::to_string(i);
+        const Finished over_ip = Gphoto2(replay_port_, dir_ / ("ip-" + name), commands[i], false);
+        const Finished over_usb = Gphoto2OverUsb(Recording(), dir_ / ("usb-" + name), commands[i]);
+        EXPECT_EQ(over_ip.status, 0) << over_ip.output;
+        EXPECT_EQ(over_usb.status, 0) << over_usb.output;
+        EXPECT_FALSE(over_usb.output.empty());
+        EXPECT_EQ(over_usb.output, over_ip.output) << commands[i][0];
+    }
+    EXPECT_EQ(Downloads(dir_ / "usb-2"), Downloads(dir_ / "ip-2"));
+    EXPECT_EQ(Downloads(dir_ / "usb-2").size(), 2u);
+}
+#endif
+
+#if defined(CAMDATA_PTPCAM_USB_BUS) && defined(CAMDATA_RECORD_USB)
+// The identity line of a recording.
+std::string IdentityLine(const std::string &recording)
+{
+    std::ifstream in(recording);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"kind\":\"identity\"") != std::string::npos) {
+            return line;
+        }
+    }
+    return "";
+}
+
+// `camdata record --usb --probe` of the test camera on USB, then its replay
+// on USB: gphoto2 says the same of both and downloads the same files, and
+// the replay is the recorded device (ids and strings), as a second
+// recording of it shows.
+TEST(RecordOverUsb, Gphoto2SaysTheSameOfTheReplay)
+{
+    const fs::path dir = fs::temp_directory_path() / ("camdata-usb-record-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string recording = (dir / "camera.jsonl").string();
+    Child live = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--images", "2",
+                        "--serial", "SN-USB", "--name", "Bench K10", "--usb", "--usb-id", "1209:cafe"},
+                       Environment(), false);
+    const std::string lines = ReadUntil(live.out, Clock::now() + seconds(30), [](const std::string &t) {
+        return t.find("LD_PRELOAD=") != std::string::npos && t.back() == '\n';
+    });
+    std::vector<std::string> bus = Environment();
+    for (const std::string &line : Lines(lines)) {
+        bus.push_back(line);
+    }
+    ASSERT_EQ(bus.size(), Environment().size() + 2) << lines;
+
+    const Finished recorded = Finish(Spawn({CAMDATA_SERVE_COMMAND, "record", "--usb", "1209:cafe",
+                                            "--probe", "--out", recording, "--objects", "all",
+                                            "--event-wait", "0"},
+                                           bus, true));
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    EXPECT_NE(IdentityLine(recording).find(R"("transport":"usb")"), std::string::npos);
+    EXPECT_NE(IdentityLine(recording).find(R"("vendor_id":"0x1209","product_id":"0xCAFE")"), std::string::npos)
+        << IdentityLine(recording);
+    EXPECT_NE(IdentityLine(recording).find(R"("product":"Bench K10","serial":"SN-USB")"),
+              std::string::npos)
+        << IdentityLine(recording);
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"--summary"}, {"--list-files"}, {"--get-all-files"}};
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const fs::path folder = dir / ("live-" + std::to_string(i));
+        fs::create_directories(folder);
+        std::vector<std::string> argv = {CAMDATA_GPHOTO2};
+        argv.insert(argv.end(), commands[i].begin(), commands[i].end());
+        std::vector<std::string> env = bus;
+        env.push_back("HOME=" + folder.string());
+        const Finished on_camera = Finish(Spawn(argv, env, false, folder.string()));
+        const Finished on_replay =
+            Gphoto2OverUsb(recording, dir / ("replay-" + std::to_string(i)), commands[i]);
+        EXPECT_EQ(on_camera.status, 0) << on_camera.output;
+        EXPECT_FALSE(on_camera.output.empty());
+        EXPECT_EQ(on_replay.output, on_camera.output) << commands[i][0];
+        EXPECT_EQ(on_replay.status, on_camera.status);
+    }
+    EXPECT_EQ(Downloads(dir / "replay-2"), Downloads(dir / "live-2"));
+    EXPECT_EQ(Downloads(dir / "live-2").size(), 2u);
+    Stop(live);
+
+    const std::string again = (dir / "again.jsonl").string();
+    const Finished rerecorded = Camdata({"serve", "--replay", recording, "--usb", "--", CAMDATA_SERVE_COMMAND,
+                                         "record", "--usb", "1209:cafe", "--probe", "--out", again,
+                                         "--objects", "none", "--event-wait", "0"});
+    ASSERT_EQ(rerecorded.status, 0) << rerecorded.output;
+    EXPECT_EQ(IdentityLine(again), IdentityLine(recording));
+    fs::remove_all(dir);
+}
+#endif
 
 // The proxy between gphoto2 and the camera, then the replay of what it
 // recorded: gphoto2 says the same of both, times aside, a capture included.

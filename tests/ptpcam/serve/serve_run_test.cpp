@@ -384,7 +384,7 @@ TEST(RunServe, ExitsWithTheUsageOrRefusalCode)
 
 // A replay is the recorded camera as it was: a model's options, the control
 // channel, scenarios and faults are refused beside --replay, and
-// --replay-strict needs it.
+// --replay-strict needs it. It goes on USB as a model's camera does.
 TEST(ServeOptions, AReplayTakesNoneOfAModelsOptions)
 {
     struct Case {
@@ -394,6 +394,8 @@ TEST(ServeOptions, AReplayTakesNoneOfAModelsOptions)
     const std::vector<Case> cases = {
         {{"--replay", "camera.jsonl"}, nullptr},
         {{"--replay", "camera.jsonl", "--replay-strict", "--once", "--json"}, nullptr},
+        {{"--replay", "camera.jsonl", "--usb", "--usb-id", "04a9:3218", "--", "true"}, nullptr},
+        {{"--replay", "camera.jsonl", "--", "true"}, "a command after '--' is run under --usb only"},
         {{"--replay", "camera.jsonl", "--model", "Model K10"},
          "--replay serves the recorded camera as it was: it takes no --model"},
         {{"--replay", "camera.jsonl", "--images", "2"},

@@ -235,6 +235,7 @@ class TestCamera:
         self.notes: list[str] = []  # what the fixture mended, for the report
         self._log: list[bytes] = []
         self._process: subprocess.Popen | None = None
+        self._log_reader: threading.Thread | None = None
         self._control: socket.socket | None = None
         self._token = ""
         self._buffer = b""
@@ -312,7 +313,8 @@ class TestCamera:
     def start(self) -> None:
         self._process = subprocess.Popen(self.arguments(), stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        threading.Thread(target=self._read_log, daemon=True).start()
+        self._log_reader = threading.Thread(target=self._read_log, daemon=True)
+        self._log_reader.start()
         line = _read_line(self._process.stdout, START_SECONDS)
         if not line:
             self.stop(check=False)
@@ -370,6 +372,12 @@ class TestCamera:
             except subprocess.TimeoutExpired:
                 self._process.kill()
                 self.returncode = self._process.wait()
+            # The log is whole once its reader has seen the end of the
+            # program's standard error (a message written just before the
+            # exit may still be on its way).
+            if self._log_reader is not None:
+                self._log_reader.join(STOP_SECONDS)
+                self._log_reader = None
             self._process.stdout.close()
             self._process = None
             if self._scenario_file is not None:

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -28,7 +30,29 @@ using namespace testing;
 using std::chrono::milliseconds;
 
 constexpr StorageId kCard = 0x00010001;
-constexpr std::int64_t kMostWaitMs = 250;
+
+// Whether this test or the camera it starts runs instrumented: under a
+// sanitizer, or this test under valgrind (LD_PRELOAD names its preload).
+bool Instrumented()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#else
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    const char *preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::strstr(preload, "vgpreload") != nullptr;
+#endif
+}
+
+// The longest another client may wait: 250 ms in a plain build. An
+// instrumented build is many times slower at everything, so there the
+// bound only catches a walk that has gone quadratic again (which froze the
+// others for a minute).
+const std::int64_t kMostWaitMs = Instrumented() ? 5000 : 250;
 
 // A response's code and first parameter; code 0 when none came.
 struct Answer {

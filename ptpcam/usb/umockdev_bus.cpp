@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -97,7 +98,21 @@ struct HeldUrb {
 
 // One open of the node. Only the thread that answers the node's calls
 // touches urbs, ready and empty_reaps; host lives on the camera's thread.
+// One open of the node. Shared between the map of opens and an ioctl being
+// answered, so that a host that closes (or a bus that goes) while another
+// of its threads is in an ioctl frees nothing that ioctl still reads.
 struct Client {
+    Client() = default;
+    Client(const Client &) = delete;
+    Client &operator=(const Client &) = delete;
+    ~Client()
+    {
+        for (auto &held : urbs) {
+            Unref(held.second.urb);
+            Unref(held.second.buffer);
+        }
+    }
+
     std::unique_ptr<UsbdevfsHost> host;
     std::map<std::uint64_t, HeldUrb> urbs;
     // URBs the host has completed and not yet handed out: each visit to the
@@ -137,9 +152,9 @@ struct UmockdevBus::Impl {
         UMockdevIoctlBase *handler = nullptr;
         std::uint32_t next_client = 0;
         // Changed on the camera's thread, looked up on the node's: hence
-        // the lock (a Client itself stays put while its open lasts).
+        // the lock; an ioctl holds its Client while it answers.
         std::mutex clients_lock;
-        std::map<UMockdevIoctlClient *, Client> clients;
+        std::map<UMockdevIoctlClient *, std::shared_ptr<Client>> clients;
         bool plugged = true;
     };
 
@@ -176,7 +191,9 @@ void UmockdevBus::Impl::Connected(UMockdevIoctlBase *, UMockdevIoctlClient *clie
     try {
         camera.bus->run([&camera, client] {
             std::lock_guard<std::mutex> hold(camera.clients_lock);
-            Client &state = camera.clients[client];
+            std::shared_ptr<Client> &slot = camera.clients[client];
+            slot = std::make_shared<Client>();
+            Client &state = *slot;
             state.host = std::make_unique<UsbdevfsHost>(camera.identity, camera.sessions,
                                                         ++camera.next_client);
             if (!camera.plugged) {
@@ -194,15 +211,7 @@ void UmockdevBus::Impl::Vanished(UMockdevIoctlBase *, UMockdevIoctlClient *clien
     try {
         camera.bus->run([&camera, client] {
             std::lock_guard<std::mutex> hold(camera.clients_lock);
-            auto found = camera.clients.find(client);
-            if (found == camera.clients.end()) {
-                return;
-            }
-            for (auto &held : found->second.urbs) {
-                Unref(held.second.urb);
-                Unref(held.second.buffer);
-            }
-            camera.clients.erase(found);
+            camera.clients.erase(client);
         });
     } catch (...) {
         // What the host held goes with the bus.
@@ -214,11 +223,13 @@ gboolean UmockdevBus::Impl::HandleIoctl(UMockdevIoctlBase *, UMockdevIoctlClient
 {
     Camera &camera = *static_cast<Camera *>(data);
     try {
-        Client *state = nullptr;
+        std::shared_ptr<Client> state;
         {
             std::lock_guard<std::mutex> hold(camera.clients_lock);
             auto found = camera.clients.find(client);
-            state = found == camera.clients.end() ? nullptr : &found->second;
+            if (found != camera.clients.end()) {
+                state = found->second;
+            }
         }
         if (state == nullptr) {
             Complete(client, -1, ENODEV);
@@ -473,22 +484,19 @@ UmockdevBus::~UmockdevBus()
     g_main_loop_quit(impl_->loop);
     impl_->loop_thread.join();
     g_main_loop_unref(impl_->loop);
+    // The testbed goes first: its worker thread, which answers the hosts'
+    // ioctls, ends with it, so none is still reading a client's state below.
+    g_object_unref(impl_->testbed);
     for (auto &camera : impl_->cameras) {
         Impl::Camera &c = *camera;
         impl_->run([&c] {
-            for (auto &client : c.clients) {
-                for (auto &held : client.second.urbs) {
-                    Unref(held.second.urb);
-                    Unref(held.second.buffer);
-                }
-            }
+            std::lock_guard<std::mutex> hold(c.clients_lock);
             c.clients.clear();
         });
         if (c.handler != nullptr) {
             g_object_unref(c.handler);
         }
     }
-    g_object_unref(impl_->testbed);
 }
 
 bool UmockdevBus::Impl::Present(Camera &camera, std::string *error)
@@ -597,7 +605,7 @@ bool UmockdevBus::Unplug(std::size_t index)
     impl_->run([&camera] {
         camera.plugged = false;
         for (auto &client : camera.clients) {
-            client.second.host->Unplug();
+            client.second->host->Unplug();
         }
     });
     // The testbed announces the removal ("remove") itself.

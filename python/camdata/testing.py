@@ -247,7 +247,10 @@ class TestCamera:
     # The camera's life.
 
     def __enter__(self) -> TestCamera:
-        self.start()
+        # A camera started already (start() by hand) is taken as it is: a
+        # second start would leave the first program running unseen.
+        if self._process is None:
+            self.start()
         return self
 
     def __exit__(self, kind, value, traceback) -> None:
@@ -311,10 +314,23 @@ class TestCamera:
         return self._scenario_file
 
     def start(self) -> None:
+        if self._process is not None:
+            raise CameraExitError("the camera is running already (stop() it first)")
         self._process = subprocess.Popen(self.arguments(), stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self._log_reader = threading.Thread(target=self._read_log, daemon=True)
         self._log_reader.start()
+        try:
+            self._take_into_use()
+        except BaseException:
+            # A camera that started but could not be taken into use (a
+            # refused token, a channel that did not answer) is stopped, not
+            # left running after the test.
+            if self._process is not None:
+                self.stop(check=False)
+            raise
+
+    def _take_into_use(self) -> None:
         line = _read_line(self._process.stdout, START_SECONDS)
         if not line:
             self.stop(check=False)

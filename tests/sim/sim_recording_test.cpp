@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -131,6 +132,10 @@ struct SampleCase {
     const char *name;
     std::string text;
 };
+
+// GoogleTest prints a parameter it cannot name byte by byte, a string's
+// unused buffer included; the name says which case it is.
+void PrintTo(const SampleCase &c, std::ostream *out) { *out << c.name; }
 
 class SampleRoundTrip : public testing::TestWithParam<SampleCase> {};
 
@@ -418,6 +423,8 @@ struct BadRecording {
     std::string text;
     const char *error;
 };
+
+void PrintTo(const BadRecording &c, std::ostream *out) { *out << c.name; }
 
 class BadRecordingTest : public testing::TestWithParam<BadRecording> {};
 

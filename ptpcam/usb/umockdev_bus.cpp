@@ -484,9 +484,6 @@ UmockdevBus::~UmockdevBus()
     g_main_loop_quit(impl_->loop);
     impl_->loop_thread.join();
     g_main_loop_unref(impl_->loop);
-    // The testbed goes first: its worker thread, which answers the hosts'
-    // ioctls, ends with it, so none is still reading a client's state below.
-    g_object_unref(impl_->testbed);
     for (auto &camera : impl_->cameras) {
         Impl::Camera &c = *camera;
         impl_->run([&c] {
@@ -497,6 +494,7 @@ UmockdevBus::~UmockdevBus()
             g_object_unref(c.handler);
         }
     }
+    g_object_unref(impl_->testbed);
 }
 
 bool UmockdevBus::Impl::Present(Camera &camera, std::string *error)

@@ -99,6 +99,13 @@ void Stop(Child &child)
     }
 }
 
+// Stops a camera the test started however the test ends: one left running
+// after a failed assertion holds the test's output open, and ctest waits.
+struct StopAtEnd {
+    Child &child;
+    ~StopAtEnd() { Stop(child); }
+};
+
 // gphoto2's output with its clock times taken out: the camera's DateTime
 // (YYYYMMDDThhmmss with optional tenths), the text after "Printable: " and
 // any run of nine or more digits (a time in seconds). Written out by hand:
@@ -339,6 +346,7 @@ TEST(RecordOverUsb, Gphoto2SaysTheSameOfTheReplay)
     Child live = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--images", "2",
                         "--serial", "SN-USB", "--name", "Bench K10", "--usb", "--usb-id", "1209:cafe"},
                        Environment(), false);
+    const StopAtEnd stop_live{live};
     const std::string lines = ReadUntil(live.out, Clock::now() + seconds(30), [](const std::string &t) {
         return t.find("LD_PRELOAD=") != std::string::npos && t.back() == '\n';
     });
@@ -400,6 +408,7 @@ TEST(RecordThroughTheProxy, Gphoto2SaysTheSameOfTheReplay)
     fs::create_directories(dir);
     const std::string recording = (dir / "camera.jsonl").string();
     Child live;
+    const StopAtEnd stop_live{live};
     std::string live_port;
     std::string log;
     ASSERT_TRUE(StartServer({"--model", "Model K10", "--images", "2", "--serial", "SN-PROXY",
@@ -409,6 +418,7 @@ TEST(RecordThroughTheProxy, Gphoto2SaysTheSameOfTheReplay)
     Child proxy = Spawn({CAMDATA_SERVE_COMMAND, "record", "--camera", "127.0.0.1:" + live_port,
                          "--listen", "127.0.0.1:0", "--out", recording},
                         Environment(), true);
+    const StopAtEnd stop_proxy{proxy};
     const std::string marker = " on 127.0.0.1:";
     const std::string said = ReadUntil(proxy.out, Clock::now() + seconds(20), [&](const std::string &t) {
         const auto at = t.find(marker);
@@ -446,6 +456,7 @@ TEST(RecordThroughTheProxy, Gphoto2SaysTheSameOfTheReplay)
                                           [](const std::string &) { return false; });
     ::close(proxy.out);
     EXPECT_EQ(Reap(proxy.pid, seconds(10)), 0) << closing;
+    proxy.pid = -1;
     Stop(live);
 
     Child replay;

@@ -481,7 +481,19 @@ UmockdevBus::~UmockdevBus()
             umockdev_testbed_detach_ioctl(impl_->testbed, camera->node.c_str(), nullptr);
         }
     }
-    g_main_loop_quit(impl_->loop);
+    // Quit from inside the loop: a quit before the loop thread has begun to
+    // run it would be undone by g_main_loop_run, and the join would wait
+    // for ever (a bus torn down at once, when its command cannot start).
+    GSource *quit = g_idle_source_new();
+    g_source_set_callback(
+        quit,
+        [](gpointer loop) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop *>(loop));
+            return G_SOURCE_REMOVE;
+        },
+        impl_->loop, nullptr);
+    g_source_attach(quit, g_main_loop_get_context(impl_->loop));
+    g_source_unref(quit);
     impl_->loop_thread.join();
     g_main_loop_unref(impl_->loop);
     for (auto &camera : impl_->cameras) {

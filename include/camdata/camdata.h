@@ -144,7 +144,7 @@ typedef unsigned char uint8_t;
 
 /* The version of this header and of the library built with it. */
 #define CAMDATA_VERSION_MAJOR 0
-#define CAMDATA_VERSION_MINOR 2
+#define CAMDATA_VERSION_MINOR 3
 #define CAMDATA_VERSION_PATCH 0
 /* One number that grows with every release: 0.1.0 is 100, 1.2.3 is 10203. */
 #define CAMDATA_VERSION_NUMBER \

@@ -7,7 +7,7 @@ from __future__ import annotations
 import enum
 
 VERSION_MAJOR = 0
-VERSION_MINOR = 2
+VERSION_MINOR = 3
 VERSION_PATCH = 0
 
 

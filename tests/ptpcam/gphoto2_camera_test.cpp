@@ -26,6 +26,7 @@
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
+#include "temp_folder.h"
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
@@ -149,21 +150,6 @@ std::map<std::string, HeldObject> HeldFiles(std::uint16_t port)
     }
     return files;
 }
-
-// A folder of the test's own, gone at the end.
-struct TempFolder {
-    fs::path path;
-    TempFolder()
-    {
-        char name[] = "/tmp/camdata-gphoto2-XXXXXX";
-        path = ::mkdtemp(name) != nullptr ? fs::path(name) : fs::temp_directory_path();
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 class Gphoto2Camera : public ::testing::Test {
 protected:

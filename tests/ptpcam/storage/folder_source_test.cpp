@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "../ptp_text.h"
+#include "../temp_folder.h"
 #include "golden_bytes.h"
 #include "ptpcam/images/exif_block.h"
 #include "ptpcam/images/image_maker.h"
@@ -447,15 +448,9 @@ std::vector<std::string> Paths(const ObjectStore &store)
     return paths;
 }
 
-// A folder of the test's own, gone at the end.
-struct Scratch {
-    fs::path root;
-    Scratch()
-    {
-        char pattern[] = "/tmp/camdata-bounds-XXXXXX";
-        root = ::mkdtemp(pattern);
-    }
-    ~Scratch() { fs::remove_all(root); }
+// A folder of the test's own, gone at the end, and files written in it.
+struct Scratch : testing::TempFolder {
+    const fs::path &root = path;
     void File(const std::string &relative) const
     {
         fs::create_directories((root / relative).parent_path());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ptpcam/ptpip/server.h"
+#include "ptpcam/temp_folder.h"
 #include "ptpcam/usb/usb_camera.h"
 
 namespace camdata {
@@ -30,19 +31,7 @@ using testing::UsbCamera;
 
 constexpr const char *kFolder = "/store_00010001/DCIM/100CAMDT";
 
-struct TempFolder {
-    fs::path path;
-    TempFolder()
-    {
-        char name[] = "/tmp/camdata-usb-XXXXXX";
-        path = ::mkdtemp(name) != nullptr ? fs::path(name) : fs::temp_directory_path();
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
+using testing::TempFolder;
 
 Bytes ReadFile(const fs::path &path)
 {

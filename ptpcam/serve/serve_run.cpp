@@ -202,7 +202,11 @@ bool MakeStorage(Served &served)
         return MakeCards(served);
     }
     std::string error;
-    served.store = ObjectStore::FromFolder(served.options.files, &error);
+    std::vector<std::string> left_out;
+    served.store = ObjectStore::FromFolder(served.options.files, &error, &left_out);
+    for (const std::string &line : left_out) {
+        Say(line);
+    }
     return served.store != nullptr || Refuse(error);
 }
 

@@ -77,40 +77,76 @@ bool Inside(const fs::path &root, const fs::path &path)
     return mismatch.first == root.end();
 }
 
+// A folder's entry, before it is listed: its name and what it is (not
+// followed, if a link).
+struct FolderEntry {
+    std::string name;
+    fs::file_type type = fs::file_type::none;
+};
+
+bool NameOrder(const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; }
+
+// Whether `folder` holds anything at all.
+bool HoldsAnything(const fs::path &folder)
+{
+    std::error_code error;
+    const fs::directory_iterator it(folder, error);
+    return !error && it != fs::directory_iterator();
+}
+
+// Reads the tree once, at the start, within a card's bounds: what a card
+// could not hold is left out, and said.
 class FolderScan {
 public:
-    FolderScan(ObjectStore::State *state, fs::path root) : state_(state), root_(std::move(root)) {}
-
-    void Folder(const fs::path &folder, ObjectHandle parent)
+    FolderScan(ObjectStore::State *state, fs::path root, const FolderBounds &bounds,
+               std::vector<std::string> *left_out)
+        : state_(state), root_(std::move(root)), bounds_(bounds), left_out_(left_out)
     {
-        std::error_code error;
-        std::vector<fs::directory_entry> entries;
-        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-            entries.push_back(*it);
+    }
+
+    // The entries of `folder` (handle `parent`, 0 for the root), which
+    // stand below `depth` folders.
+    void Folder(const fs::path &folder, ObjectHandle parent, std::uint32_t depth)
+    {
+        std::uint64_t candidates = 0;
+        const std::vector<FolderEntry> entries = FirstEntries(folder, &candidates);
+        if (candidates > entries.size()) {
+            Say(folder, std::to_string(candidates) + " entries; the first " +
+                            std::to_string(entries.size()) + " in name order are served, " +
+                            std::to_string(candidates - entries.size()) + " left out");
         }
-        // Name order, so that handles do not depend on the file system's.
-        std::sort(entries.begin(), entries.end(),
-                  [](const fs::directory_entry &a, const fs::directory_entry &b) {
-                      return a.path().filename().native() < b.path().filename().native();
-                  });
-        for (const fs::directory_entry &entry : entries) {
-            const fs::file_status status = entry.symlink_status(error);
-            if (error) {
-                continue;
+        for (const FolderEntry &entry : entries) {
+            if (full_) {
+                return;
             }
-            if (fs::is_directory(status)) {
-                const ObjectHandle handle = Add(entry.path(), entry.path(), parent, true);
-                Folder(entry.path(), handle);
-            } else if (fs::is_regular_file(status)) {
-                Add(entry.path(), entry.path(), parent, false);
-            } else if (fs::is_symlink(status)) {
-                // Followed only to a regular file inside the folder.
-                const fs::path target = fs::canonical(entry.path(), error);
+            if (state_->storages.front().count >= bounds_.objects) {
+                full_ = true;
+                Say(folder, "the card's " + std::to_string(bounds_.objects) +
+                                " objects are reached here; the rest of the tree is left out");
+                return;
+            }
+            const fs::path path = folder / entry.name;
+            std::error_code error;
+            if (entry.type == fs::file_type::directory) {
+                const ObjectHandle handle = Add(path, path, parent, true);
+                if (depth + 1 <= bounds_.depth) {
+                    Folder(path, handle, depth + 1);
+                } else if (HoldsAnything(path)) {
+                    Say(path, "left empty: what it holds would stand below " +
+                                  std::to_string(depth + 1) + " folders, more than a card's " +
+                                  std::to_string(bounds_.depth));
+                }
+            } else if (entry.type == fs::file_type::regular) {
+                Add(path, path, parent, false);
+            } else if (entry.type == fs::file_type::symlink) {
+                // Followed only to a regular file inside the folder; a link
+                // to a folder is never entered, so no link makes a loop.
+                const fs::path target = fs::canonical(path, error);
                 if (!error && Inside(root_, target) && fs::is_regular_file(fs::status(target, error)) &&
                     !error) {
-                    const fs::path said = fs::read_symlink(entry.path(), error);
+                    const fs::path said = fs::read_symlink(path, error);
                     if (!error) {
-                        Add(entry.path(), target, parent, false, said.string());
+                        Add(path, target, parent, false, said.string());
                     }
                 }
             }
@@ -192,8 +228,53 @@ private:
         return true;
     }
 
+    // The first bounds_.entries folders, files and links of `folder` in
+    // name order (devices, pipes and sockets are never listed), with
+    // *candidates their number in all. Only the names kept are held, however
+    // many the folder has.
+    std::vector<FolderEntry> FirstEntries(const fs::path &folder, std::uint64_t *candidates) const
+    {
+        std::vector<FolderEntry> kept;  // a heap, the last in name order on top
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            const fs::file_status status = it->symlink_status(error);
+            if (error) {
+                error.clear();
+                continue;
+            }
+            const fs::file_type type = status.type();
+            if (type != fs::file_type::directory && type != fs::file_type::regular &&
+                type != fs::file_type::symlink) {
+                continue;
+            }
+            ++*candidates;
+            FolderEntry entry{it->path().filename().native(), type};
+            if (kept.size() < bounds_.entries) {
+                kept.push_back(std::move(entry));
+                std::push_heap(kept.begin(), kept.end(), NameOrder);
+            } else if (!kept.empty() && NameOrder(entry, kept.front())) {
+                std::pop_heap(kept.begin(), kept.end(), NameOrder);
+                kept.back() = std::move(entry);
+                std::push_heap(kept.begin(), kept.end(), NameOrder);
+            }
+        }
+        // Name order, so that handles do not depend on the file system's.
+        std::sort_heap(kept.begin(), kept.end(), NameOrder);
+        return kept;
+    }
+
+    void Say(const fs::path &folder, const std::string &what)
+    {
+        if (left_out_ != nullptr) {
+            left_out_->push_back("--files: " + folder.string() + ": " + what);
+        }
+    }
+
     ObjectStore::State *state_;
     fs::path root_;
+    FolderBounds bounds_;
+    std::vector<std::string> *left_out_;
+    bool full_ = false;  // bounds_.objects are listed: nothing more is read
 };
 
 }  // namespace
@@ -221,7 +302,9 @@ std::uint16_t OpenListedFile(const ObjectStore::State &state, const StoredObject
     return kRcOk;
 }
 
-std::unique_ptr<ObjectStore> ObjectStore::FromFolder(const std::string &folder, std::string *error)
+std::unique_ptr<ObjectStore> ObjectStore::FromFolder(const std::string &folder, std::string *error,
+                                                     std::vector<std::string> *left_out,
+                                                     const FolderBounds &bounds)
 {
     std::error_code failure;
     const fs::path root = fs::canonical(folder, failure);
@@ -248,7 +331,7 @@ std::unique_ptr<ObjectStore> ObjectStore::FromFolder(const std::string &folder, 
     storage.info.volume_label = root.filename().string();
     state->storages.push_back(storage);
 
-    FolderScan(state.get(), root).Folder(root, 0);
+    FolderScan(state.get(), root, bounds, left_out).Folder(root, 0, 0);
     // Full at start: the capacity is what the files hold, and what
     // deletions free shows as free space.
     state->storages.front().info.max_capacity = state->storages.front().used;

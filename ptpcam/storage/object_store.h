@@ -54,6 +54,14 @@ constexpr std::uint64_t kMostObjectsPerCard = 65535;   // StoreFull
 constexpr std::uint64_t kMostEntriesPerFolder = 9999;  // StoreFull
 constexpr std::uint32_t kMostFolderDepth = 16;         // AccessDenied
 
+// The bounds a folder's tree is read within (FromFolder): a card's, unless a
+// test asks for smaller ones.
+struct FolderBounds {
+    std::uint32_t depth = kMostFolderDepth;        // folders above an object
+    std::uint64_t entries = kMostEntriesPerFolder; // entries taken in a folder
+    std::uint64_t objects = kMostObjectsPerCard;   // objects in all
+};
+
 struct StoreOptions {
     // Memory-card storages, ids 0x00010001, 0x00020001, ... (1 to 4).
     std::uint32_t storage_count = 1;
@@ -102,9 +110,16 @@ public:
 
     // One storage holding the regular files under `folder`, recursively,
     // sub-folders as associations. Symbolic links are followed only to
-    // regular files inside `folder`; linked folders are not entered. Null,
-    // with a message in *error, when `folder` cannot be read as a folder.
-    static std::unique_ptr<ObjectStore> FromFolder(const std::string &folder, std::string *error);
+    // regular files inside `folder`; linked folders are not entered. The
+    // tree is read within `bounds`: a folder's entries in name order up to
+    // bounds.entries, no folder entered whose contents would stand below
+    // bounds.depth folders, and nothing more once bounds.objects are listed.
+    // What was left out is said in *left_out (if given), one line a folder
+    // and bound, naming the folder. Null, with a message in *error, when
+    // `folder` cannot be read as a folder.
+    static std::unique_ptr<ObjectStore> FromFolder(const std::string &folder, std::string *error,
+                                                   std::vector<std::string> *left_out = nullptr,
+                                                   const FolderBounds &bounds = FolderBounds());
 
     ObjectStore(ObjectStore &&) noexcept;
     ObjectStore &operator=(ObjectStore &&) noexcept;

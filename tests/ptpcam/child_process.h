@@ -1,6 +1,6 @@
 // Child processes for the tests that run the served program: spawn with a
 // pipe on standard output or error, read with a deadline, reap with a
-// timeout (a child that overstays is killed).
+// timeout (a child that overstays is killed), stop at the end of a test.
 #ifndef CAMDATA_TESTS_PTPCAM_CHILD_PROCESS_H
 #define CAMDATA_TESTS_PTPCAM_CHILD_PROCESS_H
 
@@ -108,6 +108,47 @@ inline int Reap(pid_t pid, std::chrono::seconds timeout)
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// How a child ended: its exit code (-1: killed, or it overstayed) and what
+// it wrote on the pipe.
+struct Finished {
+    int status = -1;
+    std::string output;
+};
+
+// Reads the child's pipe to its end (up to `stop_at` first, when given,
+// then on to the end), then reaps it.
+inline Finished Finish(Child child, const std::string &stop_at = std::string())
+{
+    Finished run;
+    run.output = ReadUntil(child.out, Clock::now() + std::chrono::seconds(60),
+                           [&](const std::string &t) {
+                               return !stop_at.empty() && t.find(stop_at) != std::string::npos;
+                           });
+    run.output += ReadUntil(child.out, Clock::now() + std::chrono::seconds(60),
+                            [](const std::string &) { return false; });
+    ::close(child.out);
+    run.status = Reap(child.pid, std::chrono::seconds(10));
+    return run;
+}
+
+// Ends a child as a signal would, whatever its exit; nothing if it has gone.
+inline void Stop(Child &child)
+{
+    if (child.pid > 0) {
+        ::kill(child.pid, SIGTERM);
+        Reap(child.pid, std::chrono::seconds(10));
+        ::close(child.out);
+        child.pid = -1;
+    }
+}
+
+// Stops a child the test started however the test ends: one left running
+// after a failed assertion holds the test's output open, and ctest waits.
+struct StopAtEnd {
+    Child &child;
+    ~StopAtEnd() { Stop(child); }
+};
 
 // The test's environment without HOME and locale settings, in the C locale.
 inline std::vector<std::string> Environment()

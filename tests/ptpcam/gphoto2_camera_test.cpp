@@ -22,9 +22,11 @@
 #include <stb_image.h>
 
 #include "child_process.h"
+#include "gphoto2_runner.h"
 #include "fake_property_source.h"
 #include "ptpip_frames.h"
 #include "raw_client.h"
+#include "temp_folder.h"
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/session/session.h"
@@ -149,54 +151,6 @@ std::map<std::string, HeldObject> HeldFiles(std::uint16_t port)
     return files;
 }
 
-// A folder of the test's own, gone at the end.
-struct TempFolder {
-    fs::path path;
-    TempFolder()
-    {
-        char name[] = "/tmp/camdata-gphoto2-XXXXXX";
-        path = ::mkdtemp(name) != nullptr ? fs::path(name) : fs::temp_directory_path();
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-struct Gphoto2Run {
-    int exit = -1;
-    std::string output;
-};
-
-// gphoto2 with `args` against the camera on `port`, with its HOME in
-// `home`, in the folder `cwd` (its downloads), its output and errors on
-// one pipe.
-Child StartGphoto2(const std::string &port, const fs::path &home, const fs::path &cwd,
-                   const std::vector<std::string> &args)
-{
-    std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
-                                     "ptpip:127.0.0.1:" + port + ":" + port};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = Environment();
-    env.push_back("HOME=" + home.string());
-    return Spawn(argv, env, false, cwd.string(), true);
-}
-
-// Reads its output until it ends (and up to `stop_at` first, when given).
-Gphoto2Run FinishGphoto2(Child client, const std::string &stop_at = std::string())
-{
-    Gphoto2Run run;
-    run.output = ReadUntil(client.out, Clock::now() + seconds(60), [&](const std::string &t) {
-        return !stop_at.empty() && t.find(stop_at) != std::string::npos;
-    });
-    run.output +=
-        ReadUntil(client.out, Clock::now() + seconds(60), [](const std::string &) { return false; });
-    run.exit = Reap(client.pid, seconds(10));
-    ::close(client.out);
-    return run;
-}
-
 class Gphoto2Camera : public ::testing::Test {
 protected:
     Child server;
@@ -225,11 +179,7 @@ protected:
     {
         return StartGphoto2(port, home.path, downloads.path, args);
     }
-    static Gphoto2Run Finish(Child client, const std::string &stop_at = std::string())
-    {
-        return FinishGphoto2(client, stop_at);
-    }
-    Gphoto2Run Run(const std::vector<std::string> &args) const { return Finish(Start(args)); }
+    Finished Run(const std::vector<std::string> &args) const { return Finish(Start(args)); }
 };
 
 TEST_F(Gphoto2Camera, ListsAndDownloadsEveryFileAsTheCameraHoldsIt)
@@ -238,14 +188,14 @@ TEST_F(Gphoto2Camera, ListsAndDownloadsEveryFileAsTheCameraHoldsIt)
     const auto held = HeldFiles(Port());
     ASSERT_EQ(held.size(), 3u);
 
-    const Gphoto2Run list = Run({"--list-files"});
-    EXPECT_EQ(list.exit, 0) << list.output;
+    const Finished list = Run({"--list-files"});
+    EXPECT_EQ(list.status, 0) << list.output;
     EXPECT_NE(list.output.find("There are 3 files in folder '" + std::string(kFolder) + "'"),
               std::string::npos)
         << list.output;
 
-    const Gphoto2Run get = Run({"--get-all-files"});
-    EXPECT_EQ(get.exit, 0) << get.output;
+    const Finished get = Run({"--get-all-files"});
+    EXPECT_EQ(get.status, 0) << get.output;
     for (const auto &[name, object] : held) {
         SCOPED_TRACE(name);
         EXPECT_NE(list.output.find(name), std::string::npos) << list.output;
@@ -264,8 +214,8 @@ TEST_F(Gphoto2Camera, DownloadsEveryThumbnail)
     ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "2"}));
     const auto held = HeldFiles(Port());
     ASSERT_EQ(held.size(), 2u);
-    const Gphoto2Run get = Run({"--get-all-thumbnails"});
-    EXPECT_EQ(get.exit, 0) << get.output;
+    const Finished get = Run({"--get-all-thumbnails"});
+    EXPECT_EQ(get.status, 0) << get.output;
     for (const auto &[name, object] : held) {
         SCOPED_TRACE(name);
         fs::path thumb = downloads.path / ("thumb_" + fs::path(name).stem().string() + ".jpg");
@@ -281,8 +231,8 @@ TEST_F(Gphoto2Camera, DownloadsEveryThumbnail)
 TEST_F(Gphoto2Camera, CapturesAnImageAndDownloadsIt)
 {
     ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "1"}));
-    const Gphoto2Run capture = Run({"--capture-image-and-download"});
-    EXPECT_EQ(capture.exit, 0) << capture.output;
+    const Finished capture = Run({"--capture-image-and-download"});
+    EXPECT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("New file is in location " + std::string(kFolder) +
                                   "/IMG_0002.JPG"),
               std::string::npos)
@@ -298,9 +248,9 @@ TEST_F(Gphoto2Camera, CaptureImageAndDownloadWaitsTheCaptureTime)
 {
     ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "0", "--capture-ms", "800"}));
     const auto start = Clock::now();
-    const Gphoto2Run capture = Run({"--capture-image-and-download"});
+    const Finished capture = Run({"--capture-image-and-download"});
     const auto took = Clock::now() - start;
-    EXPECT_EQ(capture.exit, 0) << capture.output;
+    EXPECT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("IMG_0001.JPG"), std::string::npos) << capture.output;
     EXPECT_GE(took, milliseconds(800));
 }
@@ -315,9 +265,9 @@ TEST_F(Gphoto2Camera, WaitEventSeesTheObjectAddedByAnotherClientsCapture)
         return t.find("OpenSession") != std::string::npos && t.back() == '\n';
     });
     ASSERT_NE(log.find("OpenSession"), std::string::npos) << log;
-    const Gphoto2Run capture = Run({"--capture-image"});
-    EXPECT_EQ(capture.exit, 0) << capture.output;
-    const Gphoto2Run waited = Finish(waiting, "CAPTURECOMPLETE");
+    const Finished capture = Run({"--capture-image"});
+    EXPECT_EQ(capture.status, 0) << capture.output;
+    const Finished waited = Finish(waiting, "CAPTURECOMPLETE");
     EXPECT_NE(waited.output.find("FILEADDED IMG_0002.JPG " + std::string(kFolder)),
               std::string::npos)
         << waited.output;
@@ -328,12 +278,12 @@ TEST_F(Gphoto2Camera, SetsAnEnumeratedPropertyForEveryClientAndRefusesAnotherVal
 {
     // 0xD010 of Model K10 is get/set and lists the values 1 and 3.
     ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "0"}));
-    const Gphoto2Run set = Run({"--set-config", "d010=3"});
-    EXPECT_EQ(set.exit, 0) << set.output;
-    const Gphoto2Run get = Run({"--get-config", "d010"});
+    const Finished set = Run({"--set-config", "d010=3"});
+    EXPECT_EQ(set.status, 0) << set.output;
+    const Finished get = Run({"--get-config", "d010"});
     EXPECT_NE(get.output.find("Current: 3\n"), std::string::npos) << get.output;
 
-    const Gphoto2Run refused = Run({"--set-config", "d010=7"});
+    const Finished refused = Run({"--set-config", "d010=7"});
     EXPECT_NE(refused.output.find("PTP Invalid Device Prop Value"), std::string::npos)
         << refused.output;
     EXPECT_NE(Run({"--get-config", "d010"}).output.find("Current: 3\n"), std::string::npos);
@@ -342,12 +292,12 @@ TEST_F(Gphoto2Camera, SetsAnEnumeratedPropertyForEveryClientAndRefusesAnotherVal
 TEST_F(Gphoto2Camera, DeletesAFileForTheRun)
 {
     ASSERT_NO_FATAL_FAILURE(Serve({"--model", kModel, "--images", "2"}));
-    const Gphoto2Run deleted = Run({"--folder", kFolder, "--delete-file", "1"});
-    EXPECT_EQ(deleted.exit, 0) << deleted.output;
+    const Finished deleted = Run({"--folder", kFolder, "--delete-file", "1"});
+    EXPECT_EQ(deleted.status, 0) << deleted.output;
     const auto held = HeldFiles(Port());
     EXPECT_EQ(held.size(), 1u);
     EXPECT_EQ(held.count("IMG_0001.JPG"), 0u);
-    const Gphoto2Run list = Run({"--list-files"});
+    const Finished list = Run({"--list-files"});
     EXPECT_NE(list.output.find("There is 1 file in folder"), std::string::npos) << list.output;
 }
 
@@ -364,16 +314,16 @@ TEST_F(Gphoto2Camera, ShowsTheStandardPropertiesByNameAndCapturesWithTheirValues
         {"iso", "Current: 200"},           {"shutterspeed", "Current: 0.0080s"},
     };
     for (const auto &p : shown) {
-        const Gphoto2Run get = Run({"--get-config", p.name});
-        EXPECT_EQ(get.exit, 0) << p.name << ": " << get.output;
+        const Finished get = Run({"--get-config", p.name});
+        EXPECT_EQ(get.status, 0) << p.name << ": " << get.output;
         EXPECT_NE(get.output.find(p.current), std::string::npos) << p.name << ": " << get.output;
     }
 
-    const Gphoto2Run set = Run({"--set-config", "imagesize=2048x1360", "--set-config", "f-number=f/8",
+    const Finished set = Run({"--set-config", "imagesize=2048x1360", "--set-config", "f-number=f/8",
                                 "--set-config", "iso=1600", "--set-config", "shutterspeed=1/60"});
-    EXPECT_EQ(set.exit, 0) << set.output;
-    const Gphoto2Run capture = Run({"--capture-image-and-download"});
-    EXPECT_EQ(capture.exit, 0) << capture.output;
+    EXPECT_EQ(set.status, 0) << set.output;
+    const Finished capture = Run({"--capture-image-and-download"});
+    EXPECT_EQ(capture.status, 0) << capture.output;
     const Bytes file = ReadFile(downloads.path / "IMG_0001.JPG");
     const Decoded d = DecodeJpeg(file);
     ASSERT_TRUE(d.ok);
@@ -410,20 +360,20 @@ TEST_F(Gphoto2Camera, UploadsAFileThatIsListedAndDownloadsByteForByte)
         std::ofstream out(sent.path / "UP.JPG", std::ios::binary);
         out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    const Gphoto2Run upload =
+    const Finished upload =
         Run({"--folder", kFolder, "--upload-file", (sent.path / "UP.JPG").string()});
-    EXPECT_EQ(upload.exit, 0) << upload.output;
-    const Gphoto2Run list = Run({"--list-files"});
+    EXPECT_EQ(upload.status, 0) << upload.output;
+    const Finished list = Run({"--list-files"});
     EXPECT_NE(list.output.find("There are 2 files in folder '" + std::string(kFolder) + "'"),
               std::string::npos)
         << list.output;
     // In name order: IMG_0001.JPG, then UP.JPG.
-    const Gphoto2Run get = Run({"--folder", kFolder, "--get-file", "2"});
-    EXPECT_EQ(get.exit, 0) << get.output;
+    const Finished get = Run({"--folder", kFolder, "--get-file", "2"});
+    EXPECT_EQ(get.status, 0) << get.output;
     EXPECT_EQ(ReadFile(downloads.path / "UP.JPG"), bytes);
 
-    const Gphoto2Run mkdir = Run({"--mkdir", "/store_00010001/NEW"});
-    EXPECT_EQ(mkdir.exit, 0) << mkdir.output;
+    const Finished mkdir = Run({"--mkdir", "/store_00010001/NEW"});
+    EXPECT_EQ(mkdir.status, 0) << mkdir.output;
     EXPECT_NE(Run({"--list-folders"}).output.find("There are 0 folders in folder '/store_00010001/NEW'"),
               std::string::npos);
 }
@@ -458,7 +408,7 @@ TEST(Gphoto2RangedProperty, SetsAValueInTheRangeAndRefusesOneOffItsStep)
     TempFolder home;
     const std::string port = std::to_string(server.port());
     const auto gphoto2 = [&](const std::vector<std::string> &args) {
-        return FinishGphoto2(StartGphoto2(port, home.path, home.path, args)).output;
+        return Finish(StartGphoto2(port, home.path, home.path, args)).output;
     };
     const std::string before = gphoto2({"--get-config", "d0f0"});
     EXPECT_NE(before.find("Type: RANGE"), std::string::npos) << before;

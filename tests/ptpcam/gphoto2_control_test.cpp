@@ -18,6 +18,7 @@
 #include "child_process.h"
 #include "control_client.h"
 #include "controlled_camera.h"
+#include "gphoto2_runner.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -29,18 +30,11 @@ using std::chrono::seconds;
 using testing::Child;
 using testing::Clock;
 using testing::ControlClient;
-using testing::Environment;
-using testing::ReadUntil;
-using testing::Reap;
-using testing::Spawn;
+using testing::Finish;
+using testing::Finished;
 
 const char kModel[] = "Model K10";
 const char kFolder[] = "/store_00010001/DCIM/100CAMDT";
-
-struct Gphoto2Run {
-    int exit = -1;
-    std::string output;
-};
 
 class Gphoto2Control : public testing::ControlledCamera {
 protected:
@@ -67,23 +61,9 @@ protected:
 
     Child Start(const std::vector<std::string> &args) const
     {
-        std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
-                                         "ptpip:127.0.0.1:" + port + ":" + port};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env = Environment();
-        env.push_back("HOME=" + folder.string());
-        return Spawn(argv, env, false, folder.string(), true);
+        return testing::StartGphoto2(port, folder, folder, args);
     }
-    static Gphoto2Run Finish(Child client)
-    {
-        Gphoto2Run run;
-        run.output = ReadUntil(client.out, Clock::now() + seconds(60),
-                               [](const std::string &) { return false; });
-        run.exit = Reap(client.pid, seconds(10));
-        ::close(client.out);
-        return run;
-    }
-    Gphoto2Run Run(const std::vector<std::string> &args) const { return Finish(Start(args)); }
+    Finished Run(const std::vector<std::string> &args) const { return Finish(Start(args)); }
 };
 
 TEST_F(Gphoto2Control, WaitEventSeesTheShutterPressedOnTheBody)
@@ -92,7 +72,7 @@ TEST_F(Gphoto2Control, WaitEventSeesTheShutterPressedOnTheBody)
     Child waiting = Start({"--wait-event=CAPTURECOMPLETE"});
     ASSERT_NO_FATAL_FAILURE(WaitFor("OpenSession", 1));
     Expect({{"command", "press-shutter"}});
-    const Gphoto2Run waited = Finish(waiting);
+    const Finished waited = Finish(waiting);
     EXPECT_NE(waited.output.find("FILEADDED IMG_0002.JPG " + std::string(kFolder)),
               std::string::npos)
         << waited.output;
@@ -109,15 +89,15 @@ TEST_F(Gphoto2Control, APulledCardFailsTheDownloadUntilItIsBack)
 {
     ASSERT_NO_FATAL_FAILURE(Serve({"--images", "2"}));
     Expect({{"command", "card"}, {"action", "remove"}});
-    const Gphoto2Run without = Run({"--get-file", "1", "--folder", kFolder});
-    EXPECT_NE(without.exit, 0) << without.output;
+    const Finished without = Run({"--get-file", "1", "--folder", kFolder});
+    EXPECT_NE(without.status, 0) << without.output;
     EXPECT_FALSE(fs::exists(folder / "IMG_0001.JPG"));
-    const Gphoto2Run listed = Run({"--list-files"});
+    const Finished listed = Run({"--list-files"});
     EXPECT_EQ(listed.output.find("IMG_0001.JPG"), std::string::npos) << listed.output;
 
     Expect({{"command", "card"}, {"action", "insert"}});
-    const Gphoto2Run with = Run({"--get-file", "1", "--folder", kFolder});
-    EXPECT_EQ(with.exit, 0) << with.output;
+    const Finished with = Run({"--get-file", "1", "--folder", kFolder});
+    EXPECT_EQ(with.status, 0) << with.output;
     EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG")) << with.output;
 }
 
@@ -129,16 +109,16 @@ TEST_F(Gphoto2Control, ACameraSwitchedOffCannotBeReachedUntilItIsOn)
     ASSERT_NO_FATAL_FAILURE(WaitFor("OpenSession", 1));
     Expect({{"command", "power"}, {"action", "off"}});
     const auto cut = Clock::now();
-    const Gphoto2Run cut_off = Finish(waiting);
+    const Finished cut_off = Finish(waiting);
     EXPECT_LT(Clock::now() - cut, seconds(30)) << cut_off.output;
     EXPECT_EQ(Ask({{"command", "state"}})["clients"], json::array());
 
-    const Gphoto2Run refused = Run({"--list-files"});
-    EXPECT_NE(refused.exit, 0) << refused.output;
+    const Finished refused = Run({"--list-files"});
+    EXPECT_NE(refused.status, 0) << refused.output;
 
     Expect({{"command", "power"}, {"action", "on"}});
-    const Gphoto2Run listed = Run({"--list-files"});
-    EXPECT_EQ(listed.exit, 0) << listed.output;
+    const Finished listed = Run({"--list-files"});
+    EXPECT_EQ(listed.status, 0) << listed.output;
     EXPECT_NE(listed.output.find("IMG_0001.JPG"), std::string::npos) << listed.output;
 }
 
@@ -146,8 +126,8 @@ TEST_F(Gphoto2Control, ADialTurnedOnTheBodyIsWhatTheHostReads)
 {
     ASSERT_NO_FATAL_FAILURE(Serve({"--images", "0"}));
     Expect({{"command", "set"}, {"property", "0xD010"}, {"value", 3}});
-    const Gphoto2Run read = Run({"--get-config", "/main/other/d010"});
-    EXPECT_EQ(read.exit, 0) << read.output;
+    const Finished read = Run({"--get-config", "/main/other/d010"});
+    EXPECT_EQ(read.status, 0) << read.output;
     EXPECT_NE(read.output.find("Current: 3"), std::string::npos) << read.output;
 }
 
@@ -155,14 +135,14 @@ TEST_F(Gphoto2Control, AFaultSwitchedOnFailsTheHostAndClearedLetsItThrough)
 {
     ASSERT_NO_FATAL_FAILURE(Serve({"--images", "1"}));
     Expect({{"command", "fault"}, {"action", "add"}, {"rule", "busy:GetObject"}});
-    const Gphoto2Run busy = Run({"--get-file", "1", "--folder", kFolder});
-    EXPECT_NE(busy.exit, 0) << busy.output;
+    const Finished busy = Run({"--get-file", "1", "--folder", kFolder});
+    EXPECT_NE(busy.status, 0) << busy.output;
     EXPECT_FALSE(fs::exists(folder / "IMG_0001.JPG"));
     EXPECT_GE(Ask({{"command", "state"}})["performed"]["GetObject"], 1) << log;
 
     Expect({{"command", "fault"}, {"action", "clear"}});
-    const Gphoto2Run got = Run({"--get-file", "1", "--folder", kFolder});
-    EXPECT_EQ(got.exit, 0) << got.output;
+    const Finished got = Run({"--get-file", "1", "--folder", kFolder});
+    EXPECT_EQ(got.status, 0) << got.output;
     EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG"));
 }
 
@@ -177,18 +157,18 @@ TEST_F(Gphoto2Control, TheSecondHostToConnectGetsDeviceBusyAndTheFirstGoesOn)
             {"client", "next"}});
     EXPECT_EQ(Ask({{"command", "state"}})["faults"],
               json::parse(R"([{"rule": "busy:OpenSession", "client": "next"}])"));
-    const Gphoto2Run second = Run({"--list-files"});
-    EXPECT_NE(second.exit, 0) << second.output;
+    const Finished second = Run({"--list-files"});
+    EXPECT_NE(second.status, 0) << second.output;
     EXPECT_NE(second.output.find("PTP Device Busy"), std::string::npos) << second.output;
 
     // The first host's session is untouched: it sees the body's capture.
     Expect({{"command", "press-shutter"}});
-    const Gphoto2Run waited = Finish(first);
-    EXPECT_EQ(waited.exit, 0) << waited.output;
+    const Finished waited = Finish(first);
+    EXPECT_EQ(waited.status, 0) << waited.output;
     EXPECT_NE(waited.output.find("CAPTURECOMPLETE"), std::string::npos) << waited.output;
     // The rule was the second host's alone: the next one lists the card.
-    const Gphoto2Run third = Run({"--list-files"});
-    EXPECT_EQ(third.exit, 0) << third.output;
+    const Finished third = Run({"--list-files"});
+    EXPECT_EQ(third.status, 0) << third.output;
     EXPECT_NE(third.output.find("IMG_0002.JPG"), std::string::npos) << third.output;
 }
 
@@ -202,8 +182,8 @@ TEST_F(Gphoto2Control, ScenarioTheCardIsPulledDuringADownload)
 {
     ASSERT_NO_FATAL_FAILURE(
         Serve({"--images", "2", "--scenario", ScenarioFile("card-pulled-during-download.jsonl")}));
-    const Gphoto2Run get = Run({"--get-all-files"});
-    EXPECT_NE(get.exit, 0) << get.output;
+    const Finished get = Run({"--get-all-files"});
+    EXPECT_NE(get.status, 0) << get.output;
     EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG")) << get.output;
     EXPECT_FALSE(fs::exists(folder / "IMG_0002.JPG")) << get.output;
     EXPECT_EQ(Ask({{"command", "state"}})["card"], "out");
@@ -213,13 +193,13 @@ TEST_F(Gphoto2Control, ScenarioTheBatteryDiesDuringADownload)
 {
     ASSERT_NO_FATAL_FAILURE(
         Serve({"--images", "2", "--scenario", ScenarioFile("battery-dies-during-download.jsonl")}));
-    const Gphoto2Run get = Run({"--get-all-files"});
-    EXPECT_NE(get.exit, 0) << get.output;
+    const Finished get = Run({"--get-all-files"});
+    EXPECT_NE(get.status, 0) << get.output;
     EXPECT_FALSE(fs::exists(folder / "IMG_0002.JPG")) << get.output;
     const json state = Ask({{"command", "state"}});
     EXPECT_EQ(state["battery"], 0);
     EXPECT_EQ(state["powered"], false);
-    EXPECT_NE(Run({"--list-files"}).exit, 0);
+    EXPECT_NE(Run({"--list-files"}).status, 0);
 }
 
 TEST_F(Gphoto2Control, ScenarioTheShutterIsPressedDuringADownload)
@@ -228,8 +208,8 @@ TEST_F(Gphoto2Control, ScenarioTheShutterIsPressedDuringADownload)
     // here, so that it is made while the host is still downloading.
     ASSERT_NO_FATAL_FAILURE(Serve({"--images", "2", "--capture-ms", "0", "--scenario",
                                    ScenarioFile("shutter-during-download.jsonl")}));
-    const Gphoto2Run get = Run({"--get-all-files"});
-    EXPECT_EQ(get.exit, 0) << get.output;
+    const Finished get = Run({"--get-all-files"});
+    EXPECT_EQ(get.status, 0) << get.output;
     EXPECT_TRUE(fs::exists(folder / "IMG_0002.JPG")) << get.output;
     // The body's image arrived, announced to the downloading host.
     const json state = Ask({{"command", "state"}});
@@ -247,7 +227,7 @@ TEST_F(Gphoto2Control, ScenarioTheBodyCapturesAfterTheSessionOpens)
     ASSERT_NO_FATAL_FAILURE(
         Serve({"--images", "1", "--scenario", ScenarioFile("body-capture-after-start.jsonl")}));
     const auto start = Clock::now();
-    const Gphoto2Run waited = Run({"--wait-event=CAPTURECOMPLETE"});
+    const Finished waited = Run({"--wait-event=CAPTURECOMPLETE"});
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_NE(waited.output.find("FILEADDED IMG_0002.JPG " + std::string(kFolder)),
               std::string::npos)
@@ -260,10 +240,10 @@ TEST_F(Gphoto2Control, ScenarioTheEventConnectionDropsDuringADownload)
         {"--images", "1", "--scenario", ScenarioFile("event-connection-drops-during-download.jsonl")}));
     // The download ends well; the wait for the body's capture that follows
     // it finds the event connection gone, and hears of no new image.
-    const Gphoto2Run run =
+    const Finished run =
         Run({"--get-file", "1", "--folder", kFolder, "--wait-event=CAPTURECOMPLETE"});
     EXPECT_TRUE(fs::exists(folder / "IMG_0001.JPG")) << run.output;
-    EXPECT_NE(run.exit, 0) << run.output;
+    EXPECT_NE(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("FILEADDED"), std::string::npos) << run.output;
 
     // The capture was made, and its events were not sent.
@@ -285,13 +265,13 @@ TEST_F(Gphoto2Control, ScenarioTheCardFillsInTheMiddleOfABurst)
         Serve({"--images", "1", "--scenario", ScenarioFile("card-fills-during-burst.jsonl")}));
     Child waiting = Start({"--wait-event=CAPTURECOMPLETE"});
     ASSERT_NO_FATAL_FAILURE(WaitFor("OpenSession", 1));
-    const Gphoto2Run capture = Run({"--capture-image"});
-    EXPECT_NE(capture.exit, 0) << capture.output;
+    const Finished capture = Run({"--capture-image"});
+    EXPECT_NE(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("Camera memorycard ran full during capture."), std::string::npos)
         << capture.output;
     // The other client sees the pictures made so far, StoreFull, then
     // CaptureComplete, in that order.
-    const Gphoto2Run waited = Finish(waiting);
+    const Finished waited = Finish(waiting);
     const std::string folder_text = std::string(" ") + kFolder;
     const std::vector<std::string> seen = {"FILEADDED IMG_0002.JPG" + folder_text,
                                            "FILEADDED IMG_0003.JPG" + folder_text,

@@ -1,6 +1,6 @@
-// The tests' reading of a PTP string of ASCII characters: its count, then
-// its UTF-16 units; the terminator is left out. A short string fails the
-// calling test.
+// The tests' PTP strings of ASCII characters: their count, then their
+// UTF-16 units. Reading leaves the terminator out, and a short string fails
+// the calling test.
 #ifndef CAMDATA_TESTS_PTPCAM_PTP_TEXT_H
 #define CAMDATA_TESTS_PTPCAM_PTP_TEXT_H
 
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ptpcam/ptp/wire_reader.h"
 
@@ -28,6 +29,20 @@ inline std::string ReadPtpText(WireReader &r)
         }
     }
     return text;
+}
+
+// ASCII `text` as a PTP string: the count of units with the terminator,
+// the units, the terminator (the empty text too: the count 1, then 0).
+inline std::vector<std::uint8_t> PtpText(const std::string &text)
+{
+    std::vector<std::uint8_t> b = {static_cast<std::uint8_t>(text.size() + 1)};
+    for (char c : text) {
+        b.push_back(static_cast<std::uint8_t>(c));
+        b.push_back(0);
+    }
+    b.push_back(0);
+    b.push_back(0);
+    return b;
 }
 
 }  // namespace testing

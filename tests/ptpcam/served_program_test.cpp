@@ -11,7 +11,9 @@
 #include "camdata/camdata.h"
 #include "child_process.h"
 #include "ptpcam/camera/camera_identity.h"
+#include "ptp_text.h"
 #include "ptpip_frames.h"
+#include "temp_folder.h"
 #include "raw_client.h"
 
 namespace camdata {
@@ -35,16 +37,6 @@ Bytes LibraryValue(const char *model, std::uint32_t code)
     EXPECT_EQ(ZvGetDevicePropValue(model, code, &size, nullptr, 0), RESULT_OK);
     Bytes b(size);
     EXPECT_EQ(ZvGetDevicePropValue(model, code, &size, b.data(), 0), RESULT_OK);
-    return b;
-}
-
-Bytes PtpString(const std::string &text)
-{
-    Bytes b = {static_cast<std::uint8_t>(text.size() + 1)};
-    for (char c : text) {
-        Put16(&b, static_cast<std::uint8_t>(c));
-    }
-    Put16(&b, 0);
     return b;
 }
 
@@ -111,7 +103,7 @@ TEST_F(ServedProgram, AnswersWithTheLibrarysPropertiesAndItsErrors)
     EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropDesc, 3, {0xD032}), &data).code, kRcOk);
     Bytes string_desc = {0x32, 0xD0, 0xFF, 0xFF, 0x00};
     for (int i = 0; i < 2; ++i) {
-        const Bytes s = PtpString("Model K10");
+        const Bytes s = PtpText("Model K10");
         string_desc.insert(string_desc.end(), s.begin(), s.end());
     }
     string_desc.push_back(0x00);
@@ -121,7 +113,7 @@ TEST_F(ServedProgram, AnswersWithTheLibrarysPropertiesAndItsErrors)
     EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropValue, 4, {0xD048}), &data).code, kRcOk);
     EXPECT_EQ(data, LibraryValue("Model K10", 0xD048));
     EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropValue, 5, {0xD032}), &data).code, kRcOk);
-    EXPECT_EQ(data, PtpString("Model K10"));
+    EXPECT_EQ(data, PtpText("Model K10"));
     EXPECT_EQ(Transact(OperationFrame(kOpGetDevicePropValue, 6, {0xD012}), &data).code, kRcOk);
     EXPECT_EQ(data, (Bytes{0x00, 0x00}));
 
@@ -271,6 +263,30 @@ TEST_F(ServedProgram, RefusesACaptureIntoAFolderItServesAsItIs)
     EXPECT_EQ(data, (Bytes{'a', 's', ' ', 'i', 't', ' ', 'i', 's', '\n'}));
     TearDown();
     std::filesystem::remove_all(folder);
+}
+
+// A folder past a card's bounds is served up to them, and the start says,
+// naming the folder, what was left out.
+TEST_F(ServedProgram, SaysAtTheStartWhatOfAFolderItLeavesOut)
+{
+    const TempFolder files("camdata-files");
+    std::filesystem::path deep = files.path;
+    for (int level = 1; level <= 17; ++level) {
+        deep /= "d" + std::to_string(level);
+    }
+    std::filesystem::create_directories(deep);
+    { std::ofstream(deep / "IMG_0001.JPG") << "too deep\n"; }
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--files", files.path.string()}));
+    EXPECT_NE(log.find("camdata serve: --files: " + deep.string() +
+                       ": left empty: what it holds would stand below 17 folders, more than a "
+                       "card's 16\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Transact(OperationFrame(kOpOpenSession, 0, {1})).code, kRcOk);
+    Bytes handles;
+    EXPECT_EQ(Transact(OperationFrame(0x1007, 1, {0xFFFFFFFF, 0, 0}), &handles).code, kRcOk);
+    EXPECT_EQ(handles.size(), 4u + 17u * 4u);  // the 17 folders
+    TearDown();
 }
 
 TEST_F(ServedProgram, GivesTheCardTheSizeItIsToldAndRefusesOneTooSmall)

@@ -5,28 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "tools/commands/cmd_serve.h"
 
 namespace camdata::tool {
 namespace {
 
-// main's argv: the program, then `words`.
-struct CommandLine {
-    CommandLine(std::string program, std::vector<std::string> words) : words_(std::move(words))
-    {
-        words_.insert(words_.begin(), std::move(program));
-        for (auto &w : words_) {
-            pointers_.push_back(&w[0]);
-        }
-        pointers_.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(pointers_.size() - 1); }
-    char **argv() { return pointers_.data(); }
-
-private:
-    std::vector<std::string> words_;
-    std::vector<char *> pointers_;
-};
+using test::CommandLine;
 
 TEST(ServeCommand, NamesTheProgramAndTheModelsMeant)
 {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../fake_property_source.h"
+#include "../ptp_text.h"
 #include "ptpcam/camera/camera.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/camera_state.h"
@@ -20,6 +21,7 @@ namespace {
 
 using testing::Bytes;
 using testing::FakePropertySource;
+using testing::PtpText;
 
 const std::uint16_t kAdded[] = {
     kPropBatteryLevel,     kPropImageSize,           kPropWhiteBalance,     kPropFNumber,
@@ -32,19 +34,6 @@ ModelSizes TwoSizes()
     ModelSizes sizes;
     sizes.sizes = {ImageSize{"Large", 3072, 2048}, ImageSize{"Small", 640, 480}};
     return sizes;
-}
-
-// A PTP string of ASCII `text`.
-Bytes PtpText(const std::string &text)
-{
-    Bytes b = {static_cast<std::uint8_t>(text.size() + 1)};
-    for (char c : text) {
-        b.push_back(static_cast<std::uint8_t>(c));
-        b.push_back(0);
-    }
-    b.push_back(0);
-    b.push_back(0);
-    return b;
 }
 
 class Standard : public ::testing::Test {

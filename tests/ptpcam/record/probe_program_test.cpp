@@ -34,22 +34,11 @@ std::string ToHexText(const std::string &text)
     return hex;
 }
 
-struct Finished {
-    int status = -1;
-    std::string output;
-};
-
 Finished Record(const std::vector<std::string> &options)
 {
     std::vector<std::string> args = {CAMDATA_SERVE_COMMAND, "record"};
     args.insert(args.end(), options.begin(), options.end());
-    Child child = Spawn(args, Environment(), true);
-    Finished run;
-    run.output = ReadUntil(child.out, Clock::now() + std::chrono::seconds(30),
-                           [](const std::string &) { return false; });
-    ::close(child.out);
-    run.status = Reap(child.pid, std::chrono::seconds(30));
-    return run;
+    return Finish(Spawn(args, Environment(), true));
 }
 
 class ProbeRecording : public ::testing::Test {

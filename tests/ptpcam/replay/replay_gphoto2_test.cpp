@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "gphoto2_runner.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/record/camera_link.h"
 #include "ptpcam/recording/recording.h"
@@ -29,21 +29,6 @@ using namespace camdata::ptpcam;
 using namespace camdata::ptpcam::testing;
 using std::chrono::seconds;
 namespace fs = std::filesystem;
-
-struct Finished {
-    int status = -1;
-    std::string output;
-};
-
-Finished Finish(Child child)
-{
-    Finished run;
-    run.output = ReadUntil(child.out, Clock::now() + seconds(60),
-                           [](const std::string &) { return false; });
-    ::close(child.out);
-    run.status = Reap(child.pid, seconds(10));
-    return run;
-}
 
 Finished Camdata(const std::vector<std::string> &args)
 {
@@ -58,12 +43,7 @@ Finished Gphoto2(const std::string &port, const fs::path &folder, const std::vec
                  bool stderr_too = true)
 {
     fs::create_directories(folder);
-    std::vector<std::string> argv = {CAMDATA_GPHOTO2, "--camera", "PTP/IP Camera", "--port",
-                                     "ptpip:127.0.0.1:" + port + ":" + port};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env = Environment();
-    env.push_back("HOME=" + folder.string());
-    return Finish(Spawn(argv, env, false, folder.string(), stderr_too));
+    return Finish(StartGphoto2(port, folder, folder, args, stderr_too));
 }
 
 std::map<std::string, std::string> Downloads(const fs::path &folder)
@@ -88,23 +68,6 @@ std::vector<std::string> Lines(const std::string &text)
     }
     return lines;
 }
-
-void Stop(Child &child)
-{
-    if (child.pid > 0) {
-        ::kill(child.pid, SIGTERM);
-        Reap(child.pid, seconds(10));
-        ::close(child.out);
-        child.pid = -1;
-    }
-}
-
-// Stops a camera the test started however the test ends: one left running
-// after a failed assertion holds the test's output open, and ctest waits.
-struct StopAtEnd {
-    Child &child;
-    ~StopAtEnd() { Stop(child); }
-};
 
 // gphoto2's output with its clock times taken out: the camera's DateTime
 // (YYYYMMDDThhmmss with optional tenths), the text after "Printable: " and

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "ptpcam/serve/serve_option_table.h"
 #include "ptpcam/serve/serve_options.h"
 
@@ -16,13 +17,9 @@ namespace {
 
 bool Parse(std::vector<std::string> words, std::string *error)
 {
-    words.insert(words.begin(), "serve");
-    std::vector<char *> argv;
-    for (std::string &word : words) {
-        argv.push_back(&word[0]);
-    }
+    test::CommandLine line("serve", std::move(words));
     ServeOptions options;
-    return ParseServeOptions(static_cast<int>(argv.size()), argv.data(), &options, error);
+    return ParseServeOptions(line.argc(), line.argv(), &options, error);
 }
 
 TEST(ServeOptionTable, EachRowHasAUniqueNameAReaderAndHelp)

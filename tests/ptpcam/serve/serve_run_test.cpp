@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "ptpcam/serve/serve_run.h"
 #include "ptpcam/serve/serve_options.h"
 #include "ptpcam/serve/serve_sizes.h"
@@ -11,21 +12,9 @@
 namespace camdata::ptpcam::serve {
 namespace {
 
-struct Args {
-    explicit Args(std::vector<std::string> words) : words_(std::move(words))
-    {
-        pointers_.push_back(const_cast<char *>("serve"));
-        for (auto &w : words_) {
-            pointers_.push_back(&w[0]);
-        }
-        pointers_.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(pointers_.size() - 1); }
-    char **argv() { return pointers_.data(); }
-
-private:
-    std::vector<std::string> words_;
-    std::vector<char *> pointers_;
+// `camdata serve`'s arguments: "serve", then `words`.
+struct Args : test::CommandLine {
+    explicit Args(std::vector<std::string> words) : CommandLine("serve", std::move(words)) {}
 };
 
 TEST(ServeOptions, ReadEveryOptionInBothForms)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../fake_property_source.h"
+#include "../ptp_text.h"
 #include "ptpcam/camera/standard_properties.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/ptp/ptp_codes.h"
@@ -25,20 +26,9 @@ namespace {
 
 using testing::Bytes;
 using testing::FakePropertySource;
+using testing::PtpText;
 using testing::Request;
 using Clock = std::chrono::steady_clock;
-
-Bytes PtpText(const std::string &text)
-{
-    Bytes b = {static_cast<std::uint8_t>(text.size() + 1)};
-    for (char c : text) {
-        b.push_back(static_cast<std::uint8_t>(c));
-        b.push_back(0);
-    }
-    b.push_back(0);
-    b.push_back(0);
-    return b;
-}
 
 std::string TextOf(const Bytes &wire)
 {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "../fake_property_source.h"
+#include "../ptp_text.h"
 #include "ptpcam/images/image_maker.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/session.h"
@@ -21,6 +22,7 @@ namespace {
 
 using testing::Bytes;
 using testing::FakePropertySource;
+using testing::PtpText;
 using testing::Request;
 
 constexpr std::uint32_t kNoSuchHandle = 0x7777;
@@ -330,19 +332,6 @@ TEST(Capture, TakesTheImageSizeSettingWhereTheModelHasOne)
     Bytes info;
     ASSERT_EQ(store.Info(images[0], &info), kRcOk);
     EXPECT_EQ(ImageSizeOf(info), (std::pair<std::uint32_t, std::uint32_t>{640, 480}));
-}
-
-// A PTP string of ASCII `text`.
-Bytes PtpText(const std::string &text)
-{
-    Bytes b = {static_cast<std::uint8_t>(text.size() + 1)};
-    for (char c : text) {
-        b.push_back(static_cast<std::uint8_t>(c));
-        b.push_back(0);
-    }
-    b.push_back(0);
-    b.push_back(0);
-    return b;
 }
 
 TEST(Capture, IsMadeAtTheStandardImageSizeWithTheExposureAndDateSet)

@@ -9,9 +9,12 @@
 #include <tuple>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../ptp_text.h"
+#include "../temp_folder.h"
 #include "golden_bytes.h"
 #include "ptpcam/images/exif_block.h"
 #include "ptpcam/images/image_maker.h"
@@ -418,6 +421,151 @@ TEST(FolderSource, AnEmptyFolderIsAnEmptyStorage)
     ASSERT_EQ(store->Handles(kAllStorages, kAllFormats, kAnyParent, &handles), kRcOk);
     EXPECT_EQ(handles, Handles{});
     fs::remove_all(root);
+}
+
+// Every object's path in the store ("a/b/c.txt"), in handle order.
+std::vector<std::string> Paths(const ObjectStore &store)
+{
+    Handles handles;
+    EXPECT_EQ(store.Handles(kAllStorages, kAllFormats, kAnyParent, &handles), kRcOk);
+    std::map<ObjectHandle, std::pair<ObjectHandle, std::string>> named;
+    for (ObjectHandle h : handles) {
+        Bytes info;
+        EXPECT_EQ(store.Info(h, &info), kRcOk);
+        WireReader r(info.data(), info.size());
+        std::uint32_t parent = 0;
+        EXPECT_TRUE(r.Skip(38) && r.U32(&parent) && r.Skip(10));
+        named[h] = {parent, testing::ReadPtpText(r)};
+    }
+    std::vector<std::string> paths;
+    for (ObjectHandle h : handles) {
+        std::string path = named[h].second;
+        for (ObjectHandle up = named[h].first; up != 0 && named.count(up) != 0; up = named[up].first) {
+            path = named[up].second + "/" + path;
+        }
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// A folder of the test's own, gone at the end, and files written in it.
+struct Scratch : testing::TempFolder {
+    const fs::path &root = path;
+    void File(const std::string &relative) const
+    {
+        fs::create_directories((root / relative).parent_path());
+        Write(root / relative, {'x'});
+    }
+};
+
+// A tree past a card's bounds is served up to them; each folder where
+// something was left out is named once, with the bound.
+TEST(FolderSource, ReadsATreeWithinTheBoundsAndSaysWhatItLeftOut)
+{
+    FolderBounds small;
+    small.entries = 3;
+    small.depth = 2;
+    small.objects = 6;
+    const struct {
+        const char *what;
+        std::vector<std::string> files;
+        std::vector<std::string> served;
+        std::vector<std::string> said;  // each line holds the folder, then this
+    } cases[] = {
+        {"entries past a folder's bound, at the root and below",
+         {"a/x0", "a/x1", "a/x2", "a/x3", "b", "c", "d"},
+         {"a", "a/x0", "a/x1", "a/x2", "b", "c"},
+         {": 4 entries; the first 3 in name order are served, 1 left out",
+          "/a: 4 entries; the first 3 in name order are served, 1 left out"}},
+        {"a chain deeper than a card's folders",
+         {"d1/d2/d3/d4/deep.txt", "d1/shallow.txt"},
+         {"d1", "d1/d2", "d1/d2/d3", "d1/shallow.txt"},
+         {"/d1/d2/d3: left empty: what it holds would stand below 3 folders, more than a "
+          "card's 2"}},
+        {"more objects than a card holds",
+         {"a/x", "a/y", "b/x", "b/y", "c/x"},
+         {"a", "a/x", "a/y", "b", "b/x", "b/y"},
+         {": the card's 6 objects are reached here; the rest of the tree is left out"}},
+    };
+    for (const auto &c : cases) {
+        const Scratch tree;
+        for (const std::string &file : c.files) {
+            tree.File(file);
+        }
+        std::string error;
+        std::vector<std::string> left_out;
+        const auto store = ObjectStore::FromFolder(tree.root.string(), &error, &left_out, small);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(Paths(*store), c.served) << c.what;
+        std::vector<std::string> said;
+        for (const std::string &line : left_out) {
+            const std::string prefix = "--files: " + tree.root.string();
+            EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+            said.push_back(line.substr(prefix.size()));
+        }
+        EXPECT_EQ(said, c.said) << c.what;
+    }
+}
+
+// Without bounds given, a card's: a folder's 9,999 entries and 16 folders
+// above an object.
+TEST(FolderSource, ACardsBoundsByDefault)
+{
+    const Scratch flat;
+    for (int i = 0; i < 10000; ++i) {
+        const int fd = ::open((flat.root / std::to_string(10000 + i)).c_str(),
+                              O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    std::string error;
+    std::vector<std::string> left_out;
+    auto store = ObjectStore::FromFolder(flat.root.string(), &error, &left_out);
+    ASSERT_NE(store, nullptr) << error;
+    Handles handles;
+    ASSERT_EQ(store->Handles(kAllStorages, kAllFormats, kAnyParent, &handles), kRcOk);
+    EXPECT_EQ(handles.size(), kMostEntriesPerFolder);
+    EXPECT_EQ(Paths(*store).back(), "19998");  // the last left out is 19999
+    EXPECT_EQ(left_out, std::vector<std::string>{"--files: " + flat.root.string() +
+                                                 ": 10000 entries; the first 9999 in name order "
+                                                 "are served, 1 left out"});
+
+    const Scratch deep;
+    std::string chain;
+    for (int level = 1; level <= 17; ++level) {
+        chain += (level > 1 ? "/" : "") + std::string("d") + std::to_string(level);
+    }
+    deep.File(chain + "/IMG_0001.JPG");
+    left_out.clear();
+    store = ObjectStore::FromFolder(deep.root.string(), &error, &left_out);
+    ASSERT_NE(store, nullptr) << error;
+    const std::vector<std::string> paths = Paths(*store);
+    ASSERT_EQ(paths.size(), 17u);  // the folders; the file would stand below 17
+    EXPECT_EQ(paths.back(), chain);
+    EXPECT_EQ(left_out, std::vector<std::string>{"--files: " + (deep.root / chain).string() +
+                                                 ": left empty: what it holds would stand "
+                                                 "below 17 folders, more than a card's 16"});
+}
+
+// Links that loop (to their own folder, to a folder above, to themselves,
+// to each other) are never entered nor listed: the walk ends, and serves
+// what is really there.
+TEST(FolderSource, ALinkLoopIsNeitherEnteredNorListed)
+{
+    const Scratch tree;
+    tree.File("sub/file.txt");
+    fs::create_directory_symlink(".", tree.root / "here");
+    fs::create_directory_symlink("..", tree.root / "sub" / "up");
+    fs::create_directory_symlink(tree.root, tree.root / "sub" / "root");
+    fs::create_symlink("self", tree.root / "self");
+    fs::create_symlink("b", tree.root / "a");
+    fs::create_symlink("a", tree.root / "b");
+    std::string error;
+    std::vector<std::string> left_out;
+    const auto store = ObjectStore::FromFolder(tree.root.string(), &error, &left_out);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(Paths(*store), (std::vector<std::string>{"sub", "sub/file.txt"}));
+    EXPECT_EQ(left_out, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../ptp_text.h"
 #include "item_bytes.h"
 
 namespace camdata {
@@ -27,17 +28,7 @@ inline Bytes U64(std::uint64_t v)
 // terminator, the units, the terminator; the empty text is the count 0.
 inline Bytes Str(const std::string &ascii)
 {
-    if (ascii.empty()) {
-        return {0};
-    }
-    Bytes b = {static_cast<std::uint8_t>(ascii.size() + 1)};
-    for (char c : ascii) {
-        b.push_back(static_cast<std::uint8_t>(c));
-        b.push_back(0);
-    }
-    b.push_back(0);
-    b.push_back(0);
-    return b;
+    return ascii.empty() ? Bytes{0} : testing::PtpText(ascii);
 }
 
 }  // namespace golden

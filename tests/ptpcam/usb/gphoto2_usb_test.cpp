@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ptpcam/ptpip/server.h"
+#include "ptpcam/temp_folder.h"
 #include "ptpcam/usb/usb_camera.h"
 
 namespace camdata {
@@ -30,19 +31,7 @@ using testing::UsbCamera;
 
 constexpr const char *kFolder = "/store_00010001/DCIM/100CAMDT";
 
-struct TempFolder {
-    fs::path path;
-    TempFolder()
-    {
-        char name[] = "/tmp/camdata-usb-XXXXXX";
-        path = ::mkdtemp(name) != nullptr ? fs::path(name) : fs::temp_directory_path();
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
+using testing::TempFolder;
 
 Bytes ReadFile(const fs::path &path)
 {
@@ -54,10 +43,7 @@ class Gphoto2OverUsb : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(camera.ready()) << camera.error(); }
 
-    struct Run {
-        int exit = -1;
-        std::string output;
-    };
+    using Run = testing::Finished;
     std::vector<std::string> Env()
     {
         std::vector<std::string> env = camera.Environment();
@@ -70,19 +56,9 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         return testing::Spawn(argv, Env(), false, downloads.path.string(), true);
     }
-    Run Finish(Child child, const std::string &stop_at = std::string())
+    static Run Finish(Child child, const std::string &stop_at = std::string())
     {
-        Run run;
-        run.output = testing::ReadUntil(child.out, Clock::now() + std::chrono::seconds(60),
-                                        [&](const std::string &t) {
-                                            return !stop_at.empty() &&
-                                                   t.find(stop_at) != std::string::npos;
-                                        });
-        run.output += testing::ReadUntil(child.out, Clock::now() + std::chrono::seconds(60),
-                                         [](const std::string &) { return false; });
-        run.exit = testing::Reap(child.pid, std::chrono::seconds(10));
-        ::close(child.out);
-        return run;
+        return testing::Finish(child, stop_at);
     }
     Run Gphoto2(const std::vector<std::string> &args) { return Finish(Start(args)); }
 
@@ -94,7 +70,7 @@ protected:
 TEST_F(Gphoto2OverUsb, AutoDetectListsAUsbPtpCamera)
 {
     const Run detect = Gphoto2({"--auto-detect"});
-    EXPECT_EQ(detect.exit, 0) << detect.output;
+    EXPECT_EQ(detect.status, 0) << detect.output;
     EXPECT_NE(detect.output.find("USB PTP Class Camera           usb:001,002"), std::string::npos)
         << detect.output;
 }
@@ -160,7 +136,7 @@ TEST(Gphoto2OverUsbPlug, AnUnplugMidDownloadFailsTheHostAndThePlugBringsTheCamer
 TEST_F(Gphoto2OverUsb, TheSummaryIsPtpIpsOwn)
 {
     const Run usb = Gphoto2({"--summary"});
-    EXPECT_EQ(usb.exit, 0) << usb.output;
+    EXPECT_EQ(usb.status, 0) << usb.output;
     EXPECT_NE(usb.output.find("Model: Model K10"), std::string::npos) << usb.output;
     EXPECT_NE(usb.output.find("Device Property Summary"), std::string::npos) << usb.output;
 
@@ -178,19 +154,19 @@ TEST_F(Gphoto2OverUsb, TheSummaryIsPtpIpsOwn)
                                "ptpip:127.0.0.1:" + port + ":" + port, "--summary"});
     server.Stop();
     serving.join();
-    EXPECT_EQ(ptpip.exit, 0) << ptpip.output;
+    EXPECT_EQ(ptpip.status, 0) << ptpip.output;
     EXPECT_EQ(usb.output, ptpip.output);
 }
 
 TEST_F(Gphoto2OverUsb, ListsAndDownloadsEveryFileAsHeld)
 {
     const Run list = Gphoto2({"--list-files"});
-    EXPECT_EQ(list.exit, 0) << list.output;
+    EXPECT_EQ(list.status, 0) << list.output;
     EXPECT_NE(list.output.find("There are 2 files in folder '" + std::string(kFolder) + "'"),
               std::string::npos)
         << list.output;
     const Run get = Gphoto2({"--get-all-files"});
-    EXPECT_EQ(get.exit, 0) << get.output;
+    EXPECT_EQ(get.status, 0) << get.output;
     for (std::uint32_t handle : {3u, 4u}) {
         SharedBytes held;
         ASSERT_EQ(camera.store().Bytes(handle, &held), kRcOk);
@@ -202,7 +178,7 @@ TEST_F(Gphoto2OverUsb, ListsAndDownloadsEveryFileAsHeld)
 TEST_F(Gphoto2OverUsb, CapturesAndDownloads)
 {
     const Run capture = Gphoto2({"--capture-image-and-download"});
-    EXPECT_EQ(capture.exit, 0) << capture.output;
+    EXPECT_EQ(capture.status, 0) << capture.output;
     EXPECT_NE(capture.output.find("New file is in location " + std::string(kFolder) +
                                   "/IMG_0003.JPG"),
               std::string::npos)
@@ -241,7 +217,7 @@ TEST_F(Gphoto2OverUsb, SetsAListedValueAndCarriesARefusalBack)
 {
     // 0xD010 lists 1 and 3.
     const Run set = Gphoto2({"--set-config", "d010=3"});
-    EXPECT_EQ(set.exit, 0) << set.output;
+    EXPECT_EQ(set.status, 0) << set.output;
     EXPECT_NE(Gphoto2({"--get-config", "d010"}).output.find("Current: 3\n"), std::string::npos);
     const Run refused = Gphoto2({"--set-config", "d010=7"});
     EXPECT_NE(refused.output.find("PTP Invalid Device Prop Value"), std::string::npos)
@@ -264,9 +240,9 @@ TEST_F(Gphoto2OverUsb, AnUploadReadsBackIdentical)
                   static_cast<std::streamsize>(bytes.size()));
     }
     const Run upload = Gphoto2({"--folder", kFolder, "--upload-file", (sent.path / "UP.JPG").string()});
-    EXPECT_EQ(upload.exit, 0) << upload.output;
+    EXPECT_EQ(upload.status, 0) << upload.output;
     const Run get = Gphoto2({"--folder", kFolder, "--get-file", "3"});
-    EXPECT_EQ(get.exit, 0) << get.output;
+    EXPECT_EQ(get.status, 0) << get.output;
     EXPECT_EQ(ReadFile(downloads.path / "UP.JPG"), bytes);
 }
 

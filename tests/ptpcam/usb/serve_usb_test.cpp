@@ -21,29 +21,20 @@ namespace {
 
 using namespace testing;
 
-struct Ran {
-    int exit = -1;
-    std::string output;
-};
+using Ran = Finished;
 
 Ran RunServe(const std::vector<std::string> &args)
 {
     std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10",
                                      "--images", "1"};
     argv.insert(argv.end(), args.begin(), args.end());
-    Child child = Spawn(argv, Environment(), false, "/tmp", true);
-    Ran ran;
-    ran.output = ReadUntil(child.out, Clock::now() + std::chrono::seconds(60),
-                           [](const std::string &) { return false; });
-    ::close(child.out);
-    ran.exit = Reap(child.pid, std::chrono::seconds(10));
-    return ran;
+    return Finish(Spawn(argv, Environment(), false, "/tmp", true));
 }
 
 TEST(ServeUsb, RunsACommandUnderTheBusAndExitsWithItsStatus)
 {
     const Ran detect = RunServe({"--usb", "--", CAMDATA_GPHOTO2, "--auto-detect"});
-    EXPECT_EQ(detect.exit, 0) << detect.output;
+    EXPECT_EQ(detect.status, 0) << detect.output;
     EXPECT_NE(detect.output.find("USB PTP Class Camera           usb:001,002"), std::string::npos)
         << detect.output;
     EXPECT_NE(detect.output.find("on USB as usb:001,002 (1209:0001)"), std::string::npos)
@@ -64,7 +55,7 @@ TEST(ServeUsb, RunsACommandUnderTheBusAndExitsWithItsStatus)
         std::vector<std::string> args = {"--usb", "--"};
         args.insert(args.end(), c.command.begin(), c.command.end());
         const Ran ran = RunServe(args);
-        EXPECT_EQ(ran.exit, c.exit) << c.command.back() << "\n" << ran.output;
+        EXPECT_EQ(ran.status, c.exit) << c.command.back() << "\n" << ran.output;
     }
 }
 
@@ -74,7 +65,7 @@ TEST(ServeUsb, TheIdAndSpeedReachTheDescriptors)
                               "--name", "Bench", "--", "sh", "-c",
                               "for a in idVendor idProduct speed product; do "
                               "cat \"$UMOCKDEV_DIR\"/sys/devices/1-1/$a; echo; done"});
-    EXPECT_EQ(ran.exit, 0) << ran.output;
+    EXPECT_EQ(ran.status, 0) << ran.output;
     EXPECT_NE(ran.output.find("04b0\n0430\n5000\nBench\n"), std::string::npos) << ran.output;
 }
 
@@ -93,7 +84,7 @@ TEST(ServeUsb, RefusesWhatItCannotRun)
     };
     for (const Case &c : cases) {
         const Ran ran = RunServe(c.args);
-        EXPECT_EQ(ran.exit, 2) << ran.output;
+        EXPECT_EQ(ran.status, 2) << ran.output;
         EXPECT_NE(ran.output.find(c.error), std::string::npos) << ran.output;
     }
 }

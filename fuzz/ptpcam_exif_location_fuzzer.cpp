@@ -3,7 +3,8 @@
 // sends: the input is the object's bytes.
 //
 // Checked on every input: bytes it cannot read, or that hold no location,
-// come back as they were; otherwise the only bytes changed are now zeros.
+// come back as they were; otherwise the only bytes changed are now zeros
+// (GPS values) or spaces (an XMP packet).
 // AddressSanitizer holds it to the bytes given.
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ExifLocation result = RemoveExifLocation(bytes.data(), bytes.size());
     for (std::size_t i = 0; i < size; ++i) {
         if (result == ExifLocation::kRemoved) {
-            Require(bytes[i] == data[i] || bytes[i] == 0);
+            Require(bytes[i] == data[i] || bytes[i] == 0 || bytes[i] == ' ');
         } else {
             Require(bytes[i] == data[i]);
         }

@@ -1,6 +1,7 @@
 #include "ptpcam/record/exif_location.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace camdata {
@@ -10,6 +11,7 @@ namespace record {
 namespace {
 
 constexpr std::uint16_t kTagGpsInfo = 0x8825;
+constexpr std::uint16_t kTagXmlPacket = 0x02BC;  // XMP in a TIFF-based file
 constexpr std::uint16_t kTagGpsVersionId = 0x0000;
 constexpr std::uint16_t kTypeLong = 4;
 constexpr std::uint16_t kTypeIfd = 13;
@@ -48,7 +50,18 @@ std::size_t FieldTypeSize(std::uint16_t type)
 struct Span {
     std::size_t offset;
     std::size_t size;
+    std::uint8_t fill;  // what it is overwritten with
 };
+
+constexpr std::uint8_t kZero = 0;
+constexpr std::uint8_t kSpace = ' ';  // XMP's own padding
+
+// Whether an XMP packet names a GPS property (exif:GPSLatitude, ...).
+bool XmpHoldsLocation(const std::uint8_t *data, std::size_t size)
+{
+    static const std::uint8_t kGps[] = {'G', 'P', 'S'};
+    return std::search(data, data + size, kGps, kGps + sizeof kGps) != data + size;
+}
 
 // The bounded reader of one TIFF structure, in its own byte order.
 class TiffBytes {
@@ -143,19 +156,20 @@ bool ValueSpan(const TiffBytes &tiff, const Entry &entry, Span *span)
     }
     const std::uint64_t size = std::uint64_t{entry.count} * type_size;
     if (size <= 4) {
-        *span = {entry.field, 4};
+        *span = {entry.field, 4, kZero};
         return true;
     }
     std::uint32_t offset = 0;
     if (!tiff.U32(entry.field, &offset) || !tiff.Fits(offset, size)) {
         return false;
     }
-    *span = {offset, static_cast<std::size_t>(size)};
+    *span = {offset, static_cast<std::size_t>(size), kZero};
     return true;
 }
 
-// The spans of GPS values in the TIFF structure `data` (appended to
-// *spans); false when it cannot be read.
+// The spans of GPS values in the TIFF structure `data`, and of an XMP
+// packet in IFD0 that names a GPS property (appended to *spans); false
+// when it cannot be read.
 bool FindTiffLocation(const std::uint8_t *data, std::size_t size, std::vector<Span> *spans,
                       bool *found)
 {
@@ -166,6 +180,17 @@ bool FindTiffLocation(const std::uint8_t *data, std::size_t size, std::vector<Sp
         return false;
     }
     for (const Entry &pointer : entries) {
+        if (pointer.tag == kTagXmlPacket) {
+            Span xmp{};
+            if (!ValueSpan(tiff, pointer, &xmp)) {
+                return false;
+            }
+            if (XmpHoldsLocation(data + xmp.offset, xmp.size)) {
+                spans->push_back({xmp.offset, xmp.size, kSpace});
+                *found = true;
+            }
+            continue;
+        }
         if (pointer.tag != kTagGpsInfo) {
             continue;
         }
@@ -189,8 +214,21 @@ bool FindTiffLocation(const std::uint8_t *data, std::size_t size, std::vector<Sp
     return true;
 }
 
-// The same for each EXIF APP1 segment of a JPEG, up to its first scan;
-// false when a segment runs past the end or its EXIF cannot be read.
+// The XMP segments of a JPEG, by the namespace that opens them, and the
+// bytes of their own header after it (the extended packets' GUID, length
+// and offset), which stay.
+struct XmpSegment {
+    const char *name_space;
+    std::size_t header;
+};
+constexpr XmpSegment kXmpSegments[] = {
+    {"http://ns.adobe.com/xap/1.0/",       0},
+    {"http://ns.adobe.com/xmp/extension/", 40},
+};
+
+// The same for each EXIF APP1 segment of a JPEG, and each XMP segment
+// that names a GPS property, up to its first scan; false when a segment
+// runs past the end or its EXIF cannot be read.
 bool FindJpegLocation(const std::uint8_t *data, std::size_t size, std::vector<Span> *spans,
                       bool *found)
 {
@@ -230,7 +268,20 @@ bool FindJpegLocation(const std::uint8_t *data, std::size_t size, std::vector<Sp
                 return false;
             }
             for (const Span &span : found_here) {
-                spans->push_back({tiff_at + span.offset, span.size});
+                spans->push_back({tiff_at + span.offset, span.size, span.fill});
+            }
+        }
+        for (const XmpSegment &xmp : kXmpSegments) {
+            const std::size_t name_size = std::char_traits<char>::length(xmp.name_space) + 1;  // its NUL
+            const std::size_t skip = name_size + xmp.header;
+            if (marker != 0xE1 || payload_size < skip ||
+                !std::equal(xmp.name_space, xmp.name_space + name_size, payload,
+                            [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; })) {
+                continue;
+            }
+            if (XmpHoldsLocation(payload + skip, payload_size - skip)) {
+                spans->push_back({at + 2 + skip, payload_size - skip, kSpace});
+                *found = true;
             }
         }
         at += length;
@@ -253,7 +304,7 @@ ExifLocation RemoveExifLocation(std::uint8_t *bytes, std::size_t size)
         return ExifLocation::kUnreadable;
     }
     for (const Span &span : spans) {
-        std::fill(bytes + span.offset, bytes + span.offset + span.size, std::uint8_t{0});
+        std::fill(bytes + span.offset, bytes + span.offset + span.size, span.fill);
     }
     return found ? ExifLocation::kRemoved : ExifLocation::kNone;
 }

@@ -79,6 +79,66 @@ TEST(ExifLocation, OverwritesOnlyTheGpsValues)
     }
 }
 
+// An APP1 segment of `payload` put right after a JPEG's SOI.
+std::vector<std::uint8_t> WithSegment(std::vector<std::uint8_t> jpeg, const std::string &payload)
+{
+    const std::size_t length = payload.size() + 2;
+    std::vector<std::uint8_t> segment = {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
+                                         static_cast<std::uint8_t>(length)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
+// A TIFF whose IFD0 holds only an XMLPacket of `xmp`.
+std::vector<std::uint8_t> TiffWithXmp(const std::string &xmp)
+{
+    TiffWriter w(false);
+    w.bytes = {'I', 'I'};
+    w.U16(42);
+    w.U32(8);
+    w.U16(1);
+    w.Entry(0x02BC, 1, static_cast<std::uint32_t>(xmp.size()), 26);
+    w.U32(0);
+    w.bytes.insert(w.bytes.end(), xmp.begin(), xmp.end());
+    return w.bytes;
+}
+
+// An XMP packet that repeats the location is blanked whole with spaces;
+// one that does not is left alone.
+TEST(ExifLocation, BlanksAnXmpPacketThatNamesALocation)
+{
+    const std::string located = "<x:xmpmeta><rdf:Description exif:GPSLatitude=\"51,28.633N\"/></x:xmpmeta>";
+    const std::string plain = "<x:xmpmeta><rdf:Description xmp:Rating=\"3\"/></x:xmpmeta>";
+    const std::string standard("http://ns.adobe.com/xap/1.0/\0", 29);
+    const std::string extended = std::string("http://ns.adobe.com/xmp/extension/\0", 35) + std::string(40, 'H');
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(16, 16, GreyRow, nullptr, JpegOptions{});
+    struct Case {
+        const char *what;
+        std::vector<std::uint8_t> bytes;
+        std::size_t packet_at;  // where the packet starts; 0: nothing changes
+        std::size_t packet_size;
+    };
+    const std::vector<Case> cases = {
+        {"a JPEG's XMP", WithSegment(jpeg, standard + located), 2 + 4 + standard.size(), located.size()},
+        {"a JPEG's extended XMP", WithSegment(jpeg, extended + located), 2 + 4 + extended.size(), located.size()},
+        {"a TIFF's XMLPacket", TiffWithXmp(located), 26, located.size()},
+        {"a JPEG's XMP without a location", WithSegment(jpeg, standard + plain), 0, 0},
+        {"a TIFF's XMLPacket without a location", TiffWithXmp(plain), 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = c.bytes;
+        EXPECT_EQ(RemoveExifLocation(bytes.data(), bytes.size()),
+                  c.packet_at != 0 ? ExifLocation::kRemoved : ExifLocation::kNone);
+        ASSERT_EQ(bytes.size(), c.bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const bool in_packet = c.packet_at != 0 && i >= c.packet_at && i < c.packet_at + c.packet_size;
+            EXPECT_EQ(bytes[i], in_packet ? ' ' : c.bytes[i]) << i;
+        }
+    }
+}
+
 TEST(ExifLocation, LeavesBytesItCannotReadAsTheyWere)
 {
     struct Case {

@@ -6,7 +6,7 @@
 # `camdata serve`), the file headers it reads (JPEG and EXIF, --files) and
 # what a test drives it with (control lines, scenario files), its USB
 # transport (what a hostile host does on the pipes), and the recordings it
-# replays (the recording reader). A target's
+# replays (the recording reader) and the EXIF walker of its --redact. A target's
 # dictionary, fuzz/TARGET.dict, is used where there is one.
 # Prints one line per target; each fuzzer's whole output is kept in
 # build-fuzz/fuzz-TARGET/fuzz.log. Fails on the first finding, printing the
@@ -30,7 +30,7 @@ if ! { cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
            -DCAMDATA_BUILD_FUZZERS=ON -DCAMDATA_BUILD_TESTS=OFF -DCAMDATA_WARNINGS_AS_ERRORS=ON &&
        cmake --build "$dir" --target hostile_camera_fuzzer description_parser_fuzzer \
            ptpcam_packet_fuzzer ptpcam_file_header_fuzzer ptpcam_control_fuzzer ptpcam_usb_fuzzer \
-           ptpcam_recording_fuzzer -j "$jobs"; } >"$build_log" 2>&1; then
+           ptpcam_recording_fuzzer ptpcam_exif_location_fuzzer -j "$jobs"; } >"$build_log" 2>&1; then
     cat "$build_log" >&2
     echo "fuzz: the build failed" >&2
     exit 1
@@ -43,7 +43,7 @@ stat() {
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in hostile_camera description_parser ptpcam_packet ptpcam_file_header ptpcam_control ptpcam_usb ptpcam_recording; do
+for target in hostile_camera description_parser ptpcam_packet ptpcam_file_header ptpcam_control ptpcam_usb ptpcam_recording ptpcam_exif_location; do
     # Fresh inputs go to a scratch folder; the committed corpus is only read.
     work=$dir/fuzz-$target
     log=$work/fuzz.log

@@ -138,7 +138,8 @@ bool ProbeCamera(PtpLink &link, const ProbeOptions &options, RecordingWriter &wr
             if (!walk.Ask(kOpGetThumb, {handle}, &data, &ok, error)) {
                 return false;
             }
-            if (ok) {
+            if (ok && (options.redactor == nullptr ||
+                       options.redactor->ObjectBytes("thumbnail of " + ObjectLabel(handle, info), &data))) {
                 writer.ObjectFile(handle, "thumb", data);
                 ++count->files;
             }
@@ -147,7 +148,8 @@ bool ProbeCamera(PtpLink &link, const ProbeOptions &options, RecordingWriter &wr
             if (!walk.Ask(kOpGetObject, {handle}, &data, &ok, error)) {
                 return false;
             }
-            if (ok) {
+            if (ok && (options.redactor == nullptr ||
+                       options.redactor->ObjectBytes(ObjectLabel(handle, info), &data))) {
                 writer.ObjectFile(handle, "object", data);
                 ++count->files;
             }

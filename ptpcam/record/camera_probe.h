@@ -24,7 +24,8 @@ enum class ObjectContents { kAll, kThumbs, kNone };
 struct ProbeOptions {
     ObjectContents objects = ObjectContents::kThumbs;
     std::chrono::milliseconds event_wait{1000};
-    // When given, the owner's texts are replaced before they are written.
+    // When given, the owner's texts and the EXIF locations are replaced
+    // before they are written, and bytes it cannot clean are not written.
     Redactor *redactor = nullptr;
 };
 

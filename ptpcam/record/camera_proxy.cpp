@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "ptpcam/ptpip/packet.h"
 #include "ptpcam/record/tcp_socket.h"
 #include "ptpcam/recording/dataset_checks.h"
+#include "ptpcam/recording/recording_fields.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -25,7 +27,10 @@ namespace {
 // What the recorder reads of one host's traffic, and writes.
 class Transcriber {
 public:
-    Transcriber(RecordingWriter &writer, ProxyCount &count) : writer_(writer), count_(count) {}
+    Transcriber(RecordingWriter &writer, ProxyCount &count, Redactor *redactor)
+        : writer_(writer), count_(count), redactor_(redactor)
+    {
+    }
 
     // A packet the host sent on a command connection.
     void FromHost(const PacketView &packet)
@@ -110,6 +115,7 @@ private:
     // datasets to their own lines.
     void Finish()
     {
+        const bool cleaned = Redact(&current_);
         writer_.Transaction(current_);
         ++count_.transactions;
         last_transaction_ = current_.transaction_id;
@@ -157,17 +163,19 @@ private:
             if (CheckObjectInfo(in).empty()) {
                 writer_.ObjectInfo(first, ObjectInfoStorage(in), in);
                 sizes_[first] = ObjectInfoSize(in);
+                labels_[first] = ObjectLabel(first, in);
             }
             break;
         case kOpGetObject: {
             const auto found = sizes_.find(first);
-            if (found != sizes_.end() && (found->second == 0xFFFFFFFF || found->second == in.size())) {
+            if (cleaned && found != sizes_.end() &&
+                (found->second == 0xFFFFFFFF || found->second == in.size())) {
                 writer_.ObjectFile(first, "object", in);
             }
             break;
         }
         case kOpGetThumb:
-            if (sizes_.count(first) != 0) {
+            if (cleaned && sizes_.count(first) != 0) {
                 writer_.ObjectFile(first, "thumb", in);
             }
             break;
@@ -176,8 +184,55 @@ private:
         }
     }
 
+    // What the camera answered, redacted before it is written: false when
+    // it held object bytes that could not be cleaned, now zeros.
+    bool Redact(RecordedTransaction *t)
+    {
+        if (redactor_ == nullptr || t->response != kRcOk) {
+            return true;
+        }
+        const std::uint32_t first = t->params.empty() ? 0 : t->params[0];
+        const auto code = static_cast<std::uint16_t>(first);
+        const auto label = [&]() {
+            const auto found = labels_.find(first);
+            return found != labels_.end() ? found->second : "object " + HexField(first, 8);
+        };
+        std::string object;
+        switch (t->code) {
+        case kOpGetDeviceInfo:
+            redactor_->DeviceInfo(&t->data_in);
+            return true;
+        case kOpGetDevicePropDesc:
+            redactor_->PropDesc(code, &t->data_in);
+            return true;
+        case kOpGetDevicePropValue:
+            redactor_->PropValue(code, &t->data_in);
+            return true;
+        case kOpSetDevicePropValue:
+            redactor_->PropValue(code, &t->data_out);
+            return true;
+        case kOpGetObject:
+            object = label();
+            break;
+        case kOpGetThumb:
+            object = "thumbnail of " + label();
+            break;
+        case kOpGetPartialObject:
+            object = "part of " + label();
+            break;
+        default:
+            return true;
+        }
+        if (redactor_->ObjectBytes(object, &t->data_in)) {
+            return true;
+        }
+        std::fill(t->data_in.begin(), t->data_in.end(), std::uint8_t{0});
+        return false;
+    }
+
     RecordingWriter &writer_;
     ProxyCount &count_;
+    Redactor *redactor_;
     bool identified_ = false;
     bool open_ = false;
     bool host_sends_data_ = false;
@@ -185,6 +240,7 @@ private:
     std::uint32_t last_transaction_ = 0;
     std::set<std::uint16_t> described_;
     std::map<std::uint32_t, std::uint32_t> sizes_;  // ObjectCompressedSize by handle
+    std::map<std::uint32_t, std::string> labels_;   // what the recorder calls each
 };
 
 // One host connection and the camera connection made for it.
@@ -237,7 +293,7 @@ bool RunProxy(const ProxyOptions &options, RecordingWriter &writer, ProxyCount *
     if (options.listening) {
         options.listening(port);
     }
-    Transcriber transcriber(writer, *count);
+    Transcriber transcriber(writer, *count, options.redactor);
     std::vector<std::unique_ptr<Pair>> pairs;
     while (options.stop == nullptr || !options.stop->load()) {
         std::vector<pollfd> fds;

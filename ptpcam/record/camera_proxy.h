@@ -8,6 +8,12 @@
 // property over time, and every event on the event connection is written
 // with the transaction it followed.
 //
+// With a Redactor, what is written is redacted (the owner's texts and the
+// serial number, the EXIF locations of object bytes and thumbnails, in the
+// transcript as in their own lines); what passes is not. Object bytes it
+// cannot clean get no object file, and stand in the transcript as zeros of
+// their length.
+//
 // Hosts are served one after another (a command connection and the event
 // connection that names it), until the proxy is stopped.
 #ifndef CAMDATA_PTPCAM_RECORD_CAMERA_PROXY_H
@@ -18,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "ptpcam/record/redaction.h"
 #include "ptpcam/recording/recording_writer.h"
 
 namespace camdata {
@@ -33,6 +40,8 @@ struct ProxyOptions {
     std::function<void(std::uint16_t port)> listening;
     // Set to stop (checked at least every 100 ms).
     const std::atomic<bool> *stop = nullptr;
+    // When given, what is written is redacted.
+    Redactor *redactor = nullptr;
 };
 
 struct ProxyCount {

@@ -107,7 +107,7 @@ const std::vector<RecordOption> &RecordOptionTable()
         {"out",        "FILE",             ReadOut,     "the recording (its object files go to FILE.objects/)"},
         {"objects",    "all|thumbs|none",  ReadObjects, "which object contents to record (default thumbs)"},
         {"event-wait", "MS",               ReadWait,    "how long to wait for events at the end (default 1000)"},
-        {"redact",     nullptr,            ReadRedact,  "replace the serial number and the owner's texts with stand-ins"},
+        {"redact",     nullptr,            ReadRedact,  "replace the serial number, the owner's texts and EXIF locations in what is written"},
         {"help",       nullptr,            ReadHelp,    "this text"},
     };
     return kOptions;
@@ -119,7 +119,7 @@ const std::string &RecordUsage()
         std::string text =
             "usage: camdata record --camera HOST:PORT|--usb [VID:PID|BUS:DEV] --probe --out FILE\n"
             "                      [--objects all|thumbs|none] [--event-wait MS] [--redact]\n"
-            "       camdata record --camera HOST:PORT --listen HOST:PORT --out FILE\n";
+            "       camdata record --camera HOST:PORT --listen HOST:PORT --out FILE [--redact]\n";
         for (const RecordOption &option : RecordOptionTable()) {
             const std::string words =
                 std::string("--") + option.name + (option.value ? std::string(" ") + option.value : "");

@@ -22,6 +22,22 @@ namespace camdata::ptpcam::record {
 
 namespace {
 
+// What --redact replaced, and what it left out, on standard error.
+void SayRedacted(const Redactor &redactor)
+{
+    const std::string replaced = redactor.Summary();
+    std::fprintf(stderr, "camdata record: redacted: %s\n",
+                 replaced.empty() ? "nothing (no serial number, owner's text or location)"
+                                  : replaced.c_str());
+    const std::string left_out = redactor.LeftOut();
+    if (!left_out.empty()) {
+        std::fprintf(stderr,
+                     "camdata record: not recorded (not a JPEG or TIFF, or its EXIF cannot be "
+                     "read, so its location cannot be removed): %s\n",
+                     left_out.c_str());
+    }
+}
+
 int Usage(const std::string &error)
 {
     std::fprintf(stderr, "camdata record: %s (see camdata record --help)\n", error.c_str());
@@ -47,6 +63,10 @@ int RunListen(const RecordOptions &options)
     proxy.camera_host = options.camera_host;
     proxy.camera_port = options.camera_port;
     proxy.stop = &g_stop;
+    Redactor redactor;
+    if (options.redact) {
+        proxy.redactor = &redactor;
+    }
     proxy.listening = [&](std::uint16_t port) {
         std::fprintf(stderr, "camdata record: recording %s:%u on %s:%u\n",
                      options.camera_host.c_str(), static_cast<unsigned>(options.camera_port),
@@ -65,6 +85,9 @@ int RunListen(const RecordOptions &options)
     std::fprintf(stderr,
                  "camdata record: recorded to %s: %zu hosts, %zu transactions, %zu events\n",
                  options.out.c_str(), count.hosts, count.transactions, count.events);
+    if (options.redact) {
+        SayRedacted(redactor);
+    }
     return writer.ok() ? 0 : 1;
 }
 
@@ -112,16 +135,6 @@ int RunRecord(int argc, char **argv)
     }
     if (options.usb && options.listen) {
         return Usage("--usb records by --probe: the proxy is for PTP/IP");
-    }
-    // A proxy passes what the camera says on unchanged, and object bytes
-    // may carry an EXIF location that is not cleaned: a redacted recording
-    // is a probe's, with thumbnails at most.
-    if (options.redact && options.listen) {
-        return Usage("--redact is for --probe: a proxy records what passes unchanged");
-    }
-    if (options.redact && options.probe_options.objects == ObjectContents::kAll) {
-        return Usage("--redact keeps no object bytes (their EXIF location is not cleaned): "
-                     "give --objects thumbs or none");
     }
     if (options.listen) {
         return RunListen(options);
@@ -173,9 +186,7 @@ int RunRecord(int argc, char **argv)
                  link.identity().name.c_str(), options.out.c_str(), count.properties,
                  count.storages, count.objects, count.files, count.events);
     if (options.redact) {
-        const std::string replaced = redactor.Summary();
-        std::fprintf(stderr, "camdata record: redacted: %s\n",
-                     replaced.empty() ? "nothing (no serial number or owner's text)" : replaced.c_str());
+        SayRedacted(redactor);
     }
     return 0;
 }

@@ -1,9 +1,14 @@
 #include "ptpcam/record/redaction.h"
 
+#include <algorithm>
+
+#include "ptpcam/record/exif_location.h"
+
 #include "ptpcam/ptp/ptp_string.h"
 #include "ptpcam/ptp/wire_reader.h"
 #include "ptpcam/ptp/wire_writer.h"
 #include "ptpcam/recording/dataset_checks.h"
+#include "ptpcam/recording/recording_fields.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -46,6 +51,12 @@ std::vector<std::uint8_t> StandIn()
 }
 
 }  // namespace
+
+std::string ObjectLabel(std::uint32_t handle, const std::vector<std::uint8_t> &info)
+{
+    const std::string name = ObjectInfoFilename(info);
+    return name.empty() ? "object " + HexField(handle, 8) : name;
+}
 
 void Redactor::DeviceInfo(std::vector<std::uint8_t> *dataset)
 {
@@ -109,14 +120,56 @@ void Redactor::PropValue(std::uint16_t code, std::vector<std::uint8_t> *value)
     ++replaced_[name];
 }
 
+bool Redactor::ObjectBytes(const std::string &label, std::vector<std::uint8_t> *bytes)
+{
+    switch (RemoveExifLocation(bytes->data(), bytes->size())) {
+    case ExifLocation::kNone:
+        return true;
+    case ExifLocation::kRemoved:
+        Name(label, &located_);
+        return true;
+    case ExifLocation::kUnreadable:
+        break;
+    }
+    Name(label, &left_out_);
+    return false;
+}
+
+// Each object once, however often a host asked for it.
+void Redactor::Name(const std::string &label, std::vector<std::string> *names)
+{
+    if (std::find(names->begin(), names->end(), label) == names->end()) {
+        names->push_back(label);
+    }
+}
+
+namespace {
+
+std::string Joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string Redactor::Summary() const
 {
     std::string summary;
     for (const auto &entry : replaced_) {
         summary += (summary.empty() ? "" : ", ") + entry.first + " (" + std::to_string(entry.second) + ")";
     }
+    if (!located_.empty()) {
+        summary += (summary.empty() ? "" : ", ") + std::string("location (") +
+                   std::to_string(located_.size()) + ": " + Joined(located_) + ")";
+    }
     return summary;
 }
+
+std::string Redactor::LeftOut() const { return Joined(left_out_); }
 
 }  // namespace record
 }  // namespace ptpcam

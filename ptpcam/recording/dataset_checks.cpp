@@ -1,6 +1,7 @@
 #include "ptpcam/recording/dataset_checks.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "ptpcam/ptp/ptp_string.h"
 #include "ptpcam/ptp/wire_reader.h"
@@ -271,6 +272,44 @@ std::uint32_t ObjectInfoSize(const std::vector<std::uint8_t> &dataset)
 std::uint32_t ObjectInfoThumbSize(const std::vector<std::uint8_t> &dataset)
 {
     return U32At(dataset, 14);  // after ObjectCompressedSize and ThumbFormat
+}
+
+std::string ObjectInfoFilename(const std::vector<std::uint8_t> &dataset)
+{
+    if (!CheckObjectInfo(dataset).empty()) {
+        return "";
+    }
+    WireReader reader(dataset.data(), dataset.size());
+    std::string name;
+    // Filename follows the 52 bytes of fixed-size fields.
+    return reader.Skip(52) && ReadPtpString(reader, &name) ? name : "";
+}
+
+bool DeviceInfoMaker(const std::vector<std::uint8_t> &dataset, std::string *manufacturer,
+                     std::string *model)
+{
+    if (!CheckDeviceInfo(dataset).empty()) {
+        return false;
+    }
+    WireReader reader(dataset.data(), dataset.size());
+    std::uint16_t u16 = 0;
+    std::uint32_t u32 = 0;
+    reader.U16(&u16);
+    reader.U32(&u32);
+    reader.U16(&u16);
+    SkipString(reader);
+    reader.U16(&u16);
+    for (int i = 0; i < 5; ++i) {
+        SkipCodeArray(reader);
+    }
+    std::string maker;
+    std::string name;
+    if (!ReadPtpString(reader, &maker) || !ReadPtpString(reader, &name)) {
+        return false;
+    }
+    *manufacturer = std::move(maker);
+    *model = std::move(name);
+    return true;
 }
 
 }  // namespace ptpcam

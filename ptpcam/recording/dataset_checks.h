@@ -29,6 +29,12 @@ std::uint32_t ObjectInfoSize(const std::vector<std::uint8_t> &dataset);
 std::uint32_t ObjectInfoThumbSize(const std::vector<std::uint8_t> &dataset);
 std::uint16_t ObjectInfoFormat(const std::vector<std::uint8_t> &dataset);
 std::uint32_t ObjectInfoStorage(const std::vector<std::uint8_t> &dataset);
+// The Filename of a sound ObjectInfo (UTF-8); "" for any other.
+std::string ObjectInfoFilename(const std::vector<std::uint8_t> &dataset);
+// The Manufacturer and Model of a sound DeviceInfo (UTF-8); false, with
+// nothing stored, for any other.
+bool DeviceInfoMaker(const std::vector<std::uint8_t> &dataset, std::string *manufacturer,
+                     std::string *model);
 
 // The codes of a sound DeviceInfo's OperationsSupported and
 // DevicePropertiesSupported; empty for any other.

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ptpcam/recording/base64_text.h"
 #include "ptpcam/recording/dataset_checks.h"
 #include "ptpcam/recording/hex_text.h"
 #include "ptpcam/recording/recording_fields.h"
@@ -76,27 +77,39 @@ bool LineParser::Check(const std::string &wrong)
     return true;
 }
 
-// "data" (hex) with "size" its length.
+// "data" (hex) or "base64", one of them, with "size" its length.
 bool LineParser::Bytes(const Json &line, std::vector<std::uint8_t> *bytes)
 {
     std::uint64_t size = 0;
     if (!Number(line, "size", kMaxRecordingLineBytes, &size)) {
         return false;
     }
-    const auto data = line.find("data");
+    const auto hex = line.find("data");
+    const auto base64 = line.find("base64");
+    if (hex != line.end() && base64 != line.end()) {
+        wrong_ = "both \"data\" and \"base64\": give the bytes once";
+        return false;
+    }
+    const bool is_hex = hex != line.end();
+    const auto data = is_hex ? hex : base64;
+    const char *field = is_hex ? "data" : "base64";
     if (data == line.end() || !data->is_string()) {
-        wrong_ = "no \"data\" text";
+        wrong_ = is_hex ? "\"data\" is not a text" : "no \"data\" (hex) or \"base64\" text";
         return false;
     }
-    if (!FromHex(data->get_ref<const std::string &>(), bytes)) {
-        wrong_ = "\"data\" is not hex (two digits 0-9 a-f a byte)";
+    std::vector<std::uint8_t> read;
+    const std::string &text = data->get_ref<const std::string &>();
+    if (is_hex ? !FromHex(text, &read) : !FromBase64(text, &read)) {
+        wrong_ = is_hex ? "\"data\" is not hex (two digits 0-9 a-f a byte)"
+                        : "\"base64\" is not base64 (A-Z a-z 0-9 + /, \"=\" padding to a multiple of 4)";
         return false;
     }
-    if (bytes->size() != size) {
-        wrong_ = "\"size\" says " + std::to_string(size) + " bytes, \"data\" holds " +
-                 std::to_string(bytes->size());
+    if (read.size() != size) {
+        wrong_ = "\"size\" says " + std::to_string(size) + " bytes, \"" + field + "\" holds " +
+                 std::to_string(read.size());
         return false;
     }
+    *bytes = std::move(read);
     return true;
 }
 
@@ -170,7 +183,8 @@ bool LineParser::List(const Json &line, const char *field, std::size_t most,
     return true;
 }
 
-// An optional data phase: {"size", "data"} inline or {"size", "sha256"}.
+// An optional data phase: {"size", "data"} or {"size", "base64"} inline, or
+// {"size", "sha256"}.
 bool LineParser::Data(const Json &line, const char *field, bool *has,
                       std::vector<std::uint8_t> *bytes)
 {

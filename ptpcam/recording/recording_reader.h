@@ -6,7 +6,7 @@
 // - a first line that is not this format, or another version of it;
 // - a line that is not one JSON object, an unknown kind, a field missing
 //   or of the wrong type;
-// - opaque bytes that are not hex, a "size" that is not the bytes' length,
+// - opaque bytes that are not hex ("data") or base64 ("base64"), a "size" that is not the bytes' length,
 //   a dataset whose own counts and lengths do not fit its bytes;
 // - an object file that is missing, of another size, or whose SHA-256 is
 //   not the one recorded.

@@ -1,8 +1,11 @@
-// camdata show NAME-OR-ID: every data item of one catalogue model.
+// camdata show NAME-OR-ID: every data item of one catalogue model; with
+// --recording FILE, of the model a recorded camera names in its DeviceInfo,
+// the record a host that passes that name would get.
 #include <string>
 
 #include "camdata/camdata.h"
 #include "tools/commands/commands.h"
+#include "tools/commands/recorded_camera.h"
 #include "tools/text/hex.h"
 #include "tools/answers/item_report.h"
 #include "tools/commands/report_items.h"
@@ -15,13 +18,23 @@
 namespace camdata::tool {
 namespace {
 
+// The file and the camera of `camdata show --recording`.
+struct RecordingQuery {
+    const std::string *file = nullptr;  // null: the model was asked by name or id
+    RecordedCamera camera;
+};
+
 std::string RenderJson(const std::string &query, bool by_id, std::uint32_t id,
-                       const std::vector<DecodedItem> &items)
+                       const RecordingQuery &recording, const std::vector<DecodedItem> &items)
 {
     JsonWriter json;
     json.BeginObject();
     json.Key("query");
     json.BeginObject();
+    if (recording.file != nullptr) {
+        json.Member("recording", *recording.file);
+        json.Member("manufacturer", recording.camera.manufacturer);
+    }
     if (by_id) {
         json.Member("id", id);
     } else {
@@ -33,10 +46,32 @@ std::string RenderJson(const std::string &query, bool by_id, std::uint32_t id,
     return json.Document();
 }
 
+// The two lines before the record of a recorded camera.
+std::string RecordingHeader(const RecordingQuery &recording)
+{
+    return "recording " + *recording.file + ": Manufacturer " + Quoted(recording.camera.manufacturer) +
+           ", Model " + Quoted(recording.camera.model) + "\n" +
+           "the catalogue row that answers to " + Quoted(recording.camera.model) + ":\n\n";
+}
+
 Outcome Run(const Command &self, const ParsedArguments &arguments)
 {
-    const std::string &query = arguments.Positionals()[0];
-    const bool by_id = !arguments.Has("name") && LooksNumeric(query);
+    RecordingQuery recording;
+    recording.file = arguments.Value("recording");
+    if (recording.file != nullptr) {
+        if (!arguments.Positionals().empty() || arguments.Has("name")) {
+            return UsageError(self, "--recording FILE names the model itself: give no NAME-OR-ID");
+        }
+        std::string problem;
+        if (!ReadRecordedCamera(*recording.file, &recording.camera, &problem)) {
+            return Unreadable(self, problem);
+        }
+    } else if (arguments.Positionals().empty()) {
+        return UsageError(self, "missing NAME-OR-ID");
+    }
+    const std::string &query =
+        recording.file != nullptr ? recording.camera.model : arguments.Positionals()[0];
+    const bool by_id = recording.file == nullptr && !arguments.Has("name") && LooksNumeric(query);
     std::uint32_t id = 0;
     RecordHandle record;
     std::uint32_t result = RESULT_OK;
@@ -51,6 +86,14 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
         }
     } else {
         result = QsCamDataResetByModelName(query.c_str(), record.slot());
+        if (result != RESULT_OK && recording.file != nullptr) {
+            return Refused(self, result,
+                           "recording " + *recording.file + ": the camera names itself " +
+                               Quoted(query) + " (Manufacturer " + Quoted(recording.camera.manufacturer) +
+                               "): " + CatalogueNameRefusal(query) +
+                               "; a host that passes that name gets a record built from the "
+                               "camera's own device information instead");
+        }
         if (result != RESULT_OK) {
             return Refused(self, result, CatalogueNameRefusal(query));
         }
@@ -61,8 +104,10 @@ Outcome Run(const Command &self, const ParsedArguments &arguments)
     if (!ReadReportItems(self, record.get(), &items, &failure)) {
         return failure;
     }
-    return Success(arguments.Has("json") ? RenderJson(query, by_id, id, items)
-                                         : ItemReportText(items));
+    if (arguments.Has("json")) {
+        return Success(RenderJson(query, by_id, id, recording, items));
+    }
+    return Success((recording.file != nullptr ? RecordingHeader(recording) : "") + ItemReportText(items));
 }
 
 }  // namespace
@@ -72,16 +117,20 @@ const Command &ShowCommand()
     static const Command command = {
         "show",
         "Print all twenty data items of one catalogue model",
-        "[--name] NAME-OR-ID",
+        "[--name] NAME-OR-ID | --recording FILE",
         "NAME-OR-ID is a model name, matched as the library matches it (exactly):\n"
         "a row with an alias list answers to its aliases and not to its name, any\n"
         "other row to its whole name ('camdata models' lists both). Or a model id in\n"
         "decimal or 0x hex. An argument that starts with a digit is an id; --name\n"
-        "takes it as a name.\n",
-        {{"name", false}},
-        {{"--name", "take NAME-OR-ID as a name even when it starts with a digit"}},
+        "takes it as a name.\n"
+        "--recording FILE reads a recording of a camera (camdata record) and shows\n"
+        "the row that answers to the Model its DeviceInfo gives, the record a host\n"
+        "that passes that name gets.\n",
+        {{"name", false}, {"recording", true}},
+        {{"--name", "take NAME-OR-ID as a name even when it starts with a digit"},
+         {"--recording FILE", "the model a recorded camera names (docs/recording.md)"}},
         {"NAME-OR-ID"},
-        1,
+        0,
         Run,
     };
     return command;

@@ -190,10 +190,6 @@ TEST(RecordCommand, RefusesWhatItCannotDo)
         {{"--camera", "127.0.0.1:1", "--probe", "--out", "x.jsonl", "--objects", "some"}, 2,
          "--objects takes all, thumbs or none"},
         {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
-        {{"--camera", "127.0.0.1:1", "--probe", "--out", "x.jsonl", "--objects", "all", "--redact"}, 2,
-         "--redact keeps no object bytes"},
-        {{"--camera", "127.0.0.1:1", "--listen", "127.0.0.1:0", "--out", "x.jsonl", "--redact"}, 2,
-         "--redact is for --probe"},
         {{"--camera", "127.0.0.1:1", "--probe", "--out", "/nonexistent/x.jsonl"}, 1,
          "cannot connect to 127.0.0.1:1"},
     };

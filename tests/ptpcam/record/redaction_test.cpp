@@ -7,6 +7,7 @@
 
 #include "ptpcam/ptp/ptp_string.h"
 #include "ptpcam/ptp/wire_reader.h"
+#include "ptpcam/record/gps_picture.h"
 #include "ptpcam/record/redaction.h"
 #include "ptpcam/recording/dataset_checks.h"
 #include "ptpcam/recording/recording_samples.h"
@@ -63,6 +64,32 @@ TEST(Redaction, ReplacesTheSerialAndTheOwnersTexts)
     EXPECT_EQ(odd, (std::vector<std::uint8_t>{1, 2, 3}));
 
     EXPECT_EQ(redactor.Summary(), "Artist (1), CopyrightInfo (1), serial number (1)");
+}
+
+// Each object whose location went is named once, however often it was
+// asked for; bytes it cannot clean are refused as they were, and named.
+TEST(Redaction, NamesTheObjectsItCleanedAndThoseItLeftOut)
+{
+    Redactor redactor;
+    const std::vector<std::uint8_t> picture = GpsJpeg();
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::uint8_t> bytes = picture;
+        EXPECT_TRUE(redactor.ObjectBytes("IMG_0001.JPG", &bytes));
+        EXPECT_EQ(bytes.size(), picture.size());
+        EXPECT_FALSE(HoldsCoordinates(bytes));
+    }
+    std::vector<std::uint8_t> plain = EncodeJpeg(16, 16, GreyRow, nullptr, JpegOptions{});
+    const std::vector<std::uint8_t> plain_before = plain;
+    EXPECT_TRUE(redactor.ObjectBytes("IMG_0002.JPG", &plain));
+    EXPECT_EQ(plain, plain_before);
+    std::vector<std::uint8_t> cut(picture.begin(), picture.begin() + 60);
+    EXPECT_FALSE(redactor.ObjectBytes("IMG_0003.JPG", &cut));
+    EXPECT_EQ(cut, std::vector<std::uint8_t>(picture.begin(), picture.begin() + 60));
+    std::vector<std::uint8_t> text = {'n', 'o', 't', 'e'};
+    EXPECT_FALSE(redactor.ObjectBytes("NOTES.TXT", &text));
+
+    EXPECT_EQ(redactor.Summary(), "location (1: IMG_0001.JPG)");
+    EXPECT_EQ(redactor.LeftOut(), "IMG_0003.JPG, NOTES.TXT");
 }
 
 }  // namespace

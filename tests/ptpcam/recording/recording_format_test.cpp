@@ -200,6 +200,26 @@ TEST_F(RecordingFormat, BadLinesAreRefusedWithTheirLine)
          "\"data\" is not hex"},
         {"odd hex", 4, R"({"kind":"prop_desc","code":"0x5001","size":1,"data":"501"})",
          "\"data\" is not hex"},
+        {"neither hex nor base64", 4, R"({"kind":"prop_desc","code":"0x5001","size":2})",
+         "no \"data\" (hex) or \"base64\" text"},
+        {"both hex and base64", 4, R"({"kind":"prop_desc","code":"0x5001","size":1,"data":"01","base64":"AQ=="})",
+         "both \"data\" and \"base64\""},
+        {"not base64", 4, R"({"kind":"prop_desc","code":"0x5001","size":3,"base64":"AB$D"})",
+         "\"base64\" is not base64"},
+        {"base64 unpadded", 4, R"({"kind":"prop_desc","code":"0x5001","size":1,"base64":"AQ"})",
+         "\"base64\" is not base64"},
+        {"base64 padded inside", 4, R"({"kind":"prop_desc","code":"0x5001","size":1,"base64":"A=A="})",
+         "\"base64\" is not base64"},
+        {"base64 with bits left over", 4, R"({"kind":"prop_desc","code":"0x5001","size":1,"base64":"AR=="})",
+         "\"base64\" is not base64"},
+        {"base64 with a space", 4, R"({"kind":"prop_desc","code":"0x5001","size":3,"base64":"AQID AQID"})",
+         "\"base64\" is not base64"},
+        {"base64 size lies", 4, R"({"kind":"prop_desc","code":"0x5001","size":3,"base64":"AQI="})",
+         "\"size\" says 3 bytes, \"base64\" holds 2"},
+        {"a data phase not base64", 12,
+         R"({"kind":"transaction","tid":7,"code":"0x9001","params":[],"data_in":{"size":3,"base64":"AQI*"},)"
+         R"("response":"0x2001"})",
+         "\"data_in\": \"base64\" is not base64"},
         {"size lies", 4,
          R"({"kind":"prop_desc","code":"0x5001","size":99,"data":")" + desc + R"("})",
          "\"size\" says 99 bytes"},
@@ -251,6 +271,27 @@ TEST_F(RecordingFormat, BadLinesAreRefusedWithTheirLine)
         EXPECT_EQ(error.rfind(where, 0), 0u) << error;
         EXPECT_NE(error.find(c.said), std::string::npos) << error;
     }
+}
+
+// A person may give opaque bytes in base64 instead of hex, in a line or a
+// data phase: read as the same bytes.
+TEST_F(RecordingFormat, OpaqueBytesMayBeBase64)
+{
+    Recording hex;
+    std::string error;
+    ASSERT_TRUE(ReadRecording(path_, &hex, &error)) << error;
+    std::vector<std::string> lines = Lines(path_);
+    lines.at(3) = R"({"kind":"prop_desc","t":2,"code":"0x5001","size":13,"base64":"AVACAABkMgIDAAAyZA=="})";
+    lines.at(11) = R"({"kind":"transaction","t":3,"tid":7,"code":"0x9001","params":[1,2],)"
+                   R"("data_out":{"size":2,"base64":"3q0="},"data_in":{"size":3,"base64":"AQID"},)"
+                   R"("response":"0x2001","response_params":[9]})";
+    WriteLines(path_, lines);
+    Recording base64;
+    ASSERT_TRUE(ReadRecording(path_, &base64, &error)) << error;
+    EXPECT_EQ(base64.properties[0x5001].descriptions[0].bytes, hex.properties[0x5001].descriptions[0].bytes);
+    ASSERT_EQ(base64.transcript.size(), hex.transcript.size());
+    EXPECT_EQ(base64.transcript[0].data_out, hex.transcript[0].data_out);
+    EXPECT_EQ(base64.transcript[0].data_in, hex.transcript[0].data_in);
 }
 
 TEST_F(RecordingFormat, ACutShortLastLineIsRefused)

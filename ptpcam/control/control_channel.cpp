@@ -60,7 +60,8 @@ struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl>
         asio::steady_timer wait_timer;
         asio::steady_timer idle_timer;  // a line that does not come, a reply not taken
         std::uint32_t number = 0;       // its waiter number in the control
-        CameraControl *waiting_on = nullptr;  // the camera of its last wait
+        // The control of the camera its last wait was for.
+        CameraControl *waiting_on = nullptr;
         bool trusted = false;           // a Unix socket's, or once it gave the token
         std::string buffer;  // what has come and is not yet a whole line
         std::string reply;   // what is going out

@@ -30,8 +30,8 @@ public:
     // names ("camera", from 1), and an operation that triggers it is that
     // camera's; the clock starts at the first OpenSession on any. Each of
     // `controls` must outlive the runner.
-    ScenarioRunner(asio::io_context &io, std::vector<CameraControl *> controls,
-                   Scenario scenario, LogSink log);
+    ScenarioRunner(asio::io_context &io, std::vector<CameraControl *> controls, Scenario scenario,
+                   LogSink log);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner &) = delete;
     ScenarioRunner &operator=(const ScenarioRunner &) = delete;

@@ -61,8 +61,7 @@ bool ReadModel(const std::string &value, ServeOptions *options, std::string *err
         return Refuse("--model needs a model name", error);
     }
     if (options->models.size() >= kMaxBusCameras) {
-        return Refuse("--model: at most " + std::to_string(kMaxBusCameras) +
-                          " cameras on one bus",
+        return Refuse("--model: at most " + std::to_string(kMaxBusCameras) + " cameras on one bus",
                       error);
     }
     if (options->models.empty()) {

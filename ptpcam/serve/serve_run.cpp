@@ -319,8 +319,8 @@ bool StartControl(Served &served)
         return true;
     }
     ParseControlAddress(served.options.control, &served.control_address);
-    served.channel = std::make_unique<ControlChannel>(served.server->context(), controls,
-                                                      VerboseLog(served));
+    served.channel =
+        std::make_unique<ControlChannel>(served.server->context(), controls, VerboseLog(served));
     std::string error;
     if (!served.channel->Listen(served.control_address, &error)) {
         return Refuse(error);
@@ -413,10 +413,9 @@ void Announce(const Served &served)
         Say("on USB as " + UsbPort(0) + " (" + ids + ")");
         for (std::size_t i = 0; i < served.others.size(); ++i) {
             const Served &other = *served.others[i];
-            Say("camera " + std::to_string(i + 2) + ": serving \"" + other.options.model +
-                "\" (" + std::to_string(other.camera->property_codes().size()) +
-                " properties, serial " + other.camera->serial() + ") on USB only as " +
-                UsbPort(i + 1) + " (" + ids + ")");
+            Say("camera " + std::to_string(i + 2) + ": serving \"" + other.options.model + "\" (" +
+                std::to_string(other.camera->property_codes().size()) + " properties, serial " +
+                other.camera->serial() + ") on USB only as " + UsbPort(i + 1) + " (" + ids + ")");
         }
     }
     // Without a command, the environment a host started later needs.

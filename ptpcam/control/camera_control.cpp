@@ -24,6 +24,22 @@ std::string OperationText(std::uint16_t code)
 
 }  // namespace
 
+CameraControl *ControlFor(const std::vector<CameraControl *> &controls,
+                          const ControlRequest &request, json *refusal)
+{
+    if (request.camera >= 1 && request.camera <= controls.size()) {
+        return controls[request.camera - 1];
+    }
+    const std::size_t count = controls.size();
+    *refusal = RefusedReply("no camera " + std::to_string(request.camera) + ": " +
+                            (count == 1 ? std::string("this run serves one camera")
+                                        : "the cameras are 1 to " + std::to_string(count)));
+    if (!request.id.is_null()) {
+        (*refusal)["id"] = request.id;
+    }
+    return nullptr;
+}
+
 std::string ReplyLine(const json &reply)
 {
     return reply.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";

@@ -122,6 +122,12 @@ private:
     PerformedListener listener_;
 };
 
+// The control of the camera `request` is for (its "camera", from 1) among
+// a run's `controls`, in order; null, with the refusal in *refusal, for a
+// number past them.
+CameraControl *ControlFor(const std::vector<CameraControl *> &controls,
+                          const ControlRequest &request, nlohmann::json *refusal);
+
 // A reply's text: one line, invalid UTF-8 replaced.
 std::string ReplyLine(const nlohmann::json &reply);
 

@@ -60,6 +60,8 @@ struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl>
         asio::steady_timer wait_timer;
         asio::steady_timer idle_timer;  // a line that does not come, a reply not taken
         std::uint32_t number = 0;       // its waiter number in the control
+        // The control of the camera its last wait was for.
+        CameraControl *waiting_on = nullptr;
         bool trusted = false;           // a Unix socket's, or once it gave the token
         std::string buffer;  // what has come and is not yet a whole line
         std::string reply;   // what is going out
@@ -67,8 +69,8 @@ struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl>
     };
     using ClientPtr = std::shared_ptr<Client>;
 
-    Impl(asio::io_context &io_context, CameraControl &c, LogSink l)
-        : io(io_context), control(c), log(std::move(l)), acceptor(io_context)
+    Impl(asio::io_context &io_context, std::vector<CameraControl *> c, LogSink l)
+        : io(io_context), controls(std::move(c)), log(std::move(l)), acceptor(io_context)
     {
     }
 
@@ -92,7 +94,7 @@ struct ControlChannel::Impl : std::enable_shared_from_this<ControlChannel::Impl>
     void Shut();
 
     asio::io_context &io;
-    CameraControl &control;
+    std::vector<CameraControl *> controls;
     LogSink log;
     asio::basic_socket_acceptor<Protocol> acceptor;
     std::map<std::uint32_t, ClientPtr> clients;  // by number
@@ -260,17 +262,24 @@ void ControlChannel::Impl::Answer(const ClientPtr &client, const std::string &te
         Reply(client, nlohmann::json{{"ok", false}, {"error", error}}, false);
         return;
     }
+    nlohmann::json refusal;
+    CameraControl *control = ControlFor(controls, request, &refusal);
+    if (control == nullptr) {
+        Reply(client, refusal, false);
+        return;
+    }
     auto self = shared_from_this();
     const bool wait = request.kind == ControlRequest::Kind::kWait;
     if (wait) {
+        client->waiting_on = control;
         client->wait_timer.expires_after(std::chrono::milliseconds(request.timeout_ms));
         client->wait_timer.async_wait([self, client](const asio::error_code &ec) {
             if (!ec && !self->shut && !client->closed) {
-                self->control.TimeOut(client->number);
+                client->waiting_on->TimeOut(client->number);
             }
         });
     }
-    control.Execute(
+    control->Execute(
         request,
         [self, client](const nlohmann::json &reply) {
             if (self->shut || client->closed) {
@@ -280,7 +289,7 @@ void ControlChannel::Impl::Answer(const ClientPtr &client, const std::string &te
             self->Reply(client, reply, false);
         },
         client->number);
-    if (wait && !client->closed && control.waiting(client->number)) {
+    if (wait && !client->closed && control->waiting(client->number)) {
         WatchWhileWaiting(client);
     }
 }
@@ -319,8 +328,8 @@ void ControlChannel::Impl::CloseClient(const ClientPtr &closing)
     const auto found = clients.find(closing->number);
     if (closing->number != 0 && found != clients.end() && found->second == closing) {
         clients.erase(found);
-        if (!shut) {
-            control.CancelWait(closing->number);
+        if (!shut && closing->waiting_on != nullptr) {
+            closing->waiting_on->CancelWait(closing->number);
         }
         Log("client " + std::to_string(closing->number) + " disconnected");
     }
@@ -345,13 +354,21 @@ void ControlChannel::Impl::Shut()
 }
 
 ControlChannel::ControlChannel(asio::io_context &io, CameraControl &control, LogSink log)
-    : impl_(std::make_shared<Impl>(io, control, std::move(log)))
+    : ControlChannel(io, std::vector<CameraControl *>{&control}, std::move(log))
+{
+}
+
+ControlChannel::ControlChannel(asio::io_context &io, std::vector<CameraControl *> controls,
+                               LogSink log)
+    : impl_(std::make_shared<Impl>(io, std::move(controls), std::move(log)))
 {
 }
 
 ControlChannel::~ControlChannel()
 {
-    impl_->control.CancelWaits();
+    for (CameraControl *control : impl_->controls) {
+        control->CancelWaits();
+    }
     impl_->Shut();
 }
 

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ptpcam/control/camera_control.h"
 #include "ptpcam/ptpip/connection.h"
@@ -57,6 +58,9 @@ class ControlChannel {
 public:
     // `io` and `control` must outlive the channel.
     ControlChannel(asio::io_context &io, CameraControl &control, LogSink log);
+    // A channel for several cameras (a request's "camera" picks one, from
+    // 1); each of `controls` must outlive it.
+    ControlChannel(asio::io_context &io, std::vector<CameraControl *> controls, LogSink log);
     ~ControlChannel();
     ControlChannel(const ControlChannel &) = delete;
     ControlChannel &operator=(const ControlChannel &) = delete;

@@ -284,7 +284,7 @@ bool ParseControlRequest(const json &object, ControlRequest *request, std::strin
                       error);
     }
     for (const auto &field : object.items()) {
-        bool known = field.key() == "command" || field.key() == "id";
+        bool known = field.key() == "command" || field.key() == "id" || field.key() == "camera";
         for (const char *taken : row->fields) {
             known = known || field.key() == taken;
         }
@@ -296,6 +296,16 @@ bool ParseControlRequest(const json &object, ControlRequest *request, std::strin
     ControlRequest parsed;
     if (object.contains("id")) {
         parsed.id = object.at("id");
+    }
+    if (object.contains("camera")) {
+        const json &camera = object.at("camera");
+        if (!camera.is_number_unsigned() || camera.get<std::uint64_t>() < 1 ||
+            camera.get<std::uint64_t>() > kMaxControlCamera) {
+            return Refuse("\"camera\" is a camera's number, from 1 (the first) to " +
+                              std::to_string(kMaxControlCamera),
+                          error);
+        }
+        parsed.camera = camera.get<std::uint32_t>();
     }
     parsed.command = row;
     if (!row->parse(object, &parsed, error)) {

@@ -15,7 +15,9 @@
 //   {"command": "operations"}                      (or with "since": a number)
 //   {"command": "clock"}                           (or with "set": "20240131T235959")
 //
-// Any request may carry an "id", which its reply repeats. A property is a
+// Any request may carry an "id", which its reply repeats, and a "camera",
+// the number of the camera it is for where a run serves several (1, the
+// default, for the first). A property is a
 // code, as a number or a "0x" string; a set value is an integer, a string
 // or an array of integers, as the property's DataType takes it. An
 // operation is a name of the operation table or its code. A field the
@@ -40,6 +42,8 @@ namespace ptpcam {
 // The longest wait a request may ask for, and the wait of one that names none.
 constexpr std::uint32_t kMaxWaitMs = 600000;
 constexpr std::uint32_t kDefaultWaitMs = 10000;
+// The highest camera number a request may name.
+constexpr std::uint32_t kMaxControlCamera = 255;
 
 struct ControlCommand;
 
@@ -66,6 +70,7 @@ struct ControlRequest {
     Kind kind = Kind::kState;
     const ControlCommand *command = nullptr;  // the row it was read by
     nlohmann::json id;            // null: none given
+    std::uint32_t camera = 1;     // the camera it is for, from 1
     std::uint16_t property = 0;   // set
     nlohmann::json value;         // set
     std::uint8_t level = 0;       // battery, percent

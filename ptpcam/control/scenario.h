@@ -11,7 +11,9 @@
 // (that step's command carried out, `delay_ms` later, default 0). `name`
 // is optional and unique; `do` is a control request that changes the camera
 // (a command whose row in control_commands.h says a scenario may use it;
-// wait, state, events and operations are for a control client). Blank lines and lines
+// wait, state, events and operations are for a control client; its
+// "camera" picks one of several, and an `after_operation` counts that
+// camera's operations). Blank lines and lines
 // starting with '#' are skipped.
 //
 // A file that is not such a timeline is refused as a whole, with the line

@@ -12,18 +12,18 @@ namespace camdata {
 namespace ptpcam {
 
 struct ScenarioRunner::Impl : std::enable_shared_from_this<ScenarioRunner::Impl> {
-    Impl(asio::io_context &io_context, CameraControl &c, Scenario s, LogSink l)
-        : io(io_context), control(c), scenario(std::move(s)), log(std::move(l)),
+    Impl(asio::io_context &io_context, std::vector<CameraControl *> c, Scenario s, LogSink l)
+        : io(io_context), controls(std::move(c)), scenario(std::move(s)), log(std::move(l)),
           fired(scenario.steps.size(), false)
     {
     }
 
-    void Performed(std::uint16_t code);
+    void Performed(std::uint32_t camera, std::uint16_t code);
     void After(std::size_t step, std::uint64_t ms);
     void Fire(std::size_t step);
 
     asio::io_context &io;
-    CameraControl &control;
+    std::vector<CameraControl *> controls;  // camera 1 first
     Scenario scenario;
     LogSink log;
     std::vector<bool> fired;
@@ -32,7 +32,7 @@ struct ScenarioRunner::Impl : std::enable_shared_from_this<ScenarioRunner::Impl>
     bool stopped = false;
 };
 
-void ScenarioRunner::Impl::Performed(std::uint16_t code)
+void ScenarioRunner::Impl::Performed(std::uint32_t camera, std::uint16_t code)
 {
     if (code == kOpOpenSession && !started) {
         started = true;
@@ -45,7 +45,8 @@ void ScenarioRunner::Impl::Performed(std::uint16_t code)
     for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
         const ScenarioStep &step = scenario.steps[i];
         if (!fired[i] && step.trigger == ScenarioStep::Trigger::kAfterOperation &&
-            step.operation == code && control.state().Performed(code) >= step.count) {
+            step.request.camera == camera && step.operation == code &&
+            controls[camera - 1]->state().Performed(code) >= step.count) {
             fired[i] = true;
             After(i, 0);
         }
@@ -78,12 +79,18 @@ void ScenarioRunner::Impl::After(std::size_t step, std::uint64_t ms)
 void ScenarioRunner::Impl::Fire(std::size_t step)
 {
     const ScenarioStep &done = scenario.steps[step];
-    control.Execute(done.request, [this, &done](const nlohmann::json &reply) {
+    const auto logged = [this, &done](const nlohmann::json &reply) {
         if (log) {
             log("scenario line " + std::to_string(done.line) + ": " + reply.dump(-1, ' ', false,
                 nlohmann::json::error_handler_t::replace));
         }
-    });
+    };
+    nlohmann::json refusal;
+    if (CameraControl *control = ControlFor(controls, done.request, &refusal)) {
+        control->Execute(done.request, logged);
+    } else {
+        logged(refusal);
+    }
     for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
         const ScenarioStep &next = scenario.steps[i];
         if (!fired[i] && next.trigger == ScenarioStep::Trigger::kAfterStep && next.after == step) {
@@ -94,20 +101,31 @@ void ScenarioRunner::Impl::Fire(std::size_t step)
 
 ScenarioRunner::ScenarioRunner(asio::io_context &io, CameraControl &control, Scenario scenario,
                                LogSink log)
-    : impl_(std::make_shared<Impl>(io, control, std::move(scenario), std::move(log)))
+    : ScenarioRunner(io, std::vector<CameraControl *>{&control}, std::move(scenario),
+                     std::move(log))
+{
+}
+
+ScenarioRunner::ScenarioRunner(asio::io_context &io, std::vector<CameraControl *> controls,
+                               Scenario scenario, LogSink log)
+    : impl_(std::make_shared<Impl>(io, std::move(controls), std::move(scenario), std::move(log)))
 {
     std::weak_ptr<Impl> weak = impl_;
-    control.set_performed_listener([weak](std::uint16_t code) {
-        if (const auto impl = weak.lock()) {
-            impl->Performed(code);
-        }
-    });
+    for (std::uint32_t camera = 1; camera <= impl_->controls.size(); ++camera) {
+        impl_->controls[camera - 1]->set_performed_listener([weak, camera](std::uint16_t code) {
+            if (const auto impl = weak.lock()) {
+                impl->Performed(camera, code);
+            }
+        });
+    }
 }
 
 ScenarioRunner::~ScenarioRunner()
 {
     impl_->stopped = true;
-    impl_->control.set_performed_listener(nullptr);
+    for (CameraControl *control : impl_->controls) {
+        control->set_performed_listener(nullptr);
+    }
     for (const auto &timer : impl_->timers) {
         timer->cancel();
     }

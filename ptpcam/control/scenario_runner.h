@@ -9,6 +9,7 @@
 #define CAMDATA_PTPCAM_CONTROL_SCENARIO_RUNNER_H
 
 #include <memory>
+#include <vector>
 
 #include "ptpcam/control/camera_control.h"
 #include "ptpcam/control/scenario.h"
@@ -25,6 +26,12 @@ class ScenarioRunner {
 public:
     // `io` and `control` must outlive the runner.
     ScenarioRunner(asio::io_context &io, CameraControl &control, Scenario scenario, LogSink log);
+    // The same over several cameras: a step acts on the camera its request
+    // names ("camera", from 1), and an operation that triggers it is that
+    // camera's; the clock starts at the first OpenSession on any. Each of
+    // `controls` must outlive the runner.
+    ScenarioRunner(asio::io_context &io, std::vector<CameraControl *> controls, Scenario scenario,
+                   LogSink log);
     ~ScenarioRunner();
     ScenarioRunner(const ScenarioRunner &) = delete;
     ScenarioRunner &operator=(const ScenarioRunner &) = delete;

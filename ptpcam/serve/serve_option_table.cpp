@@ -60,7 +60,14 @@ bool ReadModel(const std::string &value, ServeOptions *options, std::string *err
     if (value.empty()) {
         return Refuse("--model needs a model name", error);
     }
-    options->model = value;
+    if (options->models.size() >= kMaxBusCameras) {
+        return Refuse("--model: at most " + std::to_string(kMaxBusCameras) + " cameras on one bus",
+                      error);
+    }
+    if (options->models.empty()) {
+        options->model = value;
+    }
+    options->models.push_back(value);
     return true;
 }
 
@@ -275,8 +282,9 @@ const std::vector<ServeOption> &ServeOptionTable()
     // clang-format off
     //   name                value        synopsis                    line    reader, then the help lines
     static const std::vector<ServeOption> kTable = {
-        {"model",            "NAME",      "--model NAME",               1,    ReadModel,
-         "the model to emulate (required)"},
+        {"model",            "NAME",      "--model NAME...",            1,    ReadModel,
+         "the model to emulate (required); with --usb repeatable,\n"
+         "each a camera of its own on the one bus"},
         {"listen",           "HOST:PORT", "[--listen HOST:PORT]",       1,    ReadListen,
          "where to listen (default 127.0.0.1:15740; port 0 picks\n"
          "a free port, reported on standard error)"},

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
 
+#include "ptpcam/camera/camera_identity.h"
 #include "ptpcam/serve/serve_option_table.h"
 #include "tools/text/suggestion.h"
 #include "tools/text/text_quote.h"
@@ -133,6 +135,14 @@ bool ParseCardSize(const std::string &text, std::uint64_t *bytes)
     return true;
 }
 
+std::string CameraSerial(const std::string &serial, std::size_t index)
+{
+    if (serial.empty() || index == 0) {
+        return serial;
+    }
+    return serial + "-" + std::to_string(index + 1);
+}
+
 bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error)
 {
     ServeOptions parsed;
@@ -216,6 +226,21 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
     if (parsed.model.empty()) {
         *error = "--model NAME is required";
         return false;
+    }
+    // Several cameras share the one emulated bus; PTP/IP serves the first.
+    if (parsed.models.size() > 1 && !parsed.usb) {
+        *error = "--model is given " + std::to_string(parsed.models.size()) +
+                 " times: several cameras are served on one emulated USB bus (--usb)";
+        return false;
+    }
+    if (!parsed.serial.empty()) {
+        std::string why;
+        const std::string last = CameraSerial(parsed.serial, parsed.models.size() - 1);
+        if (!CheckSerial(last, &why)) {
+            *error = "--serial: the camera " + std::to_string(parsed.models.size()) +
+                     " would have '" + last + "': " + why;
+            return false;
+        }
     }
     // A folder is one storage of its own, holding what it holds.
     if (!parsed.files.empty() && (parsed.has_images || parsed.has_storages || parsed.has_card_size)) {

@@ -2,6 +2,7 @@
 #ifndef CAMDATA_PTPCAM_SERVE_SERVE_OPTIONS_H
 #define CAMDATA_PTPCAM_SERVE_SERVE_OPTIONS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,9 +29,14 @@ constexpr std::uint32_t kMaxControlIdleMs = 3600000;
 // Each memory card's capacity unless --card-size says, and the most it says.
 constexpr std::uint64_t kDefaultCardBytes = 256ull << 20;
 constexpr std::uint64_t kMaxCardBytes = 2ull << 40;
+// The most cameras one run serves on its USB bus (--model repeated).
+constexpr std::size_t kMaxBusCameras = 8;
 
 struct ServeOptions {
-    std::string model;
+    std::string model;  // the first --model
+    // Every --model, in order: with --usb, each a camera of its own on the
+    // bus (cameras 1, 2, ...; device numbers 2, 3, ...).
+    std::vector<std::string> models;
     std::string host = "127.0.0.1";
     std::uint16_t port = 15740;
     bool has_context = false;
@@ -80,6 +86,11 @@ struct ServeOptions {
 // "--" are the command that --usb runs. False with a
 // one-line reason in *error for a usage error.
 bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string *error);
+
+// The serial number of camera `index` (from 0) of a run given `serial`:
+// the first has it as it is, those after it "SERIAL-2", "SERIAL-3", ...;
+// empty when `serial` is (each camera draws its own).
+std::string CameraSerial(const std::string &serial, std::size_t index);
 
 // Reads a size in bytes, "BYTES" or with a binary suffix K, M or G
 // ("64M": 64 MiB), from 1 to kMaxCardBytes.

@@ -27,6 +27,7 @@
 #include "ptpcam/images/model_sizes.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/ptpip/server.h"
+#include "ptpcam/serve/bus_camera_host.h"
 #include "ptpcam/serve/serve_command.h"
 #include "ptpcam/serve/serve_options.h"
 #include "ptpcam/serve/serve_replay.h"
@@ -59,7 +60,13 @@ struct Served {
     std::unique_ptr<Server> server;
     std::unique_ptr<ServerTimer> timer;
     std::unique_ptr<ServerHost> host;
+    std::unique_ptr<BusCameraHost> bus_host;  // a camera on the bus only: its host
     std::unique_ptr<CameraControl> control;
+    // With --usb and a repeated --model, the cameras after the first, each
+    // made as the first is (its own card, state and control) and on the
+    // bus only. They outlive the bus, which calls into them, and go before
+    // the runner and the channel, which reach them.
+    std::vector<std::unique_ptr<Served>> others;
     std::unique_ptr<ScenarioRunner> runner;
     std::unique_ptr<ControlChannel> channel;
     ControlAddress control_address;
@@ -135,6 +142,14 @@ bool ReadScenario(Served &served)
     if (!served.options.scenario.empty() &&
         !LoadScenario(served.options.scenario, &served.scenario, &error)) {
         return Refuse(error);
+    }
+    const std::size_t cameras = served.options.models.size();
+    for (const ScenarioStep &step : served.scenario.steps) {
+        if (step.request.camera > cameras) {
+            return Refuse("line " + std::to_string(step.line) + ": \"camera\": " +
+                          std::to_string(step.request.camera) + ", but the run serves " +
+                          std::to_string(cameras) + (cameras == 1 ? " camera" : " cameras"));
+        }
     }
     return true;
 }
@@ -223,6 +238,25 @@ void MakeState(Served &served)
     served.state = std::make_unique<CameraState>(*served.camera, std::move(setup));
 }
 
+// The cameras after the first (--usb with a repeated --model), each made
+// as the first is, from the options with its own model and serial number.
+bool MakeOtherCameras(Served &served, const ModelSuggestion &suggestion)
+{
+    const ServeOptions &options = served.options;
+    for (std::size_t i = 1; i < options.models.size(); ++i) {
+        auto other = std::make_unique<Served>();
+        other->options = options;
+        other->options.model = options.models[i];
+        other->options.serial = CameraSerial(options.serial, i);
+        if (!MakeCamera(*other, suggestion) || !MakeStorage(*other)) {
+            return false;
+        }
+        MakeState(*other);
+        served.others.push_back(std::move(other));
+    }
+    return true;
+}
+
 bool Listen(Served &served)
 {
     const ServeOptions &options = served.options;
@@ -269,17 +303,24 @@ bool StartControl(Served &served)
     served.timer = std::make_unique<ServerTimer>(*served.state, *served.server);
     served.host = std::make_unique<ServerHost>(*served.server);
     served.control = std::make_unique<CameraControl>(*served.state, *served.host);
+    // The other cameras share the loop, and so its timers, with the first.
+    std::vector<CameraControl *> controls = {served.control.get()};
+    for (const auto &other : served.others) {
+        other->timer = std::make_unique<ServerTimer>(*other->state, *served.server);
+        other->bus_host = std::make_unique<BusCameraHost>();
+        other->control = std::make_unique<CameraControl>(*other->state, *other->bus_host);
+        controls.push_back(other->control.get());
+    }
     if (!served.options.scenario.empty()) {
         served.runner = std::make_unique<ScenarioRunner>(
-            served.server->context(), *served.control, std::move(served.scenario),
-            VerboseLog(served));
+            served.server->context(), controls, std::move(served.scenario), VerboseLog(served));
     }
     if (served.options.control.empty()) {
         return true;
     }
     ParseControlAddress(served.options.control, &served.control_address);
-    served.channel = std::make_unique<ControlChannel>(served.server->context(), *served.control,
-                                                      VerboseLog(served));
+    served.channel =
+        std::make_unique<ControlChannel>(served.server->context(), controls, VerboseLog(served));
     std::string error;
     if (!served.channel->Listen(served.control_address, &error)) {
         return Refuse(error);
@@ -296,8 +337,17 @@ bool StartControl(Served &served)
     return true;
 }
 
-// The camera on an emulated USB bus, its calls run on the server's loop
-// with everything else that touches the camera.
+// The USB port a host names camera `index` (from 0) by: bus 1, devices
+// 2, 3, ... in the order of --model.
+std::string UsbPort(std::size_t index)
+{
+    char port[24];
+    std::snprintf(port, sizeof port, "usb:001,%03u", static_cast<unsigned>(index + 2));
+    return port;
+}
+
+// The cameras on an emulated USB bus, their calls run on the server's loop
+// with everything else that touches them.
 bool StartUsb(Served &served)
 {
     const ServeOptions &options = served.options;
@@ -305,28 +355,40 @@ bool StartUsb(Served &served)
         return true;
     }
 #ifdef CAMDATA_PTPCAM_USB_BUS
-    UsbDeviceIdentity &identity = served.usb_identity;
-    identity.vendor_id = options.usb_vendor;
-    identity.product_id = options.usb_product;
-    identity.speed = options.usb_speed;
-    identity.product = options.name.empty() ? options.model : options.name;
-    identity.serial = served.camera->serial();
     Server *server = served.server.get();
     served.bus = std::make_unique<UmockdevBus>(
         [server](const std::function<void()> &work) { server->RunOnLoop(work); });
-    std::string error;
-    if (!served.bus->AddCamera(identity, Session::Factory(*served.state), &error)) {
-        return Refuse("--usb: " + error);
-    }
-    served.usb_environment = served.bus->Environment();
     UmockdevBus *bus = served.bus.get();
-    served.host->set_plug([bus](bool plugged, std::string *why) {
-        if (plugged) {
-            return bus->Plug(0, why);
+    std::vector<Served *> cameras = {&served};
+    for (const auto &other : served.others) {
+        cameras.push_back(other.get());
+    }
+    for (std::size_t index = 0; index < cameras.size(); ++index) {
+        Served &camera = *cameras[index];
+        UsbDeviceIdentity &identity = camera.usb_identity;
+        identity.vendor_id = options.usb_vendor;
+        identity.product_id = options.usb_product;
+        identity.speed = options.usb_speed;
+        identity.product = options.name.empty() ? camera.options.model : options.name;
+        identity.serial = camera.camera->serial();
+        std::string error;
+        if (!bus->AddCamera(identity, Session::Factory(*camera.state), &error)) {
+            return Refuse("--usb: " + error);
         }
-        *why = "the camera is unplugged already";
-        return bus->Unplug(0);
-    });
+        ServerHost::Plug plug = [bus, index](bool plugged, std::string *why) {
+            if (plugged) {
+                return bus->Plug(index, why);
+            }
+            *why = "the camera is unplugged already";
+            return bus->Unplug(index);
+        };
+        if (index == 0) {
+            served.host->set_plug(std::move(plug));
+        } else {
+            camera.bus_host->set_plug(std::move(plug));
+        }
+    }
+    served.usb_environment = bus->Environment();
     return true;
 #else
     return Refuse("--usb: this camdata was built without umockdev (libumockdev-dev), so "
@@ -348,7 +410,13 @@ void Announce(const Served &served)
     if (options.usb) {
         char ids[16];
         std::snprintf(ids, sizeof ids, "%04x:%04x", options.usb_vendor, options.usb_product);
-        Say(std::string("on USB as usb:001,002 (") + ids + ")");
+        Say("on USB as " + UsbPort(0) + " (" + ids + ")");
+        for (std::size_t i = 0; i < served.others.size(); ++i) {
+            const Served &other = *served.others[i];
+            Say("camera " + std::to_string(i + 2) + ": serving \"" + other.options.model + "\" (" +
+                std::to_string(other.camera->property_codes().size()) + " properties, serial " +
+                other.camera->serial() + ") on USB only as " + UsbPort(i + 1) + " (" + ids + ")");
+        }
     }
     // Without a command, the environment a host started later needs.
     const bool environment = options.usb && options.command.empty();
@@ -362,12 +430,27 @@ void Announce(const Served &served)
     }
     std::string usb_fields;
     if (environment) {
-        std::string fields = ", \"usb\": \"usb:001,002\", \"environment\": {";
+        std::string fields = ", \"usb\": \"" + UsbPort(0) + "\", \"environment\": {";
         for (std::size_t i = 0; i < served.usb_environment.size(); ++i) {
             fields += (i == 0 ? "" : ", ") + camdata::tool::JsonQuote(served.usb_environment[i].first) +
                       ": " + camdata::tool::JsonQuote(served.usb_environment[i].second);
         }
         usb_fields = fields + "}";
+    }
+    // Several cameras: each one's model, serial number and USB port.
+    if (!served.others.empty()) {
+        std::string list;
+        const auto add = [&list](const Served &camera, std::size_t index) {
+            list += std::string(list.empty() ? "" : ", ") +
+                    "{\"model\": " + camdata::tool::JsonQuote(camera.options.model) +
+                    ", \"serial\": " + camdata::tool::JsonQuote(camera.camera->serial()) +
+                    ", \"usb\": " + camdata::tool::JsonQuote(UsbPort(index)) + "}";
+        };
+        add(served, 0);
+        for (std::size_t i = 0; i < served.others.size(); ++i) {
+            add(*served.others[i], i + 1);
+        }
+        usb_fields += ", \"cameras\": [" + list + "]";
     }
     std::string control_fields;
     if (served.channel != nullptr) {
@@ -408,6 +491,9 @@ int RunServe(const char *program, int argc, char **argv, const ModelSuggestion &
         return 1;
     }
     MakeState(served);
+    if (!MakeOtherCameras(served, suggestion)) {
+        return 1;
+    }
     if (!Listen(served) || !StartControl(served) || !StartUsb(served)) {
         return 1;
     }

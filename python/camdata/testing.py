@@ -184,9 +184,12 @@ class TestCamera:
     any_event_number, verbose, upload_memory, idle_control_ms, token (the
     control channel's, given or drawn); usb (the camera on an emulated USB
     bus as well, `--usb`), with usb_id ("VID:PID") and usb_speed ("high" or
-    "super"); replay (a recording made by `camdata record`, served instead
+    "super"), and models (every camera's model, the first `model`: each a
+    camera of its own on the bus, as `--model` repeated); replay (a recording made by `camdata record`, served instead
     of a model: no control channel then) with replay_strict. On USB, `environment` holds the variables a host is started
-    with, and `run(args)` runs one under it."""
+    with, and `run(args)` runs one under it; `cameras` holds each camera's
+    model, serial and USB port, and a request (`command(..., camera=2)`,
+    `unplug(camera=2)`) is for the first camera unless it names another."""
 
     __test__ = False  # not a test class, whatever module imports it
 
@@ -201,8 +204,9 @@ class TestCamera:
                  usb_id: str | None = None, usb_speed: str | None = None,
                  upload_memory: int | str | None = None, idle_control_ms: int | None = None,
                  token: str | None = None, replay: str | os.PathLike | None = None,
-                 replay_strict: bool = False) -> None:
-        self.model = model
+                 replay_strict: bool = False, models: Sequence[str] | None = None) -> None:
+        self.models = tuple(models) if models else (model,)
+        self.model = self.models[0]
         self.images = images
         self.files = files
         self.card_size = card_size
@@ -225,8 +229,10 @@ class TestCamera:
         self.token = token
         self.replay = replay
         self.replay_strict = replay_strict
-        # On USB: what a host needs in its environment to see the camera.
+        # On USB: what a host needs in its environment to see the camera,
+        # and each camera's model, serial and port ("usb:001,002").
         self.environment: dict[str, str] = {}
+        self.cameras: list[dict[str, str]] = []
         self.program = program or os.environ.get(PROGRAM_VARIABLE) or shutil.which("camdata")
         self.host = ""
         self.port = 0
@@ -298,6 +304,8 @@ class TestCamera:
             arguments.append("--verbose")
         if self.usb:
             arguments.append("--usb")
+        for model in self.models[1:]:
+            arguments += ["--model", model]
         if self.replay_strict:
             arguments.append("--replay-strict")
         return arguments
@@ -341,6 +349,7 @@ class TestCamera:
         self.port = said["port"]
         self.control_port = said.get("control_port", 0)
         self.environment = dict(said.get("environment", {}))
+        self.cameras = list(said.get("cameras", []))
         if "replay" in said:
             _started.append(self)
             return
@@ -349,6 +358,8 @@ class TestCamera:
         _started.append(self)
         # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.
         self.serial = self.state()["serial"]
+        if not self.cameras and "usb" in said:
+            self.cameras = [{"model": self.model, "serial": self.serial, "usb": said["usb"]}]
 
     def _connect(self) -> None:
         connection = socket.create_connection(("127.0.0.1", self.control_port),
@@ -525,13 +536,14 @@ class TestCamera:
     def power_off(self) -> None:
         self.command("power", action="off")
 
-    def unplug(self) -> None:
-        """Pulls the USB cable (usb=True): transfers in flight fail, the
-        device leaves the bus; the camera keeps its state."""
-        self.command("unplug")
+    def unplug(self, camera: int | None = None) -> None:
+        """Pulls the USB cable (usb=True) of the first camera, or of
+        `camera` (from 1): transfers in flight fail, the device leaves the
+        bus; the camera keeps its state."""
+        self.command("unplug", **({} if camera is None else {"camera": camera}))
 
-    def plug(self) -> None:
-        self.command("plug")
+    def plug(self, camera: int | None = None) -> None:
+        self.command("plug", **({} if camera is None else {"camera": camera}))
 
     def run(self, args: Sequence[str], **kwargs: Any) -> subprocess.CompletedProcess:
         """Runs a host under the camera's USB bus (usb=True): `args` with

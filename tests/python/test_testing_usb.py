@@ -85,6 +85,18 @@ def test_the_cable_is_pulled_and_put_back(tmp_path) -> None:
         assert "usb:001,002" in camera.run([GPHOTO2, "--auto-detect"], timeout=60).stdout
 
 
+def test_several_models_are_cameras_of_their_own_on_the_bus() -> None:
+    with usb_camera(images=0, models=["Model K10", "Model K20"], serial="CAM-7") as camera:
+        assert [(c["model"], c["serial"], c["usb"]) for c in camera.cameras] == [
+            ("Model K10", "CAM-7", "usb:001,002"), ("Model K20", "CAM-7-2", "usb:001,003")]
+        summary = camera.run([GPHOTO2, "--port", "usb:001,003", "--summary"], timeout=60)
+        assert "Model: Model K20" in summary.stdout, summary.stdout + summary.stderr
+        assert camera.command("state", camera=2)["serial"] == "CAM-7-2"
+        camera.unplug(camera=2)
+        detected = camera.run([GPHOTO2, "--auto-detect"], timeout=60).stdout
+        assert "usb:001,002" in detected and "usb:001,003" not in detected, detected
+
+
 def test_run_needs_a_camera_on_usb() -> None:
     with TestCamera("Model K10", images=0) as camera:
         assert camera.environment == {}

@@ -78,6 +78,12 @@ TEST(ControlRequest, ReadsEachCommandWithItsFields)
     EXPECT_EQ(plain.timeout_ms, kDefaultWaitMs);
     EXPECT_EQ(plain.count, 0u);
     EXPECT_TRUE(plain.id.is_null());
+    EXPECT_EQ(plain.camera, 1u);  // the first camera unless told
+
+    ControlRequest second;
+    ASSERT_TRUE(ParseControlLine(R"({"command":"unplug","camera":2})", &second, &error));
+    EXPECT_EQ(second.kind, Kind::kUnplug);
+    EXPECT_EQ(second.camera, 2u);
 }
 
 TEST(ControlRequest, RefusesWhatIsNotARequestAndSaysWhy)
@@ -130,6 +136,11 @@ TEST(ControlRequest, RefusesWhatIsNotARequestAndSaysWhy)
         {R"({"command": "operations", "since": -1})",                "\"since\""},
         {R"({"command": "events", "since": "3"})",                   "\"since\""},
         {R"({"command": "clock", "set": 20270102})",                 "\"set\" is a date"},
+        {R"({"command": "state", "camera": 0})",                     "\"camera\" is a camera's number"},
+        {R"({"command": "state", "camera": 256})",                   "\"camera\" is a camera's number"},
+        {R"({"command": "state", "camera": -2})",                    "\"camera\" is a camera's number"},
+        {R"({"command": "state", "camera": "2"})",                   "\"camera\" is a camera's number"},
+        {R"({"command": "state", "camera": 1.5})",                   "\"camera\" is a camera's number"},
     };
     for (const Case &c : cases) {
         ControlRequest request;

@@ -202,6 +202,42 @@ TEST(ServeOptions, SayWhatIsWrongAsTheOtherSubcommandsDo)
     }
 }
 
+// A repeated --model (with --usb) is a camera each, in order; a given
+// serial number is the first's, numbered for the others.
+TEST(ServeOptions, ReadARepeatedModelAsCamerasOfTheirOwn)
+{
+    Args args({"--usb", "--model", "Model K10", "--model", "Model K20", "--serial", "CAM-7"});
+    ServeOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseServeOptions(args.argc(), args.argv(), &o, &error)) << error;
+    EXPECT_EQ(o.model, "Model K10");
+    EXPECT_EQ(o.models, (std::vector<std::string>{"Model K10", "Model K20"}));
+    EXPECT_EQ(CameraSerial(o.serial, 0), "CAM-7");
+    EXPECT_EQ(CameraSerial(o.serial, 1), "CAM-7-2");
+    EXPECT_EQ(CameraSerial("", 1), "");  // each draws its own
+
+    struct Case {
+        std::vector<std::string> words;
+        const char *error;
+    };
+    const std::string longest(32, 'S');
+    const Case cases[] = {
+        {{"--model", "A", "--model", "B"},
+         "--model is given 2 times: several cameras are served on one emulated USB bus (--usb)"},
+        {{"--usb", "--model", "A", "--model", "B", "--serial", longest},
+         "--serial: the camera 2 would have 'SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS-2'"},
+        {{"--usb", "--model", "1", "--model", "2", "--model", "3", "--model", "4", "--model", "5",
+          "--model", "6", "--model", "7", "--model", "8", "--model", "9"},
+         "--model: at most 8 cameras on one bus"},
+    };
+    for (const Case &c : cases) {
+        Args bad(c.words);
+        ServeOptions refused;
+        EXPECT_FALSE(ParseServeOptions(bad.argc(), bad.argv(), &refused, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
 TEST(ServeOptions, RefuseUsageErrors)
 {
     const std::vector<std::vector<std::string>> bad = {

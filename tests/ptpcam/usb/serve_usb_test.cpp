@@ -10,10 +10,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ptpcam/child_process.h"
+#include "ptpcam/temp_folder.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -81,12 +83,55 @@ TEST(ServeUsb, RefusesWhatItCannotRun)
         {{"--usb", "--usb-id", "1209"},  "--usb-id wants VID:PID in hex"},
         {{"--usb", "--usb-id", "12345:1"}, "--usb-id wants VID:PID in hex"},
         {{"--usb", "--usb-speed", "low"}, "--usb-speed wants high or super, not 'low'"},
+        {{"--model", "Model K20"},       "--model is given 2 times: several cameras are served "
+                                         "on one emulated USB bus (--usb)"},
     };
     for (const Case &c : cases) {
         const Ran ran = RunServe(c.args);
         EXPECT_EQ(ran.status, 2) << ran.output;
         EXPECT_NE(ran.output.find(c.error), std::string::npos) << ran.output;
     }
+}
+
+// Each --model a camera of its own on the one bus, devices 2, 3, ... in
+// order, each with its own model and serial number; a scenario step acts
+// on the camera it names, and only that camera's operations trigger it.
+TEST(ServeUsb, ARepeatedModelIsACameraOfItsOwn)
+{
+    const TempFolder folder("camdata-usb-scenario");
+    const std::string scenario = (folder.path / "unplug.jsonl").string();
+    std::ofstream(scenario)
+        << R"({"after_operation": "CloseSession", "do": {"command": "unplug", "camera": 2}})"
+        << "\n";
+    const Ran ran = RunServe(
+        {"--model", "Model K20", "--serial", "CAM-7", "--usb", "--scenario", scenario, "--",
+         "sh", "-c",
+         "g=" CAMDATA_GPHOTO2 "; $g --port usb:001,002 --summary; echo =; $g --auto-detect; "
+         "echo =; $g --port usb:001,003 --summary; echo =; sleep 0.3; $g --auto-detect"});
+    EXPECT_EQ(ran.status, 0) << ran.output;
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = ran.output.find("\n=\n", start);
+        parts.push_back(ran.output.substr(start, end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 3;
+    }
+    ASSERT_EQ(parts.size(), 4u) << ran.output;
+    EXPECT_NE(parts[0].find("Model: Model K10"), std::string::npos) << parts[0];
+    EXPECT_NE(parts[0].find("Serial Number: CAM-7\n"), std::string::npos) << parts[0];
+    EXPECT_NE(parts[1].find("usb:001,002"), std::string::npos) << parts[1];
+    EXPECT_NE(parts[1].find("usb:001,003"), std::string::npos) << parts[1];
+    EXPECT_NE(parts[2].find("Model: Model K20"), std::string::npos) << parts[2];
+    EXPECT_NE(parts[2].find("Serial Number: CAM-7-2\n"), std::string::npos) << parts[2];
+    // Camera 2's session pulled its own cable; camera 1 is still there.
+    EXPECT_NE(parts[3].find("usb:001,002"), std::string::npos) << parts[3];
+    EXPECT_EQ(parts[3].find("usb:001,003"), std::string::npos) << parts[3];
+    EXPECT_NE(ran.output.find("camera 2: serving \"Model K20\""), std::string::npos)
+        << ran.output;
+    EXPECT_NE(ran.output.find("on USB only as usb:001,003 (1209:0001)"), std::string::npos)
+        << ran.output;
 }
 
 // Without a command: KEY=VALUE lines for a host started later, served
@@ -145,45 +190,70 @@ std::string Control(const std::string &path, const std::string &line)
 }
 
 // unplug and plug from the control channel: the device goes from the bus
-// and comes back.
+// and comes back; with several cameras, the one the request names, while
+// the others stay.
 TEST(ServeUsb, TheControlChannelUnplugsAndPlugsTheCamera)
 {
-    char folder[] = "/tmp/camdata-usb-control-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string socket_path = std::string(folder) + "/control";
-    Child server = Spawn({CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10", "--usb",
-                          "--control", socket_path},
-                         Environment(), false);
-    const std::string lines = ReadUntil(server.out, Clock::now() + std::chrono::seconds(30),
-                                        [](const std::string &t) {
-                                            return t.find("LD_PRELOAD=") != std::string::npos &&
-                                                   t.back() == '\n';
-                                        });
-    std::vector<std::string> env = Environment();
-    for (std::size_t start = 0; start < lines.size();) {
-        const std::size_t end = lines.find('\n', start);
-        env.push_back(lines.substr(start, end - start));
-        start = end + 1;
-    }
-    const auto detected = [&env] {
-        Child host = Spawn({CAMDATA_GPHOTO2, "--auto-detect"}, env, false);
-        const std::string out = ReadUntil(host.out, Clock::now() + std::chrono::seconds(30),
-                                          [](const std::string &) { return false; });
-        ::close(host.out);
-        Reap(host.pid, std::chrono::seconds(10));
-        return out.find("usb:001,002") != std::string::npos;
+    struct Case {
+        std::vector<std::string> more;  // options after --model Model K10
+        std::string camera;             // the requests' "camera" field
+        const char *port;               // the camera unplugged
+        const char *stays;              // another left on the bus; null: none
     };
-    EXPECT_TRUE(detected());
-    EXPECT_EQ(Control(socket_path, R"({"command": "unplug"})"), "{\"ok\":true}\n");
-    EXPECT_FALSE(detected());
-    EXPECT_EQ(Control(socket_path, R"({"command": "unplug"})"),
-              "{\"error\":\"the camera is unplugged already\",\"ok\":false}\n");
-    EXPECT_EQ(Control(socket_path, R"({"command": "plug"})"), "{\"ok\":true}\n");
-    EXPECT_TRUE(detected());
-    ::kill(server.pid, SIGTERM);
-    EXPECT_EQ(Reap(server.pid, std::chrono::seconds(10)), 0);
-    ::close(server.out);
-    ::rmdir(folder);
+    const Case cases[] = {
+        {{},                       "",               "usb:001,002", nullptr},
+        {{"--model", "Model K20"}, ", \"camera\": 2", "usb:001,003", "usb:001,002"},
+    };
+    for (const Case &c : cases) {
+        const TempFolder folder("camdata-usb-control");
+        const std::string socket_path = (folder.path / "control").string();
+        std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10",
+                                         "--usb", "--control", socket_path};
+        argv.insert(argv.end(), c.more.begin(), c.more.end());
+        Child server = Spawn(argv, Environment(), false);
+        const std::string lines = ReadUntil(server.out, Clock::now() + std::chrono::seconds(30),
+                                            [](const std::string &t) {
+                                                return t.find("LD_PRELOAD=") != std::string::npos &&
+                                                       t.back() == '\n';
+                                            });
+        std::vector<std::string> env = Environment();
+        for (std::size_t start = 0; start < lines.size();) {
+            const std::size_t end = lines.find('\n', start);
+            env.push_back(lines.substr(start, end - start));
+            start = end + 1;
+        }
+        const auto detect = [&env] {
+            Child host = Spawn({CAMDATA_GPHOTO2, "--auto-detect"}, env, false);
+            const std::string out = ReadUntil(host.out, Clock::now() + std::chrono::seconds(30),
+                                              [](const std::string &) { return false; });
+            ::close(host.out);
+            Reap(host.pid, std::chrono::seconds(10));
+            return out;
+        };
+        const auto listed = [](const std::string &out, const char *port) {
+            return out.find(port) != std::string::npos;
+        };
+        const auto request = [&c](const char *command) {
+            return std::string("{\"command\": \"") + command + "\"" + c.camera + "}";
+        };
+        EXPECT_TRUE(listed(detect(), c.port)) << c.port;
+        EXPECT_EQ(Control(socket_path, request("unplug")), "{\"ok\":true}\n");
+        const std::string unplugged = detect();
+        EXPECT_FALSE(listed(unplugged, c.port)) << unplugged;
+        if (c.stays != nullptr) {
+            EXPECT_TRUE(listed(unplugged, c.stays)) << unplugged;
+            EXPECT_EQ(Control(socket_path, R"({"command": "state", "camera": 3, "id": 1})"),
+                      "{\"error\":\"no camera 3: the cameras are 1 to 2\",\"id\":1,"
+                      "\"ok\":false}\n");
+        }
+        EXPECT_EQ(Control(socket_path, request("unplug")),
+                  "{\"error\":\"the camera is unplugged already\",\"ok\":false}\n");
+        EXPECT_EQ(Control(socket_path, request("plug")), "{\"ok\":true}\n");
+        EXPECT_TRUE(listed(detect(), c.port)) << c.port;
+        ::kill(server.pid, SIGTERM);
+        EXPECT_EQ(Reap(server.pid, std::chrono::seconds(10)), 0);
+        ::close(server.out);
+    }
 }
 
 }  // namespace

@@ -49,7 +49,11 @@ bool ProbeCamera(PtpLink &link, const ProbeOptions &options, RecordingWriter &wr
                  ProbeCount *count, std::string *error)
 {
     *count = ProbeCount{};
-    writer.Identity(link.identity());
+    RecordedIdentity identity = link.identity();
+    if (options.redactor != nullptr) {
+        options.redactor->Identity(&identity);
+    }
+    writer.Identity(identity);
     Walk walk(link, writer);
     std::vector<std::uint8_t> data;
     bool ok = false;

@@ -63,6 +63,9 @@ public:
                 identity.transport = "ptpip";
                 identity.guid = ack.guid;
                 identity.name = Utf16ToUtf8(ack.name);
+                if (redactor_ != nullptr) {
+                    redactor_->Identity(&identity);
+                }
                 writer_.Identity(identity);
                 identified_ = true;
             }

@@ -58,6 +58,25 @@ std::string ObjectLabel(std::uint32_t handle, const std::vector<std::uint8_t> &i
     return name.empty() ? "object " + HexField(handle, 8) : name;
 }
 
+void Redactor::Identity(RecordedIdentity *identity)
+{
+    if (identity->guid != decltype(identity->guid){}) {
+        identity->guid = {};
+        ++replaced_["GUID"];
+    }
+    const auto replace = [this](std::string *text, const char *name) {
+        if (!text->empty() && *text != kRedactedText) {
+            *text = kRedactedText;
+            ++replaced_[name];
+        }
+    };
+    if (identity->transport == "usb") {
+        replace(&identity->serial, "USB serial");
+    } else {
+        replace(&identity->name, "friendly name");
+    }
+}
+
 void Redactor::DeviceInfo(std::vector<std::uint8_t> *dataset)
 {
     if (!CheckDeviceInfo(*dataset).empty()) {

@@ -1,6 +1,6 @@
 // `camdata record --redact`: what would name the camera's owner is
-// replaced with stand-ins before it is written: DeviceInfo's SerialNumber,
-// and the Artist (0x501E) and CopyrightInfo (0x501F) texts, in their
+// replaced with stand-ins before it is written: the identity's serial,
+// GUID and friendly name, DeviceInfo's SerialNumber, and the Artist (0x501E) and CopyrightInfo (0x501F) texts, in their
 // descriptions and values, and the EXIF location in object bytes and
 // thumbnails (exif_location.h). Each replacement is counted, so that the
 // recorder says what it replaced, and each object whose location was
@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "ptpcam/recording/recording.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -27,6 +29,11 @@ std::string ObjectLabel(std::uint32_t handle, const std::vector<std::uint8_t> &i
 class Redactor {
 public:
     // Each replaces in place; a dataset it cannot read is left as it was.
+    // The identity: on PTP/IP the camera's GUID (zeros, as on USB) and its
+    // friendly name, which owners often set to their own; on USB the
+    // serial string. The ids, manufacturer and product name a model, not
+    // an owner, and stay.
+    void Identity(RecordedIdentity *identity);
     void DeviceInfo(std::vector<std::uint8_t> *dataset);
     void PropDesc(std::uint16_t code, std::vector<std::uint8_t> *dataset);
     void PropValue(std::uint16_t code, std::vector<std::uint8_t> *value);

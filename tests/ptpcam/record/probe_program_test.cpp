@@ -115,7 +115,8 @@ TEST_F(ProbeRecording, RedactSaysWhatItReplaced)
     const Finished run = Record({"--camera", "127.0.0.1:" + port_, "--probe", "--out", Out(),
                                  "--objects", "thumbs", "--event-wait", "0", "--redact"});
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("camdata record: redacted: serial number (1)"), std::string::npos)
+    EXPECT_NE(run.output.find("camdata record: redacted: GUID (1), friendly name (1), serial number (1)"),
+              std::string::npos)
         << run.output;
     std::ifstream in(Out());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -123,6 +124,8 @@ TEST_F(ProbeRecording, RedactSaysWhatItReplaced)
     Recording r;
     std::string error;
     ASSERT_TRUE(ReadRecording(Out(), &r, &error)) << error;
+    EXPECT_EQ(r.identity.name, "redacted");
+    EXPECT_EQ(r.identity.guid, decltype(r.identity.guid){});
 }
 
 TEST_F(ProbeRecording, ObjectsNoneKeepsOnlyTheirInfo)

@@ -66,6 +66,36 @@ TEST(Redaction, ReplacesTheSerialAndTheOwnersTexts)
     EXPECT_EQ(redactor.Summary(), "Artist (1), CopyrightInfo (1), serial number (1)");
 }
 
+// The identity: what an owner set or what names one camera goes (the
+// PTP/IP GUID and friendly name, the USB serial); what names a model stays.
+TEST(Redaction, ReplacesTheIdentitysOwnFields)
+{
+    RecordedIdentity ptpip;
+    ptpip.transport = "ptpip";
+    ptpip.guid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    ptpip.name = "A. Person's camera";
+    RecordedIdentity usb;
+    usb.transport = "usb";
+    usb.vendor_id = 0x1209;
+    usb.product_id = 0x0001;
+    usb.manufacturer = "Maker";
+    usb.product = "Model K10";
+    usb.name = "Model K10";
+    usb.serial = "SN-0042";
+
+    Redactor redactor;
+    redactor.Identity(&ptpip);
+    redactor.Identity(&usb);
+    EXPECT_EQ(ptpip.guid, decltype(ptpip.guid){});
+    EXPECT_EQ(ptpip.name, "redacted");
+    EXPECT_EQ(usb.serial, "redacted");
+    EXPECT_EQ(usb.manufacturer, "Maker");
+    EXPECT_EQ(usb.product, "Model K10");
+    EXPECT_EQ(usb.name, "Model K10");
+    EXPECT_EQ(usb.vendor_id, 0x1209);
+    EXPECT_EQ(redactor.Summary(), "GUID (1), USB serial (1), friendly name (1)");
+}
+
 // Each object whose location went is named once, however often it was
 // asked for; bytes it cannot clean are refused as they were, and named.
 TEST(Redaction, NamesTheObjectsItCleanedAndThoseItLeftOut)

@@ -219,8 +219,15 @@ bool MakeStorage(Served &served)
     std::string error;
     std::vector<std::string> left_out;
     served.store = ObjectStore::FromFolder(served.options.files, &error, &left_out);
-    for (const std::string &line : left_out) {
-        Say(line);
+    // A hostile tree could leave something out of thousands of folders:
+    // the first lines say where, one more line how many more.
+    constexpr std::size_t kLeftOutLines = 20;
+    for (std::size_t i = 0; i < left_out.size() && i < kLeftOutLines; ++i) {
+        Say(left_out[i]);
+    }
+    if (left_out.size() > kLeftOutLines) {
+        Say("--files: and " + std::to_string(left_out.size() - kLeftOutLines) +
+            " more folders of which a part is left out");
     }
     return served.store != nullptr || Refuse(error);
 }

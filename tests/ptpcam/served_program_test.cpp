@@ -289,6 +289,33 @@ TEST_F(ServedProgram, SaysAtTheStartWhatOfAFolderItLeavesOut)
     TearDown();
 }
 
+// A tree that leaves something out of many folders is said in 20 lines and
+// a count, not a line a folder.
+TEST_F(ServedProgram, SaysAtMostTwentyFoldersAndHowManyMore)
+{
+    const TempFolder files("camdata-files");
+    std::filesystem::path deep = files.path;
+    for (int level = 1; level <= 16; ++level) {
+        deep /= "d" + std::to_string(level);
+    }
+    for (int sibling = 1; sibling <= 25; ++sibling) {
+        const std::filesystem::path folder = deep / ("e" + std::to_string(sibling));
+        std::filesystem::create_directories(folder);
+        { std::ofstream(folder / "IMG_0001.JPG") << "too deep\n"; }
+    }
+    ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--files", files.path.string()}));
+    std::size_t lines = 0;
+    for (std::size_t at = log.find(": left empty: "); at != std::string::npos;
+         at = log.find(": left empty: ", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 20u) << log;
+    EXPECT_NE(log.find("camdata serve: --files: and 5 more folders of which a part is left out\n"),
+              std::string::npos)
+        << log;
+    TearDown();
+}
+
 TEST_F(ServedProgram, GivesTheCardTheSizeItIsToldAndRefusesOneTooSmall)
 {
     ASSERT_NO_FATAL_FAILURE(Serve({"--model", "Model K10", "--images", "1", "--card-size", "3M"}));

@@ -360,6 +360,29 @@ TEST(RecordOverUsb, Gphoto2SaysTheSameOfTheReplay)
     EXPECT_EQ(IdentityLine(again), IdentityLine(recording));
     fs::remove_all(dir);
 }
+
+// `--usb BUS:DEV` picks one camera of several on the bus; a device that is
+// not there is refused.
+TEST(RecordOverUsb, PicksTheCameraByBusAndDevice)
+{
+    const fs::path dir = fs::temp_directory_path() / ("camdata-usb-pick-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string recording = (dir / "second.jsonl").string();
+    const Finished second = Camdata({"serve", "--model", "Model K10", "--model", "Model K20", "--serial",
+                                     "CAM-7", "--usb", "--", CAMDATA_SERVE_COMMAND, "record", "--usb",
+                                     "1:3", "--probe", "--out", recording, "--objects", "none",
+                                     "--event-wait", "0"});
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(IdentityLine(recording).find(R"("serial":"CAM-7-2")"), std::string::npos)
+        << IdentityLine(recording);
+    const Finished absent = Camdata({"serve", "--model", "Model K10", "--usb", "--", CAMDATA_SERVE_COMMAND,
+                                     "record", "--usb", "1:9", "--probe", "--out",
+                                     (dir / "absent.jsonl").string()});
+    EXPECT_NE(absent.status, 0);
+    EXPECT_NE(absent.output.find("1:9"), std::string::npos) << absent.output;
+    fs::remove_all(dir);
+}
 #endif
 
 // The proxy between gphoto2 and the camera, then the replay of what it

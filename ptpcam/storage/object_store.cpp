@@ -31,6 +31,34 @@ StorageId MemoryCardId(std::uint32_t index)
     return ((index + 1) << 16) | 1u;
 }
 
+// The folder named `name` under `parent` on `storage`; 0 if there is none.
+ObjectHandle FolderNamed(const ObjectStore::State &s, StorageId storage, ObjectHandle parent,
+                         const std::string &name)
+{
+    for (ObjectHandle handle : s.ChildrenOf(parent)) {
+        const StoredObject &object = s.objects.at(handle);
+        if (object.folder && object.info.storage_id == storage && object.info.filename == name) {
+            return handle;
+        }
+    }
+    return 0;
+}
+
+// Whether the next image, at `place`, keeps the card within its bounds: as
+// an entry of its folder, each folder it needs made as an entry of its own
+// parent, and all of them as objects of the card.
+bool WithinTheBounds(const ObjectStore::State &s, const StoredStorage &storage, const DcfPlace &place)
+{
+    const ObjectHandle dcim = FolderNamed(s, storage.id, 0, kDcfRootFolder);
+    const ObjectHandle folder = dcim == 0 ? 0 : FolderNamed(s, storage.id, dcim, place.folder);
+    // The parent that gains an entry: the first folder missing on the way
+    // down, or the image's folder.
+    const ObjectHandle gains = dcim == 0 ? 0 : folder == 0 ? dcim : folder;
+    const std::uint64_t made = dcim == 0 ? 3 : folder == 0 ? 2 : 1;
+    return s.EntriesIn(storage.id, gains) + 1 <= kMostEntriesPerFolder &&
+           storage.count + made <= kMostObjectsPerCard;
+}
+
 }  // namespace
 
 StoredStorage *ObjectStore::State::FindStorage(StorageId id)
@@ -363,7 +391,8 @@ std::uint16_t ObjectStore::Room(StorageId storage_id, std::uint64_t bytes) const
     DcfPlace place;
     // Up to two folders and the image: three handles, below 0xFFFFFFFF.
     if (!DcfPlaceOf(s.next_image, &place) || s.next_handle > 0xFFFFFFFFu - 3 ||
-        bytes > storage->info.max_capacity - std::min(storage->used, storage->info.max_capacity)) {
+        bytes > storage->info.max_capacity - std::min(storage->used, storage->info.max_capacity) ||
+        !WithinTheBounds(s, *storage, place)) {
         return kRcStoreFull;
     }
     return kRcOk;
@@ -391,12 +420,8 @@ std::uint16_t ObjectStore::Add(StorageId storage_id, MadeImage image, AddedObjec
     made.storage = storage->id;
     // The folder named `name` under `parent` on this storage, made if missing.
     auto folder = [&](ObjectHandle parent, const std::string &name) {
-        for (ObjectHandle handle : s.ChildrenOf(parent)) {
-            const StoredObject &object = s.objects.at(handle);
-            if (object.folder && object.info.storage_id == storage->id &&
-                object.info.filename == name) {
-                return handle;
-            }
+        if (const ObjectHandle found = FolderNamed(s, storage->id, parent, name); found != 0) {
+            return found;
         }
         for (const auto &[handle, object] : fresh) {
             if (object.info.parent_object == parent && object.info.filename == name) {

@@ -14,6 +14,7 @@
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/session.h"
 #include "ptpcam/storage/datasets.h"
+#include "ptpcam/storage/dcf_names.h"
 #include "ptpcam/storage/object_store.h"
 #include "ptpcam/ptp/wire_reader.h"
 #include "requests.h"
@@ -500,6 +501,37 @@ TEST(CardBounds, ACardHoldsAtMostItsObjectCount)
     ASSERT_EQ(store.Format(kCard1, &removed), kRcOk);
     EXPECT_EQ(removed.size(), kMostObjectsPerCard);
     EXPECT_EQ(store.PlanUpload(0, 0, info, &plan), kRcOk);
+}
+
+// A capture needs room for what it adds: its image in its folder, and the
+// folders it makes (DCIM, 100CAMDT) in theirs; a full root or DCIM folder
+// refuses it as StoreFull before anything is made.
+TEST(CardBounds, ACaptureNeedsRoomInTheFoldersItAddsTo)
+{
+    const struct {
+        const char *what;
+        bool dcim;              // DCIM made first
+        std::uint64_t entries;  // then entries beside it (root) or in it
+        std::uint16_t room;
+    } cases[] = {
+        {"a root with room for DCIM", false, kMostEntriesPerFolder - 1, kRcOk},
+        {"a full root, DCIM not there", false, kMostEntriesPerFolder, kRcStoreFull},
+        {"a DCIM with room for 100CAMDT", true, kMostEntriesPerFolder - 1, kRcOk},
+        {"a full DCIM, 100CAMDT not there", true, kMostEntriesPerFolder, kRcStoreFull},
+    };
+    for (const auto &c : cases) {
+        ObjectStore store;
+        UploadPlan plan;
+        ObjectHandle parent = 0;
+        if (c.dcim) {
+            ASSERT_EQ(store.PlanUpload(0, 0, FolderInfo(kDcfRootFolder), &plan), kRcOk);
+            parent = plan.handle;
+        }
+        for (std::uint64_t n = 0; n < c.entries; ++n) {
+            ASSERT_EQ(store.PlanUpload(0, parent, FolderInfo("E" + std::to_string(n)), &plan), kRcOk);
+        }
+        EXPECT_EQ(store.Room(0, 1), c.room) << c.what;
+    }
 }
 
 // The bytes planned uploads hold, across sessions, within the budget: past

@@ -52,7 +52,7 @@ CameraControl::CameraControl(CameraState &state, CameraHost &host)
     Watch();
 }
 
-CameraControl::CameraControl(ControlledCamera &camera, CameraHost &host)
+CameraControl::CameraControl(ControlTarget &camera, CameraHost &host)
     : camera_(camera), host_(host)
 {
     Watch();

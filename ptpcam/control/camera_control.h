@@ -24,7 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ptpcam/control/control_request.h"
-#include "ptpcam/control/controlled_camera.h"
+#include "ptpcam/control/control_target.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/ptpip/server.h"
 
@@ -86,7 +86,7 @@ public:
     CameraControl(CameraState &state, CameraHost &host);
     // The control of any camera (a replayed one); `camera` and `host` must
     // outlive the control.
-    CameraControl(ControlledCamera &camera, CameraHost &host);
+    CameraControl(ControlTarget &camera, CameraHost &host);
     ~CameraControl();
     CameraControl(const CameraControl &) = delete;
     CameraControl &operator=(const CameraControl &) = delete;
@@ -110,14 +110,14 @@ public:
     // looked at it (the scenario's triggers); null: none.
     using PerformedListener = std::function<void(std::uint16_t code)>;
     void set_performed_listener(PerformedListener listener) { listener_ = std::move(listener); }
-    ControlledCamera &camera() { return camera_; }
+    ControlTarget &camera() { return camera_; }
 
 private:
     void Performed(std::uint16_t code, std::uint16_t response);
     void Watch();
 
-    std::unique_ptr<ControlledCamera> model_;  // the model's, when made here
-    ControlledCamera &camera_;
+    std::unique_ptr<ControlTarget> model_;  // the model's, when made here
+    ControlTarget &camera_;
     CameraHost &host_;
     struct Wait {
         Done done;

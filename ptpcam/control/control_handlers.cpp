@@ -5,7 +5,7 @@
 
 #include "ptpcam/control/camera_control.h"
 #include "ptpcam/control/control_request.h"
-#include "ptpcam/control/controlled_camera.h"
+#include "ptpcam/control/control_target.h"
 #include "ptpcam/ptp/ptp_codes.h"
 
 namespace camdata {

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "ptpcam/control/controlled_camera.h"
+#include "ptpcam/control/control_target.h"
 #include "ptpcam/session/camera_state.h"
 
 namespace camdata {
 namespace ptpcam {
 
-class ModelCamera : public ControlledCamera {
+class ModelCamera : public ControlTarget {
 public:
     // `state` must outlive the camera.
     explicit ModelCamera(CameraState &state) : state_(state) {}

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ptpcam/control/controlled_camera.h"
+#include "ptpcam/control/control_target.h"
 
 #include "ptpcam/control/control_commands.h"
 #include "ptpcam/control/json_line.h"
@@ -251,7 +251,7 @@ bool LoadScenario(const std::string &path, Scenario *scenario, std::string *erro
     return true;
 }
 
-bool CheckScenario(const Scenario &scenario, const ControlledCamera &camera,
+bool CheckScenario(const Scenario &scenario, const ControlTarget &camera,
                    const std::string &path, std::string *error)
 {
     for (const ScenarioStep &step : scenario.steps) {

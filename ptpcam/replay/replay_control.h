@@ -1,4 +1,4 @@
-// A replayed camera as the control channel drives it (controlled_camera.h):
+// A replayed camera as the control channel drives it (control_target.h):
 // what the recording backs works on the replay's state, the rest is
 // refused with what the recording lacks.
 //
@@ -19,14 +19,14 @@
 #include <cstdint>
 #include <string>
 
-#include "ptpcam/control/controlled_camera.h"
+#include "ptpcam/control/control_target.h"
 #include "ptpcam/replay/replayed_camera.h"
 
 namespace camdata {
 namespace ptpcam {
 namespace replay {
 
-class ReplayControl : public ControlledCamera {
+class ReplayControl : public ControlTarget {
 public:
     // `camera` must outlive the control.
     explicit ReplayControl(ReplayedCamera &camera) : camera_(camera) {}

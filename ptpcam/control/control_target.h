@@ -9,8 +9,8 @@
 // cannot back ("the recording has no BatteryLevel property"). A change
 // is announced to the clients as the camera's own events (transaction id
 // 0); the control sends them once the handler has returned.
-#ifndef CAMDATA_PTPCAM_CONTROL_CONTROLLED_CAMERA_H
-#define CAMDATA_PTPCAM_CONTROL_CONTROLLED_CAMERA_H
+#ifndef CAMDATA_PTPCAM_CONTROL_CONTROL_TARGET_H
+#define CAMDATA_PTPCAM_CONTROL_CONTROL_TARGET_H
 
 #include <cstdint>
 #include <functional>
@@ -26,9 +26,9 @@ namespace ptpcam {
 class CameraHost;
 struct ControlRequest;
 
-class ControlledCamera {
+class ControlTarget {
 public:
-    virtual ~ControlledCamera() = default;
+    virtual ~ControlTarget() = default;
 
     // How many times a host has performed `code` in this run.
     virtual std::uint64_t Performed(std::uint16_t code) const = 0;
@@ -70,4 +70,4 @@ public:
 }  // namespace ptpcam
 }  // namespace camdata
 
-#endif  // CAMDATA_PTPCAM_CONTROL_CONTROLLED_CAMERA_H
+#endif  // CAMDATA_PTPCAM_CONTROL_CONTROL_TARGET_H

@@ -287,6 +287,12 @@ TEST_F(RecordThenReplay, TheControlChannelScenariosAndFaultsDriveTheReplay)
     // The busy one, the download, and the one the pulled card failed.
     EXPECT_EQ(state["performed"]["GetObject"], 3) << state;
 
+    // The recorded DateTime is the clock: set, it is what a host reads.
+    const nlohmann::json clock = control.Ask({{"command", "clock"}, {"set", "20300102T030405"}});
+    EXPECT_EQ(clock["clock"], "20300102T030405") << clock;
+    const Finished date = Gphoto2(replay_port_, dir_ / "date", {"--get-config", "datetime"});
+    EXPECT_NE(date.output.find("2030"), std::string::npos) << date.output;
+
     EXPECT_EQ(control.Ask({{"command", "press-shutter"}})["error"],
               "press-shutter: the recording has no capture (an InitiateCapture that announced an "
               "object) to replay");

@@ -12,6 +12,7 @@
 #include "ptpcam/control/control_request.h"
 #include "ptpcam/control/scenario.h"
 #include "ptpcam/ptp/ptp_codes.h"
+#include "ptpcam/recording/dataset_checks.h"
 #include "ptpcam/recording/recording_samples.h"
 #include "ptpcam/replay/replay_control.h"
 #include "ptpcam/replay/replay_session.h"
@@ -115,13 +116,8 @@ protected:
     }
     std::vector<std::uint32_t> Handles()
     {
-        const Reply reply = Do(kOpGetObjectHandles, {0xFFFFFFFF, 0, 0});
         std::vector<std::uint32_t> handles;
-        for (std::size_t at = 4; at + 4 <= reply.data.size(); at += 4) {
-            handles.push_back(static_cast<std::uint32_t>(
-                reply.data[at] | (reply.data[at + 1] << 8) | (reply.data[at + 2] << 16) |
-                (static_cast<std::uint32_t>(reply.data[at + 3]) << 24)));
-        }
+        EXPECT_TRUE(ReadU32Array(Do(kOpGetObjectHandles, {0xFFFFFFFF, 0, 0}).data, &handles));
         return handles;
     }
     // The events the session has for its client now: code and first parameter.

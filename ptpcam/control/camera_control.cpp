@@ -7,6 +7,7 @@
 
 #include "ptpcam/control/control_commands.h"
 #include "ptpcam/control/control_handlers.h"
+#include "ptpcam/control/model_camera.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/session/operation_table.h"
 
@@ -45,9 +46,21 @@ std::string ReplyLine(const json &reply)
     return reply.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-CameraControl::CameraControl(CameraState &state, CameraHost &host) : state_(state), host_(host)
+CameraControl::CameraControl(CameraState &state, CameraHost &host)
+    : model_(std::make_unique<ModelCamera>(state)), camera_(*model_), host_(host)
 {
-    state_.set_performed_watcher([this](std::uint16_t code, std::uint16_t response) {
+    Watch();
+}
+
+CameraControl::CameraControl(ControlTarget &camera, CameraHost &host)
+    : camera_(camera), host_(host)
+{
+    Watch();
+}
+
+void CameraControl::Watch()
+{
+    camera_.set_performed_watcher([this](std::uint16_t code, std::uint16_t response) {
         Performed(code, response);
         if (listener_) {
             listener_(code);
@@ -57,7 +70,7 @@ CameraControl::CameraControl(CameraState &state, CameraHost &host) : state_(stat
 
 CameraControl::~CameraControl()
 {
-    state_.set_performed_watcher(nullptr);
+    camera_.set_performed_watcher(nullptr);
 }
 
 void CameraControl::Execute(const ControlRequest &request, Done done, std::uint32_t waiter)
@@ -76,7 +89,7 @@ void CameraControl::Execute(const ControlRequest &request, Done done, std::uint3
         wait.id = request.id;
         wait.operation = request.operation;
         wait.timeout_ms = request.timeout_ms;
-        const std::uint64_t so_far = state_.Performed(request.operation);
+        const std::uint64_t so_far = camera_.Performed(request.operation);
         wait.target = request.count != 0 ? request.count : so_far + 1;
         const bool met = so_far >= wait.target;
         waits_[waiter] = std::move(wait);
@@ -87,7 +100,7 @@ void CameraControl::Execute(const ControlRequest &request, Done done, std::uint3
     }
     json reply;
     try {
-        ControlCall call{state_, host_, request};
+        ControlCall call{camera_, host_, request};
         const ControlCommand *command = request.command;
         reply = command != nullptr && command->handle != nullptr ? command->handle(call)
                                                                  : RefusedReply("not a command here");
@@ -108,13 +121,13 @@ void CameraControl::Performed(std::uint16_t code, std::uint16_t response)
     std::vector<std::pair<Done, json>> met;
     for (auto it = waits_.begin(); it != waits_.end();) {
         Wait &wait = it->second;
-        if (code != wait.operation || state_.Performed(code) < wait.target) {
+        if (code != wait.operation || camera_.Performed(code) < wait.target) {
             ++it;
             continue;
         }
         json reply = OkReply();
         reply["operation"] = OperationText(code);
-        reply["count"] = state_.Performed(code);
+        reply["count"] = camera_.Performed(code);
         if (response != 0) {
             reply["response"] = ResponseText(response);
         }
@@ -139,7 +152,7 @@ void CameraControl::TimeOut(std::uint32_t waiter)
     waits_.erase(found);
     json reply = RefusedReply("timed out after " + std::to_string(wait.timeout_ms) +
                               " ms waiting for " + OperationText(wait.operation) + " (performed " +
-                              std::to_string(state_.Performed(wait.operation)) + " times)");
+                              std::to_string(camera_.Performed(wait.operation)) + " times)");
     if (!wait.id.is_null()) {
         reply["id"] = wait.id;
     }

@@ -17,12 +17,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "ptpcam/control/control_request.h"
+#include "ptpcam/control/control_target.h"
 #include "ptpcam/session/camera_state.h"
 #include "ptpcam/ptpip/server.h"
 
@@ -79,8 +81,12 @@ class CameraControl {
 public:
     using Done = std::function<void(const nlohmann::json &reply)>;
 
-    // `state` and `host` must outlive the control.
+    // The control of the model camera over `state`; `state` and `host`
+    // must outlive the control.
     CameraControl(CameraState &state, CameraHost &host);
+    // The control of any camera (a replayed one); `camera` and `host` must
+    // outlive the control.
+    CameraControl(ControlTarget &camera, CameraHost &host);
     ~CameraControl();
     CameraControl(const CameraControl &) = delete;
     CameraControl &operator=(const CameraControl &) = delete;
@@ -104,12 +110,14 @@ public:
     // looked at it (the scenario's triggers); null: none.
     using PerformedListener = std::function<void(std::uint16_t code)>;
     void set_performed_listener(PerformedListener listener) { listener_ = std::move(listener); }
-    CameraState &state() { return state_; }
+    ControlTarget &camera() { return camera_; }
 
 private:
     void Performed(std::uint16_t code, std::uint16_t response);
+    void Watch();
 
-    CameraState &state_;
+    std::unique_ptr<ControlTarget> model_;  // the model's, when made here
+    ControlTarget &camera_;
     CameraHost &host_;
     struct Wait {
         Done done;

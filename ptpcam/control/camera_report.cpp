@@ -63,11 +63,13 @@ bool ReadName(WireReader &reader, std::string *name)
     return true;
 }
 
-json ObjectReport(const ObjectStore &store, ObjectHandle handle)
+}  // namespace
+
+json ObjectInfoReport(std::uint32_t handle, std::uint32_t storage,
+                      const std::vector<std::uint8_t> &info)
 {
-    json object = {{"handle", handle}, {"storage", HexCode(store.StorageOf(handle), 8)}};
-    std::vector<std::uint8_t> info;
-    if (store.Info(handle, &info) != kRcOk || info.size() < kObjectInfoFixedBytes) {
+    json object = {{"handle", handle}, {"storage", HexCode(storage, 8)}};
+    if (info.size() < kObjectInfoFixedBytes) {
         return object;
     }
     WireReader reader(info.data(), info.size());
@@ -90,7 +92,38 @@ json ObjectReport(const ObjectStore &store, ObjectHandle handle)
     return object;
 }
 
-}  // namespace
+std::string HexBytes(const std::vector<std::uint8_t> &bytes)
+{
+    return Hex(bytes);
+}
+
+json ClientsReport(const CameraHost &host)
+{
+    json clients = json::array();
+    for (const ClientInfo &client : host.Clients()) {
+        clients.push_back({{"number", client.number},
+                           {"address", client.address},
+                           {"event_connection", client.has_event_connection}});
+    }
+    return clients;
+}
+
+json FaultsReport(const FaultRules &rules)
+{
+    // Each rule as `fault add` takes it: its text, and its client when it
+    // is for one.
+    json faults = json::array();
+    for (const FaultRule &rule : rules.rules()) {
+        json entry{{"rule", rule.text}};
+        if (rule.client.kind == FaultClient::Kind::kNumber) {
+            entry["client"] = rule.client.number;
+        } else if (rule.client.kind == FaultClient::Kind::kNext) {
+            entry["client"] = "next";
+        }
+        faults.push_back(entry);
+    }
+    return faults;
+}
 
 json StateReport(CameraState &state, const CameraHost &host)
 {
@@ -113,7 +146,9 @@ json StateReport(CameraState &state, const CameraHost &host)
             store->Handles(id, kAllFormats, kAnyParent, &handles);
             storages.push_back({{"id", HexCode(id, 8)}, {"objects", handles.size()}});
             for (ObjectHandle handle : handles) {
-                objects.push_back(ObjectReport(*store, handle));
+                std::vector<std::uint8_t> info;
+                store->Info(handle, &info);
+                objects.push_back(ObjectInfoReport(handle, store->StorageOf(handle), info));
             }
         }
     }
@@ -130,27 +165,8 @@ json StateReport(CameraState &state, const CameraHost &host)
     }
     report["settings"] = settings;
 
-    json clients = json::array();
-    for (const ClientInfo &client : host.Clients()) {
-        clients.push_back({{"number", client.number},
-                           {"address", client.address},
-                           {"event_connection", client.has_event_connection}});
-    }
-    report["clients"] = clients;
-
-    // Each rule as `fault add` takes it: its text, and its client when it
-    // is for one.
-    json faults = json::array();
-    for (const FaultRule &rule : state.faults().rules()) {
-        json entry{{"rule", rule.text}};
-        if (rule.client.kind == FaultClient::Kind::kNumber) {
-            entry["client"] = rule.client.number;
-        } else if (rule.client.kind == FaultClient::Kind::kNext) {
-            entry["client"] = "next";
-        }
-        faults.push_back(entry);
-    }
-    report["faults"] = faults;
+    report["clients"] = ClientsReport(host);
+    report["faults"] = FaultsReport(state.faults());
 
     json performed = json::object();
     for (const Operation &operation : Operations()) {
@@ -164,22 +180,22 @@ json StateReport(CameraState &state, const CameraHost &host)
     return report;
 }
 
-json EventsReport(const CameraState &state, const CameraHost &host, std::uint64_t since)
+json EventsReport(const EventQueues &events, const CameraHost &host, std::uint64_t since)
 {
-    json events = json::array();
+    json sent_events = json::array();
     for (const SentEvent &sent : host.SentEvents()) {
         json params = json::array();
         for (std::uint32_t param : sent.event.params) {
             params.push_back(param);
         }
-        events.push_back({{"client", sent.client},
+        sent_events.push_back({{"client", sent.client},
                           {"code", HexCode(sent.event.code)},
                           {"transaction", sent.event.transaction_id},
                           {"params", params},
                           {"sent", sent.sent}});
     }
     json raised = json::array();
-    for (const RaisedEvent &r : state.events_record().Raised(since)) {
+    for (const RaisedEvent &r : events.Raised(since)) {
         json params = json::array();
         for (std::uint32_t param : r.event.params) {
             params.push_back(param);
@@ -191,13 +207,13 @@ json EventsReport(const CameraState &state, const CameraHost &host, std::uint64_
                           {"ms", r.ms},
                           {"sent", r.queued != 0}});
     }
-    return json{{"ok", true}, {"events", events}, {"raised", raised}};
+    return json{{"ok", true}, {"events", sent_events}, {"raised", raised}};
 }
 
-json OperationsReport(const CameraState &state, std::uint64_t since)
+json OperationsReport(const OperationLog &log, std::uint64_t since)
 {
     json operations = json::array();
-    for (const OperationRecord &r : state.operations().Since(since)) {
+    for (const OperationRecord &r : log.Since(since)) {
         json params = json::array();
         for (std::size_t i = 0; i < r.param_count; ++i) {
             params.push_back(r.params[i]);
@@ -216,6 +232,16 @@ json OperationsReport(const CameraState &state, std::uint64_t since)
                               {"ms", r.ms}});
     }
     return json{{"ok", true}, {"operations", operations}};
+}
+
+json EventsReport(const CameraState &state, const CameraHost &host, std::uint64_t since)
+{
+    return EventsReport(state.events_record(), host, since);
+}
+
+json OperationsReport(const CameraState &state, std::uint64_t since)
+{
+    return OperationsReport(state.operations(), since);
 }
 
 }  // namespace ptpcam

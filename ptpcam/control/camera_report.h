@@ -7,6 +7,8 @@
 #define CAMDATA_PTPCAM_CONTROL_CAMERA_REPORT_H
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,20 @@ nlohmann::json EventsReport(const CameraState &state, const CameraHost &host,
                             std::uint64_t since = 0);
 // "operations": those the hosts performed after the one numbered `since`.
 nlohmann::json OperationsReport(const CameraState &state, std::uint64_t since = 0);
+
+// The parts any camera's reports are made of.
+// An object as "state" lists it, from its ObjectInfo dataset.
+nlohmann::json ObjectInfoReport(std::uint32_t handle, std::uint32_t storage,
+                                const std::vector<std::uint8_t> &info);
+// Bytes as lower-case hex digits (a setting's value).
+std::string HexBytes(const std::vector<std::uint8_t> &bytes);
+// "clients": the server's clients; "faults": each rule as `fault add` takes it.
+nlohmann::json ClientsReport(const CameraHost &host);
+nlohmann::json FaultsReport(const FaultRules &rules);
+// The events and operations reports over a camera's own record.
+nlohmann::json EventsReport(const EventQueues &events, const CameraHost &host,
+                            std::uint64_t since);
+nlohmann::json OperationsReport(const OperationLog &log, std::uint64_t since);
 
 }  // namespace ptpcam
 }  // namespace camdata

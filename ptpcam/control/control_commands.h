@@ -18,13 +18,13 @@ namespace camdata {
 namespace ptpcam {
 
 class CameraHost;
-class CameraState;
+class ControlTarget;
 struct ControlRequest;
 
-// What a handler works with: the camera's state, the server around it, and
-// the request as its parser read it.
+// What a handler works with: the camera (the model's or a replayed one),
+// the server around it, and the request as its parser read it.
 struct ControlCall {
-    CameraState &state;
+    ControlTarget &camera;
     CameraHost &host;
     const ControlRequest &request;
 };

@@ -2,16 +2,11 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "ptpcam/control/camera_control.h"
-#include "ptpcam/control/camera_report.h"
 #include "ptpcam/control/control_request.h"
-#include "ptpcam/control/property_value.h"
-#include "ptpcam/camera/standard_properties.h"
+#include "ptpcam/control/control_target.h"
 #include "ptpcam/ptp/ptp_codes.h"
-#include "ptpcam/session/capture.h"
-#include "ptpcam/storage/object_store.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -19,9 +14,6 @@ namespace {
 
 using nlohmann::json;
 using Kind = ControlRequest::Kind;
-
-// The camera's own changes belong to no host's transaction.
-constexpr std::uint32_t kNoTransaction = 0;
 
 bool Connected(const CameraHost &host, std::uint32_t number)
 {
@@ -33,52 +25,9 @@ bool Connected(const CameraHost &host, std::uint32_t number)
     return false;
 }
 
-json MoveCard(ControlCall &call)
+json Done(bool done, const std::string &why)
 {
-    CameraState &state = call.state;
-    const bool insert = call.request.kind == Kind::kCardInsert;
-    ObjectStore *card = state.card();
-    if (card == nullptr) {
-        return RefusedReply("the camera has no card");
-    }
-    if (state.card_present() == insert) {
-        return RefusedReply(insert ? "the card is already in" : "the card is already out");
-    }
-    const std::vector<StorageId> storages = card->StorageIds();
-    state.set_card_present(insert);
-    for (StorageId storage : storages) {
-        state.events().Post(
-            CameraEvent{insert ? kEvStoreAdded : kEvStoreRemoved, kNoTransaction, {storage}});
-    }
-    // A capture under way stops with the pictures already on the card.
-    EndCapture(state, true);
-    return OkReply();
-}
-
-// Something the host does not see takes the card's room (pictures another
-// camera left there): the free space the test asks for.
-json FillCard(ControlCall &call)
-{
-    CameraState &state = call.state;
-    ObjectStore *card = state.card();
-    if (card == nullptr || card->StorageIds().empty()) {
-        return RefusedReply("the camera has no card");
-    }
-    if (!state.card_present()) {
-        return RefusedReply("the card is out");
-    }
-    const StorageId storage = card->StorageIds().front();
-    std::uint64_t most = 0;
-    const std::uint16_t result = card->Fill(storage, call.request.free, &most);
-    if (result == kRcInvalidParameter) {
-        return RefusedReply("the card cannot have " + std::to_string(call.request.free) +
-                       " bytes free: what it holds leaves " + std::to_string(most));
-    }
-    if (result != kRcOk) {
-        return RefusedReply("the card cannot be filled: " + ResponseText(result));
-    }
-    state.events().Post(CameraEvent{kEvStorageInfoChanged, kNoTransaction, {storage}});
-    return OkReply();
+    return done ? OkReply() : RefusedReply(why);
 }
 
 json AddFault(ControlCall &call)
@@ -93,7 +42,7 @@ json AddFault(ControlCall &call)
                        "for the next client to connect");
     }
     std::string why;
-    if (!call.state.faults().Add(request.rule, request.client, &why)) {
+    if (!call.camera.faults().Add(request.rule, request.client, &why)) {
         return RefusedReply(why);
     }
     return OkReply();
@@ -101,7 +50,7 @@ json AddFault(ControlCall &call)
 
 json ClearFaults(ControlCall &call)
 {
-    FaultRules &faults = call.state.faults();
+    FaultRules &faults = call.camera.faults();
     std::size_t cleared = faults.rules().size();
     if (call.request.client.kind == FaultClient::Kind::kEvery) {
         faults.Clear();
@@ -136,48 +85,32 @@ json PressShutter(ControlCall &call)
     if (!call.host.powered()) {
         return RefusedReply("the camera is switched off");
     }
-    const std::uint16_t result = CaptureImage(call.state, 0, kNoTransaction);
-    return result == kRcOk ? OkReply() : RefusedReply("the capture failed: " + ResponseText(result));
+    std::string why;
+    return Done(call.camera.PressShutter(&why), why);
 }
 
 json SetProperty(ControlCall &call)
 {
-    const std::uint16_t property = call.request.property;
     if (!call.host.powered()) {
         return RefusedReply("the camera is switched off");
     }
-    std::vector<std::uint8_t> description;
-    if (!call.state.settings().Describe(property, &description) || description.size() < 4) {
-        return RefusedReply("property " + HexCode(property) + " refused: " +
-                       ResponseText(kRcDevicePropNotSupported));
-    }
-    const std::uint16_t type = static_cast<std::uint16_t>(description[2] | (description[3] << 8));
-    std::vector<std::uint8_t> wire;
     std::string why;
-    if (!PropertyValueToWire(type, call.request.value, &wire, &why)) {
-        return RefusedReply("property " + HexCode(property) + ": " + why);
-    }
-    const std::uint16_t result = call.state.settings().Set(property, wire);
-    if (result != kRcOk) {
-        return RefusedReply("property " + HexCode(property) + " refused: " + ResponseText(result));
-    }
-    call.state.events().Post(CameraEvent{kEvDevicePropChanged, kNoTransaction, {property}});
-    return OkReply();
+    return Done(call.camera.SetProperty(call.request.property, call.request.value, &why), why);
 }
 
 json SetBattery(ControlCall &call)
 {
-    // BatteryLevel as the camera holds it; the change is announced there.
-    const std::uint16_t result = call.state.SetBatteryLevel(call.request.level);
-    if (result != kRcOk) {
-        return RefusedReply("battery refused: " + ResponseText(result));
-    }
-    return OkReply();
+    std::string why;
+    return Done(call.camera.SetBattery(call.request.level, &why), why);
 }
 
 json MoveOrFillCard(ControlCall &call)
 {
-    return call.request.kind == Kind::kCardFill ? FillCard(call) : MoveCard(call);
+    std::string why;
+    const bool done = call.request.kind == Kind::kCardFill
+                          ? call.camera.FillCard(call.request.free, &why)
+                          : call.camera.MoveCard(call.request.kind == Kind::kCardInsert, &why);
+    return Done(done, why);
 }
 
 json SwitchPower(ControlCall &call)
@@ -186,10 +119,8 @@ json SwitchPower(ControlCall &call)
     if (call.host.powered() == on) {
         return RefusedReply(on ? "the camera is already on" : "the camera is already off");
     }
-    // A capture under way stops with the pictures already on the card; no
-    // one is left to be told.
     if (!on) {
-        EndCapture(call.state, false);
+        call.camera.PoweringOff();
     }
     call.host.SetPowered(on);
     return OkReply();
@@ -211,31 +142,28 @@ json AddOrClearFaults(ControlCall &call)
 
 json ReportState(ControlCall &call)
 {
-    return StateReport(call.state, call.host);
+    return call.camera.State(call.host);
 }
 
 json ReportEvents(ControlCall &call)
 {
-    return EventsReport(call.state, call.host, call.request.since);
+    return call.camera.Events(call.host, call.request.since);
 }
 
 json ReportOperations(ControlCall &call)
 {
-    return OperationsReport(call.state, call.request.since);
+    return call.camera.Operations(call.request.since);
 }
 
 json ReadOrSetClock(ControlCall &call)
 {
-    if (call.request.set_clock) {
-        if (call.state.SetDateTime(call.request.date) != kRcOk) {
-            return RefusedReply("\"" + call.request.date + "\" is not a date and time as PTP "
-                                "writes it (YYYYMMDDThhmmss, optionally .s and a zone)");
-        }
-        call.state.events().Post(
-            CameraEvent{kEvDevicePropChanged, kNoTransaction, {kPropDateTime}});
+    std::string text;
+    std::string why;
+    if (!call.camera.Clock(call.request.set_clock ? &call.request.date : nullptr, &text, &why)) {
+        return RefusedReply(why);
     }
     json reply = OkReply();
-    reply["clock"] = call.state.clock().Text();
+    reply["clock"] = text;
     return reply;
 }
 

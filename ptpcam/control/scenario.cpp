@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ptpcam/control/control_target.h"
+
 #include "ptpcam/control/control_commands.h"
 #include "ptpcam/control/json_line.h"
 #include "ptpcam/session/faults.h"
@@ -245,6 +247,19 @@ bool LoadScenario(const std::string &path, Scenario *scenario, std::string *erro
     if (!ParseScenario(text, scenario, error)) {
         *error = "scenario " + path + ", " + *error;
         return false;
+    }
+    return true;
+}
+
+bool CheckScenario(const Scenario &scenario, const ControlTarget &camera,
+                   const std::string &path, std::string *error)
+{
+    for (const ScenarioStep &step : scenario.steps) {
+        std::string why;
+        if (!camera.Supports(step.request, &why)) {
+            *error = "scenario " + path + ", line " + std::to_string(step.line) + ": " + why;
+            return false;
+        }
     }
     return true;
 }

@@ -58,6 +58,13 @@ bool ParseScenario(const std::string &text, Scenario *scenario, std::string *err
 // Reads the file at `path`; false with a one-line reason in *error.
 bool LoadScenario(const std::string &path, Scenario *scenario, std::string *error);
 
+class ControlTarget;
+// Whether `camera` can carry out every step of `scenario` (read from
+// `path`): a replayed camera cannot do what its recording lacks. False
+// with "scenario PATH, line N: why" for the first step it cannot.
+bool CheckScenario(const Scenario &scenario, const ControlTarget &camera,
+                   const std::string &path, std::string *error);
+
 }  // namespace ptpcam
 }  // namespace camdata
 

@@ -46,7 +46,7 @@ void ScenarioRunner::Impl::Performed(std::uint32_t camera, std::uint16_t code)
         const ScenarioStep &step = scenario.steps[i];
         if (!fired[i] && step.trigger == ScenarioStep::Trigger::kAfterOperation &&
             step.request.camera == camera && step.operation == code &&
-            controls[camera - 1]->state().Performed(code) >= step.count) {
+            controls[camera - 1]->camera().Performed(code) >= step.count) {
             fired[i] = true;
             After(i, 0);
         }

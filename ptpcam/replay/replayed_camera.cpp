@@ -137,9 +137,12 @@ bool Allows(const std::vector<std::uint8_t> &desc, const PropDescParts &parts,
 
 }  // namespace
 
-ReplayedCamera::ReplayedCamera(Recording recording, DivergenceSink on_divergence)
-    : recording_(std::move(recording)), on_divergence_(std::move(on_divergence))
+ReplayedCamera::ReplayedCamera(Recording recording, DivergenceSink on_divergence,
+                               FaultRules faults)
+    : recording_(std::move(recording)), on_divergence_(std::move(on_divergence)),
+      faults_(std::move(faults))
 {
+    events_.set_clock(&clock_);
     for (const auto &entry : recording_.properties) {
         if (entry.second.descriptions.empty()) {
             continue;
@@ -167,7 +170,9 @@ ReplayedCamera::ReplayedCamera(Recording recording, DivergenceSink on_divergence
 const RecordedObject *ReplayedCamera::Object(std::uint32_t handle) const
 {
     const auto found = recording_.objects.find(handle);
-    return found == recording_.objects.end() || hidden_.count(handle) != 0 ? nullptr : &found->second;
+    return found == recording_.objects.end() || hidden_.count(handle) != 0 || !storages_in_
+               ? nullptr
+               : &found->second;
 }
 
 CameraIdentity ReplayedCamera::identity() const
@@ -431,6 +436,28 @@ Reply ReplayedCamera::Answer(const OperationRequest &request, const std::vector<
     if (!*session_open) {
         return Respond(kRcSessionNotOpen);
     }
+    if (!storages_in_) {
+        // The storages are out: none is listed, and nothing on them is there.
+        switch (request.code) {
+        case kOpGetStorageIDs:
+            return Data(U32Array({}));
+        case kOpGetStorageInfo:
+            return Respond(kRcInvalidStorageId);
+        case kOpGetNumObjects:
+        case kOpGetObjectHandles:
+            if (request.Param(0) != kAllStorages) {
+                return Respond(kRcInvalidStorageId);
+            }
+            return request.code == kOpGetNumObjects ? Respond(kRcOk, {0}) : Data(U32Array({}));
+        case kOpGetObjectInfo:
+        case kOpGetObject:
+        case kOpGetThumb:
+        case kOpGetPartialObject:
+            return Respond(kRcInvalidObjectHandle);
+        default:
+            break;
+        }
+    }
     switch (request.code) {
     case kOpCloseSession:
         *session_open = false;
@@ -476,6 +503,132 @@ Reply ReplayedCamera::Answer(const OperationRequest &request, const std::vector<
         break;
     }
     return FromTranscript(request, data_out, kRcOperationNotSupported, events);
+}
+
+void ReplayedCamera::NotePerformed(OperationRecord record)
+{
+    ++performed_[record.code];
+    record.ms = clock_.ElapsedMs();
+    operations_.Add(record);
+    if (watcher_) {
+        watcher_(record.code, record.response);
+    }
+}
+
+std::uint64_t ReplayedCamera::Performed(std::uint16_t code) const
+{
+    const auto found = performed_.find(code);
+    return found == performed_.end() ? 0 : found->second;
+}
+
+bool ReplayedCamera::Describes(std::uint16_t code, std::vector<std::uint8_t> *description) const
+{
+    const auto found = properties_.find(code);
+    PropDescParts parts;
+    if (found == properties_.end() || !ReadPropDescParts(found->second.description, &parts)) {
+        return false;
+    }
+    if (description != nullptr) {
+        const std::vector<std::uint8_t> &desc = found->second.description;
+        const auto current = static_cast<std::ptrdiff_t>(parts.current.offset);
+        description->assign(desc.begin(), desc.begin() + current);
+        description->insert(description->end(), found->second.value.begin(),
+                            found->second.value.end());
+        description->insert(description->end(),
+                            desc.begin() + current + static_cast<std::ptrdiff_t>(parts.current.size),
+                            desc.end());
+    }
+    return true;
+}
+
+std::vector<std::uint16_t> ReplayedCamera::property_codes() const
+{
+    std::vector<std::uint16_t> codes;
+    for (const auto &entry : properties_) {
+        codes.push_back(entry.first);
+    }
+    return codes;
+}
+
+bool ReplayedCamera::ValueOf(std::uint16_t code, std::vector<std::uint8_t> *value) const
+{
+    const auto found = properties_.find(code);
+    if (found == properties_.end() || !Describes(code)) {
+        return false;
+    }
+    *value = found->second.value;
+    return true;
+}
+
+std::uint16_t ReplayedCamera::Change(std::uint16_t code, const std::vector<std::uint8_t> &value)
+{
+    const auto found = properties_.find(code);
+    PropDescParts parts;
+    if (found == properties_.end() || !ReadPropDescParts(found->second.description, &parts)) {
+        return kRcDevicePropNotSupported;
+    }
+    if (!CheckPropValue(parts.data_type, value).empty()) {
+        return kRcInvalidDevicePropFormat;
+    }
+    if (!Allows(found->second.description, parts, value)) {
+        return kRcInvalidDevicePropValue;
+    }
+    found->second.value = value;
+    events_.Post(CameraEvent{kEvDevicePropChanged, 0, {code}});
+    return kRcOk;
+}
+
+const RecordedTransaction *ReplayedCamera::NextCapture(bool left) const
+{
+    for (const RecordedTransaction &t : recording_.transcript) {
+        if (t.code != kOpInitiateCapture || t.transaction_id == 0) {
+            continue;
+        }
+        for (const RecordedEvent &e : recording_.events) {
+            if (e.after == t.transaction_id && e.code == kEventObjectAdded && !e.params.empty() &&
+                (!left || hidden_.count(e.params[0]) != 0)) {
+                return &t;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool ReplayedCamera::Capture()
+{
+    const RecordedTransaction *t = NextCapture(true);
+    if (t == nullptr) {
+        return false;
+    }
+    for (const RecordedEvent &e : recording_.events) {
+        if (e.after != t->transaction_id) {
+            continue;
+        }
+        if (e.code == kEventObjectAdded && !e.params.empty()) {
+            hidden_.erase(e.params[0]);
+        }
+        events_.Post(CameraEvent{e.code, 0, e.params});
+    }
+    return true;
+}
+
+void ReplayedCamera::MoveStorages(bool in)
+{
+    storages_in_ = in;
+    for (const std::uint32_t storage : recording_.storage_ids) {
+        events_.Post(CameraEvent{in ? kEvStoreAdded : kEvStoreRemoved, 0, {storage}});
+    }
+}
+
+std::vector<std::uint32_t> ReplayedCamera::VisibleObjects() const
+{
+    std::vector<std::uint32_t> handles;
+    for (const auto &object : recording_.objects) {
+        if (Object(object.first) != nullptr) {
+            handles.push_back(object.first);
+        }
+    }
+    return handles;
 }
 
 }  // namespace replay

@@ -22,6 +22,12 @@
 //   never recorded DevicePropNotSupported, an object InvalidObjectHandle)
 //   and kept as a divergence; the first one is also passed to the
 //   divergence callback (to stop a strict replay).
+//
+// Like the model camera, it keeps what every session shares: the fault
+// rules, the record of the operations the hosts performed, and the
+// camera's own events (those a control request raises), posted to every
+// open session. The control channel changes it through the methods under
+// "The camera's own changes" (replay_control.h words the refusals).
 #ifndef CAMDATA_PTPCAM_REPLAY_REPLAYED_CAMERA_H
 #define CAMDATA_PTPCAM_REPLAY_REPLAYED_CAMERA_H
 
@@ -36,6 +42,10 @@
 
 #include "ptpcam/ptp/client_session.h"
 #include "ptpcam/recording/recording.h"
+#include "ptpcam/session/camera_clock.h"
+#include "ptpcam/session/events.h"
+#include "ptpcam/session/faults.h"
+#include "ptpcam/session/operation_log.h"
 
 namespace camdata {
 namespace ptpcam {
@@ -51,8 +61,12 @@ class ReplayedCamera {
 public:
     using DivergenceSink = std::function<void(const std::string &divergence)>;
 
-    // `recording` is one the reader accepted.
-    explicit ReplayedCamera(Recording recording, DivergenceSink on_divergence = nullptr);
+    // `recording` is one the reader accepted; `faults` the rules to start
+    // with.
+    explicit ReplayedCamera(Recording recording, DivergenceSink on_divergence = nullptr,
+                            FaultRules faults = FaultRules());
+    ReplayedCamera(const ReplayedCamera &) = delete;
+    ReplayedCamera &operator=(const ReplayedCamera &) = delete;
 
     CameraIdentity identity() const;
     std::size_t property_count() const { return recording_.properties.size(); }
@@ -69,6 +83,58 @@ public:
 
     // Every request answered as never recorded, one line each, in order.
     const std::vector<std::string> &divergences() const { return divergences_; }
+
+    // What every session shares.
+    FaultRules &faults() { return faults_; }
+    const FaultRules &faults() const { return faults_; }
+    // The camera's own events: a session attaches a queue while it is open.
+    EventQueues &events() { return events_; }
+    const EventQueues &events() const { return events_; }
+    // Counts an operation a host performed, keeps it in the record (its
+    // number and time filled in here) and tells the watcher, if one is set.
+    void NotePerformed(OperationRecord record);
+    const OperationLog &operations() const { return operations_; }
+    std::uint64_t Performed(std::uint16_t code) const;
+    // How many times each code was performed, by code.
+    const std::map<std::uint16_t, std::uint64_t> &performed() const { return performed_; }
+    using PerformedWatcher = std::function<void(std::uint16_t code, std::uint16_t response)>;
+    void set_performed_watcher(PerformedWatcher watcher) { watcher_ = std::move(watcher); }
+
+    // The camera's own changes; each answers a response code (kRcOk) and
+    // changes nothing otherwise.
+    // Whether the recording describes `code`; its description (with the
+    // value now in place) in *description when not null.
+    bool Describes(std::uint16_t code, std::vector<std::uint8_t> *description = nullptr) const;
+    // The codes of the properties the recording describes, in order.
+    std::vector<std::uint16_t> property_codes() const;
+    // The value of `code` now; false when it is not described.
+    bool ValueOf(std::uint16_t code, std::vector<std::uint8_t> *value) const;
+    // Sets `code` as the camera's body would (a read-only property too),
+    // checked against its description, and raises DevicePropChanged.
+    // DevicePropNotSupported, InvalidDevicePropFormat, InvalidDevicePropValue.
+    std::uint16_t Change(std::uint16_t code, const std::vector<std::uint8_t> &value);
+    // Whether the transcript holds a capture (an InitiateCapture that
+    // announced an object); whether one is still to come.
+    bool HasCapture() const { return NextCapture(false) != nullptr; }
+    bool CaptureLeft() const { return NextCapture(true) != nullptr; }
+    // Raises the events of the first recorded capture whose objects are
+    // still to come, at once and in no host's transaction: its objects
+    // appear. False when none is left.
+    bool Capture();
+    // The recorded storages, and whether they are in (a card taken out:
+    // no storage is listed and every storage and object operation answers
+    // as for an unknown one). Moving them raises StoreRemoved or StoreAdded
+    // for each.
+    const std::vector<std::uint32_t> &storage_ids() const { return recording_.storage_ids; }
+    bool storages_in() const { return storages_in_; }
+    void MoveStorages(bool in);
+    // The objects a host sees now, by handle.
+    std::vector<std::uint32_t> VisibleObjects() const;
+    const RecordedObject *ObjectNow(std::uint32_t handle) const { return Object(handle); }
+    // How many sessions are open now.
+    std::size_t open_sessions() const { return open_sessions_; }
+    void SessionOpened() { ++open_sessions_; }
+    void SessionClosed() { --open_sessions_; }
 
 private:
     struct Property {
@@ -96,6 +162,9 @@ private:
     Reply Contents(const OperationRequest &request, bool thumb, bool partial,
                    std::vector<ReplayedEvent> *events);
     std::shared_ptr<const std::vector<std::uint8_t>> Bytes(std::uint32_t handle, bool thumb);
+    // The first InitiateCapture of the transcript that announced an object
+    // (still to come, with `left`); null when there is none.
+    const RecordedTransaction *NextCapture(bool left) const;
 
     Recording recording_;
     DivergenceSink on_divergence_;
@@ -104,6 +173,14 @@ private:
     std::map<std::pair<std::uint32_t, bool>, std::shared_ptr<const std::vector<std::uint8_t>>> bytes_;
     std::vector<std::string> divergences_;
     std::set<std::uint32_t> hidden_;  // objects whose ObjectAdded is still to come
+    bool storages_in_ = true;
+    FaultRules faults_;
+    CameraClock clock_;
+    EventQueues events_;
+    OperationLog operations_;
+    std::map<std::uint16_t, std::uint64_t> performed_;
+    PerformedWatcher watcher_;
+    std::size_t open_sessions_ = 0;
 };
 
 }  // namespace replay

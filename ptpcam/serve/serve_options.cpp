@@ -196,8 +196,8 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
         *error = "a command after '--' is run under --usb only";
         return false;
     }
-    // A replay is the recorded camera as it was: none of a model's options,
-    // and none of the control channel, scenarios or faults, which drive a
+    // A replay is the recorded camera as it was: none of a model's options.
+    // The control channel, scenarios and faults drive it as they drive a
     // model's camera.
     if (!parsed.replay.empty()) {
         const char *other = !parsed.model.empty()      ? "--model"
@@ -205,9 +205,6 @@ bool ParseServeOptions(int argc, char **argv, ServeOptions *options, std::string
                             : !parsed.files.empty()    ? "--files"
                             : parsed.has_storages      ? "--storages"
                             : parsed.has_card_size     ? "--card-size"
-                            : !parsed.control.empty()  ? "--control"
-                            : !parsed.scenario.empty() ? "--scenario"
-                            : !parsed.faults.empty()   ? "--fault"
                             : !parsed.serial.empty()   ? "--serial"
                             : !parsed.name.empty()     ? "--name"
                                                        : nullptr;

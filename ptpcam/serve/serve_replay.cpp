@@ -5,11 +5,16 @@
 #include <string>
 #include <utility>
 
+#include "ptpcam/control/camera_control.h"
+#include "ptpcam/control/scenario.h"
+#include "ptpcam/control/scenario_runner.h"
 #include "ptpcam/ptpip/server.h"
 #include "ptpcam/recording/recording_reader.h"
+#include "ptpcam/replay/replay_control.h"
 #include "ptpcam/replay/replay_session.h"
 #include "ptpcam/replay/replayed_camera.h"
 #include "ptpcam/serve/serve_command.h"
+#include "ptpcam/serve/serve_control.h"
 #include "tools/text/json_writer.h"
 #ifdef CAMDATA_PTPCAM_USB_BUS
 #include "ptpcam/usb/umockdev_bus.h"
@@ -63,24 +68,41 @@ std::string EnvironmentFields(const std::vector<std::pair<std::string, std::stri
 
 }  // namespace
 
-int RunReplay(const ServeOptions &options)
+int RunReplay(const ServeOptions &given)
 {
+    ServeOptions options = given;
     Recording recording;
     std::string error;
     if (!ReadRecording(options.replay, &recording, &error)) {
         Say("the recording is refused: " + error);
         return 1;
     }
+    Scenario scenario;
+    if (!options.scenario.empty() && !LoadScenario(options.scenario, &scenario, &error)) {
+        Say(error);
+        return 1;
+    }
     const UsbDeviceIdentity usb_identity = UsbIdentity(options, recording);
-    std::unique_ptr<Server> server;
+    // The camera outlives the server and its sessions; a strict replay
+    // stops the server once it runs.
+    Server *running = nullptr;
     bool failed = false;
-    replay::ReplayedCamera camera(std::move(recording), [&](const std::string &divergence) {
-        if (options.replay_strict) {
-            Say("--replay-strict: " + divergence);
-            failed = true;
-            server->Stop();
-        }
-    });
+    replay::ReplayedCamera camera(
+        std::move(recording),
+        [&](const std::string &divergence) {
+            if (options.replay_strict) {
+                Say("--replay-strict: " + divergence);
+                failed = true;
+                running->Stop();
+            }
+        },
+        options.faults);
+    replay::ReplayControl controlled(camera);
+    if (!options.scenario.empty() &&
+        !CheckScenario(scenario, controlled, options.scenario, &error)) {
+        Say(error);
+        return 1;
+    }
 
     ServerConfig config;
     config.host = options.host;
@@ -91,14 +113,30 @@ int RunReplay(const ServeOptions &options)
     config.max_clients = options.once ? 1 : 4;
     config.stop_on_signals = true;
     config.identity = camera.identity();
-    config.sessions = [&camera](std::uint32_t) {
-        return std::make_unique<replay::ReplaySession>(camera);
+    config.sessions = [&camera](std::uint32_t client) {
+        return std::make_unique<replay::ReplaySession>(camera, client);
     };
     if (options.verbose) {
         config.log = Say;
     }
-    server = std::make_unique<Server>(std::move(config));
+    std::unique_ptr<Server> server = std::make_unique<Server>(std::move(config));
+    running = server.get();
     if (!server->Listen(&error)) {
+        Say(error);
+        return 1;
+    }
+    // The control channel and the scenario share the server's thread, and
+    // so the camera, with the sessions.
+    ServerHost host(*server);
+    CameraControl control(controlled, host);
+    std::unique_ptr<ScenarioRunner> runner;
+    if (!options.scenario.empty()) {
+        runner = std::make_unique<ScenarioRunner>(server->context(), control, std::move(scenario),
+                                                  options.verbose ? LogSink(Say) : LogSink());
+    }
+    ServedChannel channel;
+    if (!StartServedChannel(&options, *server, {&control},
+                            options.verbose ? LogSink(Say) : LogSink(), Say, &channel, &error)) {
         Say(error);
         return 1;
     }
@@ -111,14 +149,22 @@ int RunReplay(const ServeOptions &options)
         bus = std::make_unique<UmockdevBus>(
             [loop](const std::function<void()> &work) { loop->RunOnLoop(work); });
         if (!bus->AddCamera(usb_identity,
-                            [&camera](std::uint32_t) {
-                                return std::make_unique<replay::ReplaySession>(camera);
+                            [&camera](std::uint32_t client) {
+                                return std::make_unique<replay::ReplaySession>(camera, client);
                             },
                             &error)) {
             Say("--usb: " + error);
             return 1;
         }
         environment = bus->Environment();
+        UmockdevBus *plugged = bus.get();
+        host.set_plug([plugged](bool plug, std::string *why) {
+            if (plug) {
+                return plugged->Plug(0, why);
+            }
+            *why = "the camera is unplugged already";
+            return plugged->Unplug(0);
+        });
     }
 #else
     if (options.usb) {
@@ -129,6 +175,9 @@ int RunReplay(const ServeOptions &options)
     const std::string address = options.host + ":" + std::to_string(server->port());
     Say("replaying \"" + options.replay + "\" (" + std::to_string(camera.property_count()) +
         " properties) on " + address);
+    if (channel.channel != nullptr) {
+        Say(ControlLine(channel, options.token));
+    }
     if (options.usb) {
         char ids[16];
         std::snprintf(ids, sizeof ids, "%04x:%04x", usb_identity.vendor_id, usb_identity.product_id);
@@ -137,10 +186,11 @@ int RunReplay(const ServeOptions &options)
     // Without a command, the environment a host started later needs.
     const bool tell_environment = options.usb && options.command.empty();
     if (options.json) {
-        std::printf("{\"replay\": %s, \"host\": %s, \"port\": %u%s}\n",
+        std::printf("{\"replay\": %s, \"host\": %s, \"port\": %u%s%s}\n",
                     camdata::tool::JsonQuote(options.replay).c_str(),
                     camdata::tool::JsonQuote(options.host).c_str(),
                     static_cast<unsigned>(server->port()),
+                    ControlFields(channel, options.token).c_str(),
                     tell_environment ? EnvironmentFields(environment).c_str() : "");
     } else if (tell_environment) {
         for (const auto &entry : environment) {

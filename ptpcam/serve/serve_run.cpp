@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +28,7 @@
 #include "ptpcam/ptpip/server.h"
 #include "ptpcam/serve/bus_camera_host.h"
 #include "ptpcam/serve/serve_command.h"
+#include "ptpcam/serve/serve_control.h"
 #include "ptpcam/serve/serve_options.h"
 #include "ptpcam/serve/serve_replay.h"
 #include "ptpcam/serve/serve_sizes.h"
@@ -68,9 +68,7 @@ struct Served {
     // the runner and the channel, which reach them.
     std::vector<std::unique_ptr<Served>> others;
     std::unique_ptr<ScenarioRunner> runner;
-    std::unique_ptr<ControlChannel> channel;
-    ControlAddress control_address;
-    std::string control_text;  // where the control channel listens, as said
+    ServedChannel channel;
     // With --usb: the device's identity and the bus; it goes before the
     // server, whose loop it calls into.
     UsbDeviceIdentity usb_identity;
@@ -96,12 +94,6 @@ bool Refuse(const std::string &why)
 LogSink VerboseLog(const Served &served)
 {
     return served.options.verbose ? Say : LogSink();
-}
-
-std::string Address(const std::string &host, unsigned port)
-{
-    const bool v6 = host.find(':') != std::string::npos;
-    return (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
 }
 
 std::int64_t Now()
@@ -288,21 +280,6 @@ bool Listen(Served &served)
 }
 
 // A capture's pictures are made on the server's loop, after its answer.
-// A control token for the run: 32 hex digits from std::random_device.
-std::string DrawToken()
-{
-    std::random_device random;
-    std::string token;
-    static const char kHex[] = "0123456789abcdef";
-    for (int word = 0; word < 4; ++word) {
-        std::uint32_t bits = random();
-        for (int digit = 0; digit < 8; ++digit, bits >>= 4) {
-            token += kHex[bits & 0xF];
-        }
-    }
-    return token;
-}
-
 // The control channel and the scenario share the server's thread, and so
 // the camera's state, with the sessions.
 bool StartControl(Served &served)
@@ -322,26 +299,10 @@ bool StartControl(Served &served)
         served.runner = std::make_unique<ScenarioRunner>(
             served.server->context(), controls, std::move(served.scenario), VerboseLog(served));
     }
-    if (served.options.control.empty()) {
-        return true;
-    }
-    ParseControlAddress(served.options.control, &served.control_address);
-    served.channel =
-        std::make_unique<ControlChannel>(served.server->context(), controls, VerboseLog(served));
     std::string error;
-    if (!served.channel->Listen(served.control_address, &error)) {
-        return Refuse(error);
-    }
-    served.control_text = served.control_address.unix_socket
-                              ? served.control_address.path
-                              : Address(served.control_address.host, served.channel->port());
-    served.channel->set_idle_time(std::chrono::milliseconds(served.options.control_idle_ms));
-    if (served.options.token.empty()) {
-        served.options.token = DrawToken();
-    }
-    served.channel->set_token(served.options.token, [](const std::string &line) { Say(line); });
-    served.channel->Start();
-    return true;
+    return StartServedChannel(&served.options, *served.server, controls, VerboseLog(served), Say,
+                              &served.channel, &error) ||
+           Refuse(error);
 }
 
 // The USB port a host names camera `index` (from 0) by: bus 1, devices
@@ -410,9 +371,9 @@ void Announce(const Served &served)
     const ServeOptions &options = served.options;
     Say("serving \"" + options.model + "\" (" +
         std::to_string(served.camera->property_codes().size()) + " properties, serial " +
-        served.camera->serial() + ") on " + Address(options.host, served.server->port()));
-    if (served.channel != nullptr) {
-        Say("control channel on " + served.control_text + ", token " + options.token);
+        served.camera->serial() + ") on " + ServedAddress(options.host, served.server->port()));
+    if (served.channel.channel != nullptr) {
+        Say(ControlLine(served.channel, options.token));
     }
     if (options.usb) {
         char ids[16];
@@ -459,14 +420,7 @@ void Announce(const Served &served)
         }
         usb_fields += ", \"cameras\": [" + list + "]";
     }
-    std::string control_fields;
-    if (served.channel != nullptr) {
-        control_fields = ", \"control\": " + camdata::tool::JsonQuote(served.control_text);
-        if (!served.control_address.unix_socket) {
-            control_fields += ", \"control_port\": " + std::to_string(served.channel->port());
-        }
-        control_fields += ", \"control_token\": " + camdata::tool::JsonQuote(options.token);
-    }
+    const std::string control_fields = ControlFields(served.channel, options.token);
     std::printf("{\"model\": %s, \"host\": %s, \"port\": %u%s%s}\n",
                 camdata::tool::JsonQuote(options.model).c_str(),
                 camdata::tool::JsonQuote(options.host).c_str(),

@@ -5,6 +5,27 @@
 namespace camdata {
 namespace ptpcam {
 
+OperationRecord RecordOf(std::uint32_t client, const OperationRequest &request,
+                         std::uint64_t bytes_in, const Reply &reply)
+{
+    OperationRecord record;
+    record.client = client;
+    record.code = request.code;
+    record.param_count =
+        static_cast<std::uint8_t>(std::min(request.param_count, record.params.size()));
+    for (std::size_t i = 0; i < record.param_count; ++i) {
+        record.params[i] = request.params[i];
+    }
+    record.response = reply.response;
+    record.bytes_in = bytes_in;
+    if (reply.has_data) {
+        record.bytes_out = !reply.data.empty()       ? reply.data.size()
+                           : reply.shared.length != 0 ? reply.shared.length
+                                                      : reply.source.length;
+    }
+    return record;
+}
+
 void OperationLog::Add(OperationRecord record)
 {
     record.number = next_++;

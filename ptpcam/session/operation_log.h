@@ -11,6 +11,8 @@
 #include <deque>
 #include <vector>
 
+#include "ptpcam/ptp/client_session.h"
+
 namespace camdata {
 namespace ptpcam {
 
@@ -27,6 +29,12 @@ struct OperationRecord {
     std::uint64_t bytes_out = 0;  // the data-in phase the camera answered with
     std::uint64_t ms = 0;         // the camera clock's milliseconds since start
 };
+
+// The record of `request` (whose data-out phase brought `bytes_in` bytes)
+// answered with `reply`, for client `client`; its number and time are
+// the log's to fill in.
+OperationRecord RecordOf(std::uint32_t client, const OperationRequest &request,
+                         std::uint64_t bytes_in, const Reply &reply);
 
 class OperationLog {
 public:

@@ -98,25 +98,17 @@ EventFault Session::EventFaultFor(std::uint64_t nth)
 Reply Session::Perform(const OperationRequest &request, const std::vector<std::uint8_t> &data_out,
                        bool data_out_refused)
 {
-    // Only the table's operations are counted by code (the rules name no
-    // other), so a client that sends every code costs no memory.
     const Operation *operation = FindOperation(request.code);
-    const std::uint64_t nth_of_code =
-        operation != nullptr ? ++operations_by_code_[request.code] : 0;
-    const FaultDecision decision =
-        state_.faults().Consult(request.code, ++operations_, nth_of_code, client_);
-    if (decision.fault.kind == TransportFault::Kind::kStopAnswering ||
-        decision.fault.kind == TransportFault::Kind::kDropBeforeResponse) {
+    const FaultDecision decision = faults_.Admit(state_.faults(), request.code, client_);
+    Reply reply;
+    if (FaultGate::Unanswered(decision)) {
         // Nothing of this operation happens: the transport drops the
         // connection or stops answering.
-        Reply reply = Response(kRcGeneralError);
-        reply.fault = decision.fault;
+        FaultGate::Stopped(decision, &reply);
         return reply;
     }
-
-    Reply reply;
-    if (decision.busy) {
-        reply = Response(kRcDeviceBusy);
+    if (FaultGate::Stopped(decision, &reply)) {
+        // Busy: the operation is not carried out.
     } else if (operation == nullptr) {
         reply = Response(kRcOperationNotSupported);
     } else if (operation->needs_session && !status_.open) {
@@ -132,30 +124,9 @@ Reply Session::Perform(const OperationRequest &request, const std::vector<std::u
         }
     }
     if (operation != nullptr) {
-        OperationRecord record;
-        record.client = client_;
-        record.code = request.code;
-        record.param_count = static_cast<std::uint8_t>(std::min(request.param_count,
-                                                                record.params.size()));
-        for (std::size_t i = 0; i < record.param_count; ++i) {
-            record.params[i] = request.params[i];
-        }
-        record.response = reply.response;
-        record.bytes_in = data_out.size();
-        if (reply.has_data) {
-            record.bytes_out = !reply.data.empty()       ? reply.data.size()
-                               : reply.shared.length != 0 ? reply.shared.length
-                                                          : reply.source.length;
-        }
-        state_.NotePerformed(record);
+        state_.NotePerformed(RecordOf(client_, request, data_out.size(), reply));
     }
-    // A fault's delay holds the answer back; a capture's pictures keep
-    // their own time.
-    reply.fault.delay += decision.fault.delay;
-    // A data-phase fault needs a data phase to spoil.
-    if (reply.has_data && (!reply.data.empty() || reply.shared.length != 0)) {
-        reply.fault.kind = decision.fault.kind;
-    }
+    FaultGate::Spoil(decision, &reply);
     return reply;
 }
 

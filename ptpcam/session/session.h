@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ptpcam/session/camera_state.h"
+#include "ptpcam/session/fault_gate.h"
 #include "ptpcam/session/operation_table.h"
 #include "ptpcam/ptp/client_session.h"
 
@@ -68,10 +69,8 @@ private:
     CameraState &state_;
     std::uint32_t client_ = 0;
     SessionStatus status_;
-    // Operations this connection has sent, in all and by code (for the
-    // fault rules).
-    std::uint64_t operations_ = 0;
-    std::map<std::uint16_t, std::uint64_t> operations_by_code_;
+    // The operations this connection has sent, as the fault rules count them.
+    FaultGate faults_;
 };
 
 // The camera's GUID and name for the Init Command Ack.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "control_client.h"
 #include "gphoto2_runner.h"
 #include "ptpcam/ptp/ptp_codes.h"
 #include "ptpcam/record/camera_link.h"
@@ -250,12 +251,78 @@ TEST_F(RecordThenReplay, AHandEditedRecordingIsServedAsEdited)
 #ifdef CAMDATA_PTPCAM_USB_BUS
 // gphoto2 run by `camdata serve --replay FILE --usb -- gphoto2 ARGS`: its
 // standard output, downloads in `folder`.
+// The control channel, a scenario and a fault rule drive a replay as they
+// drive a catalogue camera: gphoto2 is refused busy until the rule is
+// cleared, reads a level the body set, and loses the card the scenario
+// pulls after the second GetObject; what the recording lacks is refused
+// saying so.
+TEST_F(RecordThenReplay, TheControlChannelScenariosAndFaultsDriveTheReplay)
+{
+    const std::string socket = (dir_ / "control").string();
+    const std::string steps = (dir_ / "steps.jsonl").string();
+    std::ofstream(steps) << R"({"after_operation": "GetObject", "count": 2, )"
+                            R"("do": {"command": "card", "action": "remove"}})"
+                         << "\n";
+    ASSERT_NO_FATAL_FAILURE(
+        Replay({"--control", socket, "--fault", "busy:GetObject", "--scenario", steps}));
+    ControlClient control;
+    ASSERT_TRUE(control.Connect(socket));
+    const char kFolder[] = "/store_00010001/DCIM/100CAMDT";
+
+    const Finished busy = Gphoto2(replay_port_, dir_ / "busy", {"--get-file", "1", "--folder", kFolder});
+    EXPECT_NE(busy.status, 0) << busy.output;
+    EXPECT_FALSE(fs::exists(dir_ / "busy" / "IMG_0001.JPG"));
+    EXPECT_EQ(control.Ask({{"command", "fault"}, {"action", "clear"}})["cleared"], 1);
+
+    EXPECT_EQ(control.Ask({{"command", "set"}, {"property", "0x5001"}, {"value", 40}})["ok"], true);
+    const Finished level = Gphoto2(replay_port_, dir_ / "level", {"--get-config", "batterylevel"});
+    EXPECT_NE(level.output.find("Current: 40%"), std::string::npos) << level.output;
+
+    const Finished pulled = Gphoto2(replay_port_, dir_ / "pulled", {"--get-all-files"});
+    EXPECT_NE(pulled.status, 0) << pulled.output;
+    EXPECT_TRUE(fs::exists(dir_ / "pulled" / "IMG_0001.JPG")) << pulled.output;
+    EXPECT_FALSE(fs::exists(dir_ / "pulled" / "IMG_0002.JPG")) << pulled.output;
+    const nlohmann::json state = control.Ask({{"command", "state"}});
+    EXPECT_EQ(state["card"], "out") << state;
+    // The busy one, the download, and the one the pulled card failed.
+    EXPECT_EQ(state["performed"]["GetObject"], 3) << state;
+
+    // The recorded DateTime is the clock: set, it is what a host reads.
+    const nlohmann::json clock = control.Ask({{"command", "clock"}, {"set", "20300102T030405"}});
+    EXPECT_EQ(clock["clock"], "20300102T030405") << clock;
+    const Finished date = Gphoto2(replay_port_, dir_ / "date", {"--get-config", "datetime"});
+    EXPECT_NE(date.output.find("2030"), std::string::npos) << date.output;
+
+    EXPECT_EQ(control.Ask({{"command", "press-shutter"}})["error"],
+              "press-shutter: the recording has no capture (an InitiateCapture that announced an "
+              "object) to replay");
+}
+
+// A scenario step that needs what the recording lacks is refused before
+// anything listens, naming the file and the line.
+TEST_F(RecordThenReplay, AScenarioTheRecordingCannotBackIsRefusedAtStart)
+{
+    const std::string steps = (dir_ / "steps.jsonl").string();
+    std::ofstream(steps) << "# a second card\n"
+                         << R"({"at_ms": 0, "do": {"command": "card", "action": "fill", "free": 0}})"
+                         << "\n";
+    const Finished serve = Camdata({"serve", "--replay", Recording(), "--scenario", steps});
+    EXPECT_EQ(serve.status, 1) << serve.output;
+    EXPECT_NE(serve.output.find("scenario " + steps + ", line 2: card fill: a replayed camera's "
+                                "storages hold what the recording holds"),
+              std::string::npos)
+        << serve.output;
+}
+
 Finished Gphoto2OverUsb(const std::string &recording, const fs::path &folder,
-                        const std::vector<std::string> &args)
+                        const std::vector<std::string> &args,
+                        const std::vector<std::string> &serve_options = {})
 {
     fs::create_directories(folder);
     std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--replay", recording,
-                                     "--usb", "--", CAMDATA_GPHOTO2};
+                                     "--usb"};
+    argv.insert(argv.end(), serve_options.begin(), serve_options.end());
+    argv.insert(argv.end(), {"--", CAMDATA_GPHOTO2});
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env = Environment();
     env.push_back("HOME=" + folder.string());
@@ -285,6 +352,20 @@ TEST_F(RecordThenReplay, OverUsbGphoto2SaysWhatItSaysOverPtpIp)
 
 #if defined(CAMDATA_PTPCAM_USB_BUS) && defined(CAMDATA_RECORD_USB)
 // The identity line of a recording.
+// The USB fault rules meet a replay on USB: a GetObject cut off in its
+// data phase fails gphoto2's download, which the same replay without the
+// rule serves (above). (A stall is the same rule path, and costs gphoto2's
+// 20-second USB timeout; the socket-free tests cover it.)
+TEST_F(RecordThenReplay, AUsbFaultRuleFailsTheReplaysDownload)
+{
+    const fs::path folder = dir_ / "cut";
+    const Finished run =
+        Gphoto2OverUsb(Recording(), folder, {"--get-file", "1", "--folder", "/store_00010001/DCIM/100CAMDT"},
+                       {"--fault", "usb-disconnect-in-data:GetObject"});
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(folder / "IMG_0001.JPG"));
+}
+
 std::string IdentityLine(const std::string &recording)
 {
     std::ifstream in(recording);

@@ -407,9 +407,9 @@ TEST(RunServe, ExitsWithTheUsageOrRefusalCode)
     }
 }
 
-// A replay is the recorded camera as it was: a model's options, the control
-// channel, scenarios and faults are refused beside --replay, and
-// --replay-strict needs it. It goes on USB as a model's camera does.
+// A replay is the recorded camera as it was: a model's options are refused
+// beside --replay, and --replay-strict needs it. It goes on USB, and takes
+// the control channel, scenarios and faults, as a model's camera does.
 TEST(ServeOptions, AReplayTakesNoneOfAModelsOptions)
 {
     struct Case {
@@ -425,8 +425,10 @@ TEST(ServeOptions, AReplayTakesNoneOfAModelsOptions)
          "--replay serves the recorded camera as it was: it takes no --model"},
         {{"--replay", "camera.jsonl", "--images", "2"},
          "--replay serves the recorded camera as it was: it takes no --images"},
-        {{"--replay", "camera.jsonl", "--control", "127.0.0.1:0"},
-         "--replay serves the recorded camera as it was: it takes no --control"},
+        {{"--replay", "camera.jsonl", "--control", "127.0.0.1:0"}, nullptr},
+        {{"--replay", "camera.jsonl", "--scenario", "steps.jsonl"}, nullptr},
+        {{"--replay", "camera.jsonl", "--fault", "busy:GetObject", "--fault", "usb-stall:GetObject"},
+         nullptr},
         {{"--model", "Model K10", "--replay-strict"}, "--replay-strict needs --replay FILE"},
         {{"--replay", ""}, "--replay needs a recording"},
     };

@@ -191,25 +191,34 @@ std::string Control(const std::string &path, const std::string &line)
 
 // unplug and plug from the control channel: the device goes from the bus
 // and comes back; with several cameras, the one the request names, while
-// the others stay.
+// the others stay; a replayed camera as a model's.
 TEST(ServeUsb, TheControlChannelUnplugsAndPlugsTheCamera)
 {
+    const TempFolder recorded("camdata-usb-recording");
+    const std::string recording = (recorded.path / "camera.jsonl").string();
+    std::ofstream(recording)
+        << R"({"format":"camdata-recording","version":1,"source":"probe"})" << "\n"
+        << R"({"kind":"identity","transport":"usb","guid":"00000000000000000000000000000000",)"
+        << R"("name":"Bench K10","vendor_id":"0x1209","product_id":"0xCAFE",)"
+        << R"("manufacturer":"camdata","product":"Bench K10","serial":"SN-USB"})" << "\n";
     struct Case {
-        std::vector<std::string> more;  // options after --model Model K10
-        std::string camera;             // the requests' "camera" field
-        const char *port;               // the camera unplugged
-        const char *stays;              // another left on the bus; null: none
+        std::vector<std::string> cameras;  // the options that make the cameras
+        std::string camera;                // the requests' "camera" field
+        const char *port;                  // the camera unplugged
+        const char *stays;                 // another left on the bus; null: none
     };
     const Case cases[] = {
-        {{},                       "",               "usb:001,002", nullptr},
-        {{"--model", "Model K20"}, ", \"camera\": 2", "usb:001,003", "usb:001,002"},
+        {{"--model", "Model K10"},                       "",               "usb:001,002", nullptr},
+        {{"--model", "Model K10", "--model", "Model K20"}, ", \"camera\": 2", "usb:001,003", "usb:001,002"},
+        {{"--replay", recording},                        "",               "usb:001,002", nullptr},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.cameras.back());
         const TempFolder folder("camdata-usb-control");
         const std::string socket_path = (folder.path / "control").string();
-        std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--model", "Model K10",
-                                         "--usb", "--control", socket_path};
-        argv.insert(argv.end(), c.more.begin(), c.more.end());
+        std::vector<std::string> argv = {CAMDATA_SERVE_COMMAND, "serve", "--usb", "--control",
+                                         socket_path};
+        argv.insert(argv.end(), c.cameras.begin(), c.cameras.end());
         Child server = Spawn(argv, Environment(), false);
         const std::string lines = ReadUntil(server.out, Clock::now() + std::chrono::seconds(30),
                                             [](const std::string &t) {

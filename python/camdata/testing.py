@@ -186,7 +186,7 @@ class TestCamera:
     bus as well, `--usb`), with usb_id ("VID:PID") and usb_speed ("high" or
     "super"), and models (every camera's model, the first `model`: each a
     camera of its own on the bus, as `--model` repeated); replay (a recording made by `camdata record`, served instead
-    of a model: no control channel then) with replay_strict. On USB, `environment` holds the variables a host is started
+    of a model, and driven by the same methods as far as the recording allows) with replay_strict. On USB, `environment` holds the variables a host is started
     with, and `run(args)` runs one under it; `cameras` holds each camera's
     model, serial and USB port, and a request (`command(..., camera=2)`,
     `unplug(camera=2)`) is for the first camera unless it names another."""
@@ -268,14 +268,11 @@ class TestCamera:
             raise CameraExitError(f"no camdata program: set {PROGRAM_VARIABLE} or put camdata "
                                   "on the path")
         listen = f"[{self.listen_host}]" if ":" in self.listen_host else self.listen_host
-        # A replay is the recorded camera: no model, and no control channel.
-        if self.replay is None:
-            arguments = [self.program, "serve", "--model", self.model,
-                         "--listen", f"{listen}:{self.listen_port}",
-                         "--control", "127.0.0.1:0", "--json"]
-        else:
-            arguments = [self.program, "serve", "--replay", os.fspath(self.replay),
-                         "--listen", f"{listen}:{self.listen_port}", "--json"]
+        # A replay is the recorded camera, in place of a model.
+        camera = (["--model", self.model] if self.replay is None
+                  else ["--replay", os.fspath(self.replay)])
+        arguments = [self.program, "serve", *camera, "--listen", f"{listen}:{self.listen_port}",
+                     "--control", "127.0.0.1:0", "--json"]
         default_images = self.images is None and self.files is None and self.replay is None
         options: list[tuple[str, Any]] = [
             ("--files",     None if self.files is None else os.fspath(self.files)),
@@ -350,14 +347,12 @@ class TestCamera:
         self.control_port = said.get("control_port", 0)
         self.environment = dict(said.get("environment", {}))
         self.cameras = list(said.get("cameras", []))
-        if "replay" in said:
-            _started.append(self)
-            return
         self._token = self.token if self.token is not None else said["control_token"]
         self._connect()
         _started.append(self)
-        # DeviceInfo's SerialNumber: the one given, else the one drawn for the run.
-        self.serial = self.state()["serial"]
+        # DeviceInfo's SerialNumber: the one given, else the one drawn for the
+        # run; a replay's is the recording's, which its state does not tell.
+        self.serial = self.state().get("serial", self.serial)
         if not self.cameras and "usb" in said:
             self.cameras = [{"model": self.model, "serial": self.serial, "usb": said["usb"]}]
 

@@ -214,6 +214,10 @@ def test_a_recorded_camera_is_replayed(tmp_path) -> None:
     with TestCamera(replay=recording, replay_strict=True) as replayed:
         summary = gphoto2(replayed, tmp_path, "--summary")
         assert "Serial Number: CAM-REPLAYED" in summary.stdout, summary.stdout + replayed.log
+        # The control channel drives the replay as it drives a model.
+        replayed.battery(40)
+        assert replayed.state()["battery"] == 40
+        assert replayed.state()["divergences"] == []
     with pytest.raises(CameraExitError, match="--replay-strict needs --replay FILE"):
         with TestCamera("Model K10", replay_strict=True):
             pass

@@ -108,6 +108,17 @@ void WritePtpString(WireWriter &writer, const std::u16string &units)
     writer.U16(0);
 }
 
+std::vector<std::uint8_t> PtpStringBytes(const std::string &text)
+{
+    const std::u16string units = TextToUtf16(text);
+    WireWriter counter;
+    WritePtpString(counter, units);
+    std::vector<std::uint8_t> bytes(counter.size());
+    WireWriter writer(bytes.data(), bytes.size());
+    WritePtpString(writer, units);
+    return bytes;
+}
+
 bool ReadPtpString(WireReader &reader, std::string *text)
 {
     WireReader ahead = reader;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ptpcam/ptp/wire_reader.h"
 #include "ptpcam/ptp/wire_writer.h"
@@ -33,6 +34,8 @@ std::size_t Utf16Length(const std::string &text);
 
 // Writes `units` as a PTP string (cut to kMaxPtpStringUnits).
 void WritePtpString(WireWriter &writer, const std::u16string &units);
+// The bytes of `text` as a PTP string: a property's value, say.
+std::vector<std::uint8_t> PtpStringBytes(const std::string &text);
 
 // Reads one PTP string as UTF-8 text. False, with the reader where it was,
 // when the count runs past the bytes left, the last unit is not the

@@ -198,13 +198,11 @@ std::uint16_t PropDescDataType(const std::vector<std::uint8_t> &dataset)
 
 namespace {
 
-// The `index`th code array of a DeviceInfo (0: operations, 2: properties).
-std::vector<std::uint16_t> DeviceInfoArray(const std::vector<std::uint8_t> &dataset, int index)
+// A reader of a checked DeviceInfo, past its header (StandardVersion,
+// VendorExtensionID, VendorExtensionVersion, VendorExtensionDesc and
+// FunctionalMode), at the first of its five code arrays.
+WireReader AtTheCodeArrays(const std::vector<std::uint8_t> &dataset)
 {
-    std::vector<std::uint16_t> codes;
-    if (!CheckDeviceInfo(dataset).empty()) {
-        return codes;
-    }
     WireReader reader(dataset.data(), dataset.size());
     std::uint16_t u16 = 0;
     std::uint32_t u32 = 0;
@@ -213,6 +211,17 @@ std::vector<std::uint16_t> DeviceInfoArray(const std::vector<std::uint8_t> &data
     reader.U16(&u16);
     SkipString(reader);
     reader.U16(&u16);
+    return reader;
+}
+
+// The `index`th code array of a DeviceInfo (0: operations, 2: properties).
+std::vector<std::uint16_t> DeviceInfoArray(const std::vector<std::uint8_t> &dataset, int index)
+{
+    std::vector<std::uint16_t> codes;
+    if (!CheckDeviceInfo(dataset).empty()) {
+        return codes;
+    }
+    WireReader reader = AtTheCodeArrays(dataset);
     for (int i = 0; i < index; ++i) {
         SkipCodeArray(reader);
     }
@@ -291,14 +300,7 @@ bool DeviceInfoMaker(const std::vector<std::uint8_t> &dataset, std::string *manu
     if (!CheckDeviceInfo(dataset).empty()) {
         return false;
     }
-    WireReader reader(dataset.data(), dataset.size());
-    std::uint16_t u16 = 0;
-    std::uint32_t u32 = 0;
-    reader.U16(&u16);
-    reader.U32(&u32);
-    reader.U16(&u16);
-    SkipString(reader);
-    reader.U16(&u16);
+    WireReader reader = AtTheCodeArrays(dataset);
     for (int i = 0; i < 5; ++i) {
         SkipCodeArray(reader);
     }

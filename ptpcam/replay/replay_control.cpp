@@ -64,17 +64,6 @@ bool Backs(const ReplayedCamera &camera, Kind kind, std::uint16_t property, std:
     }
 }
 
-std::vector<std::uint8_t> PtpStringBytes(const std::string &text)
-{
-    const std::u16string units = TextToUtf16(text);
-    WireWriter counter;
-    WritePtpString(counter, units);
-    std::vector<std::uint8_t> bytes(counter.size());
-    WireWriter writer(bytes.data(), bytes.size());
-    WritePtpString(writer, units);
-    return bytes;
-}
-
 // The recorded DateTime's text now; empty when it is not a string.
 std::string DateTimeText(const ReplayedCamera &camera)
 {

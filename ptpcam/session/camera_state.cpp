@@ -50,21 +50,6 @@ void CameraState::NotePerformed(OperationRecord record)
     }
 }
 
-namespace {
-
-std::vector<std::uint8_t> PtpStringBytes(const std::string &text)
-{
-    const std::u16string units = TextToUtf16(text);
-    WireWriter counter;
-    WritePtpString(counter, units);
-    std::vector<std::uint8_t> bytes(counter.size());
-    WireWriter writer(bytes.data(), bytes.size());
-    WritePtpString(writer, units);
-    return bytes;
-}
-
-}  // namespace
-
 void CameraState::ShowClock()
 {
     std::vector<std::uint8_t> value;

@@ -17,6 +17,7 @@
 #include "ptpcam/replay/replay_control.h"
 #include "ptpcam/replay/replay_session.h"
 #include "ptpcam/replay/replayed_camera.h"
+#include "../session/requests.h"
 
 namespace {
 
@@ -29,19 +30,6 @@ using nlohmann::json;
 
 constexpr std::uint32_t kStorage = 0x00010001;
 constexpr std::uint32_t kCaptured = 3;  // the object the recorded capture announced
-
-OperationRequest Request(std::uint16_t code, std::vector<std::uint32_t> params = {},
-                         std::uint32_t tid = 5)
-{
-    OperationRequest request;
-    request.code = code;
-    request.transaction_id = tid;
-    request.param_count = params.size();
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        request.params[i] = params[i];
-    }
-    return request;
-}
 
 // A camera with FNumber (a range) and one picture on one storage; with
 // `whole`, BatteryLevel too and a capture: InitiateCapture answered, then

@@ -12,6 +12,7 @@
 #include "ptpcam/replay/replay_session.h"
 #include "ptpcam/replay/replayed_camera.h"
 #include "ptpcam/recording/recording_samples.h"
+#include "../session/requests.h"
 
 namespace {
 
@@ -20,19 +21,6 @@ using namespace camdata::ptpcam::testing;
 using camdata::ptpcam::replay::ReplayedCamera;
 using camdata::ptpcam::replay::ReplayedEvent;
 using camdata::ptpcam::replay::ReplaySession;
-
-OperationRequest Request(std::uint16_t code, std::vector<std::uint32_t> params = {},
-                         std::uint32_t tid = 5)
-{
-    OperationRequest request;
-    request.code = code;
-    request.transaction_id = tid;
-    request.param_count = params.size();
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        request.params[i] = params[i];
-    }
-    return request;
-}
 
 Recording Sample()
 {

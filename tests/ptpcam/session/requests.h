@@ -4,7 +4,7 @@
 #define CAMDATA_TESTS_PTPCAM_SESSION_REQUESTS_H
 
 #include <cstdint>
-#include <initializer_list>
+#include <vector>
 
 #include <ostream>
 
@@ -30,7 +30,7 @@ inline std::ostream &operator<<(std::ostream &out, const CameraEvent &event)
 }
 namespace testing {
 
-inline OperationRequest Request(std::uint16_t code, std::initializer_list<std::uint32_t> params = {},
+inline OperationRequest Request(std::uint16_t code, const std::vector<std::uint32_t> &params = {},
                                 std::uint32_t transaction_id = 5)
 {
     OperationRequest r;

@@ -90,6 +90,10 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps finds libcamdata.so.0 in the build for the packages that
 # link it; the dependency on libcamdata0 itself is stated below.
+# In a cross build it reads the C and C++ runtimes of the target's
+# multiarch packages (libc6:armhf, libstdc++6:armhf; scripts/install-deps.sh
+# installs them), never the cross compiler's copies, whose packages
+# (libgcc-s1-armhf-cross) no target system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
 set(camdata_deb_version "${PROJECT_VERSION}-${CAMDATA_PACKAGE_RELEASE}")
 

@@ -40,7 +40,10 @@
 #                   tests and camdata record --usb; umockdev is left out, as
 #                   libumockdev-dev:arm64 and the native one cannot be
 #                   installed together, and that camera is built without USB)
-#                   libstdc++6:arm64 (the arm64 programs then run on the
+#                   libstdc++6:arm64 libstdc++6:armhf (after dpkg
+#                   --add-architecture armhf; the C and C++ runtimes that
+#                   dpkg-shlibdeps reads for the arm64 and armhf packages;
+#                   the programs of those cross builds then run on the
 #                   multiarch root: cmake/linux-cross.cmake)
 #
 # --build-only installs the native build's packages alone (scripts/run.sh);
@@ -62,7 +65,7 @@ test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-confi
                python3-wheel python3-venv unzip python3-exceptiongroup python3-tomli)
 cross_packages=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
                 googletest libjpeg62-turbo-dev:arm64 libexif-dev:arm64 libstb-dev:arm64
-                libusb-1.0-0-dev:arm64 libstdc++6:arm64)
+                libusb-1.0-0-dev:arm64 libstdc++6:arm64 libstdc++6:armhf)
 
 packages=("${build_packages[@]}")
 case "${1:-}" in
@@ -73,8 +76,15 @@ case "${1:-}" in
 esac
 packages+=("$@")
 
+# installed PACKAGE[:ARCH]: installed for ARCH, or without one for this
+# machine's architecture (or all); dpkg lists a package once per
+# architecture it is installed for.
+native=$(dpkg --print-architecture)
 installed() {
-    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+    local name=${1%%:*} arch=
+    [ "$name" = "$1" ] || arch=${1#*:}
+    dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$name" 2>/dev/null |
+        grep -qx "\(${arch:-$native\|all}\) installed"
 }
 
 missing=()
@@ -94,8 +104,8 @@ fi
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 
 # The other architectures the packages name (i386 for Wine's 32-bit side,
-# arm64 for the test camera's cross build), added before apt-get update.
-for arch in i386 arm64; do
+# arm64 and armhf for the cross builds), added before apt-get update.
+for arch in i386 arm64 armhf; do
     if [[ " ${missing[*]} " == *:$arch\ * ]] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
         echo "install-deps: adding the $arch architecture"
         "${as_root[@]}" dpkg --add-architecture "$arch"

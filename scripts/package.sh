@@ -69,18 +69,21 @@ debian_packages() {
 step "Debian packages" debian_packages "${CAMDATA_PACKAGE_DIR:-$CAMDATA_ROOT/build-package}"
 
 # libcamdata0 and libcamdata-dev for 64-bit and 32-bit ARM, cross-built
-# with the tree's toolchain files (Debian's cross compilers) and packed as
-# Debian packs a cross build: dpkg-architecture -a ARCH sets the target's
-# architecture for dpkg-buildflags and for cpack's dpkg-shlibdeps, which
-# finds the target's C++ runtime among the cross compiler's libraries.
-# The tools, the test camera and the Python module are left out (the
-# module is Architecture: all, packed above).
-debian_arm_architectures=(arm64:aarch64 armhf:armhf)
-for pair in "${debian_arm_architectures[@]}"; do
-    packer=(dpkg-architecture -a "${pair%%:*}" -c)
-    step "Debian packages, ${pair%%:*}" debian_packages "$CAMDATA_ROOT/build-package-${pair%%:*}" \
-        -DCMAKE_TOOLCHAIN_FILE="$CAMDATA_ROOT/cmake/toolchain-${pair#*:}.cmake" \
-        -DCAMDATA_BUILD_TOOLS=OFF -DCAMDATA_BUILD_SERVE=OFF
+# with the tree's toolchain files (Debian's cross compilers) into the
+# target's multiarch folder (lib/TRIPLE, which CMake does not choose by
+# itself in a cross build) and packed as Debian packs a cross build:
+# dpkg-architecture -a ARCH sets the target's architecture for
+# dpkg-buildflags and for cpack's dpkg-shlibdeps (cmake/Packaging.cmake
+# says where that finds the target's C and C++ runtimes). The tools, the
+# test camera and the Python module are left out (the module is
+# Architecture: all, packed above). ARCH:TOOLCHAIN:TRIPLE.
+debian_arm_architectures=(arm64:aarch64:aarch64-linux-gnu armhf:armhf:arm-linux-gnueabihf)
+for entry in "${debian_arm_architectures[@]}"; do
+    IFS=: read -r arch toolchain triple <<<"$entry"
+    packer=(env CC="$triple-gcc" dpkg-architecture -a "$arch" -c)
+    step "Debian packages, $arch" debian_packages "$CAMDATA_ROOT/build-package-$arch" \
+        -DCMAKE_TOOLCHAIN_FILE="$CAMDATA_ROOT/cmake/toolchain-$toolchain.cmake" \
+        -DCMAKE_INSTALL_LIBDIR="lib/$triple" -DCAMDATA_BUILD_TOOLS=OFF -DCAMDATA_BUILD_SERVE=OFF
 done
 packer=()
 

@@ -45,7 +45,9 @@ same_answers() {
 # say_serve ARCH ASKED DIR: one line for whether DIR builds the test camera.
 say_serve() {
     [ "$2" = ON ] || { echo "$1: the test camera is left out"; return 0; }
-    if ctest --test-dir "$3" -N -R '^ptpcam_' | grep -q 'Test *#'; then
+    local tests
+    tests=$(ctest --test-dir "$3" -N -R '^ptpcam_')
+    if grep -q 'Test *#' <<<"$tests"; then
         echo "$1: the test camera and its tests are built"
     else
         echo "$1: the test camera is SKIPPED: its packages for $1 are missing (configure's warning above)"

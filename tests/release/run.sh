@@ -174,7 +174,7 @@ foreign_packages() {
     for entry in "${foreign_architectures[@]}"; do
         IFS=: read -r arch triple qemu <<<"$entry"
         command -v "$triple-gcc" >/dev/null && command -v "$qemu" >/dev/null || continue
-        flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_PATH= \
+        flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_PATH='' \
             PKG_CONFIG_LIBDIR=$root/usr/lib/$triple/pkgconfig:$root/usr/share/pkgconfig \
             pkg-config --cflags --libs camdata) || fail "pkg-config finds no camdata for $arch in the root"
         # shellcheck disable=SC2086 # the flags are words

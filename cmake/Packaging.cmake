@@ -90,10 +90,29 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps finds libcamdata.so.0 in the build for the packages that
 # link it; the dependency on libcamdata0 itself is stated below.
+# In a cross build it reads the C and C++ runtimes of the target's
+# multiarch packages (libc6:armhf, libstdc++6:armhf; scripts/install-deps.sh
+# installs them), never the cross compiler's copies, whose packages
+# (libgcc-s1-armhf-cross) no target system has.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
 set(camdata_deb_version "${PROJECT_VERSION}-${CAMDATA_PACKAGE_RELEASE}")
 
-set(CPACK_COMPONENTS_ALL camdata_Runtime camdata_Development camdata_Tools camdata_Python)
+# A cross build (scripts/package.sh makes arm64 and armhf ones) packs for
+# its target's Debian architecture, which dpkg-architecture names from the
+# GNU triple; it packs the library and its development files, and the tools
+# when it built them. python3-camdata is Architecture: all, packed by a
+# native build alone.
+set(CPACK_COMPONENTS_ALL camdata_Runtime camdata_Development)
+if(TARGET camdata_inspector)
+  list(APPEND CPACK_COMPONENTS_ALL camdata_Tools)
+endif()
+if(CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg-architecture -t${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+else()
+  list(APPEND CPACK_COMPONENTS_ALL camdata_Python)
+endif()
 
 set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_NAME libcamdata0)
 set(CPACK_DEBIAN_CAMDATA_RUNTIME_PACKAGE_SECTION libs)

@@ -28,5 +28,19 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${CAMDATA_LINUX_TRIPLE}/pkgconfig:/usr/share
 set(ENV{PKG_CONFIG_PATH} "")
 
 # Every program that ctest runs, and every program a test starts, goes
-# through qemu-user with the cross compiler's root as the target's system.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CAMDATA_QEMU} -L /usr/${CAMDATA_LINUX_TRIPLE})
+# through qemu-user with the cross compiler's root as the target's system;
+# but where the target's C library is installed through multiarch
+# (libc6:arm64, which libjpeg62-turbo-dev:arm64 and the like bring), with
+# the machine's own root. The loader, the C library and the C++ runtime
+# must then all come from there (libstdc++6:arm64 as well): the cross root's
+# loader would find the multiarch C library, another build of it, through
+# the machine's ld.so.cache, and a program hangs in its first thread.
+if(EXISTS /lib/${CAMDATA_LINUX_TRIPLE}/libc.so.6)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CAMDATA_QEMU})
+  if(NOT EXISTS /usr/lib/${CAMDATA_LINUX_TRIPLE}/libstdc++.so.6)
+    message(WARNING "camdata: the target's C library is installed through multiarch, its C++ "
+      "runtime is not: the tests cannot run (scripts/install-deps.sh installs it)")
+  endif()
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CAMDATA_QEMU} -L /usr/${CAMDATA_LINUX_TRIPLE})
+endif()

@@ -6,10 +6,13 @@
 # compared byte for byte with the native one (build-test/answers.txt, made
 # again first from the native build's answer dump). Installs the cross packages that are missing
 # first (scripts/install-deps.sh --cross). Each build has its folder
-# build-ARCH/ (or $CAMDATA_CROSS_DIR/ARCH); the test camera is left out
-# (-DCAMDATA_BUILD_SERVE=OFF) unless CAMDATA_CROSS_SERVE=ON, which needs
-# the target's libjpeg and libexif. Exits non-zero when anything fails;
-# every architecture runs either way.
+# build-ARCH/ (or $CAMDATA_CROSS_DIR/ARCH). The test camera is built for
+# aarch64, whose libjpeg, libexif and stb install through multiarch (its
+# tests run natively built gphoto2 against the emulated camera over
+# loopback; without USB, as umockdev is not installed for arm64), and is
+# skipped with a message where they are missing; for armhf and s390x it is
+# left out. CAMDATA_CROSS_SERVE=ON or OFF asks for it, or not, everywhere.
+# Exits non-zero when anything fails; every architecture runs either way.
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -39,14 +42,30 @@ same_answers() {
     echo "$(wc -l <"$native") lines, the same natively and in $1"
 }
 
+# say_serve ARCH ASKED DIR: one line for whether DIR builds the test camera.
+say_serve() {
+    [ "$2" = ON ] || { echo "$1: the test camera is left out"; return 0; }
+    local tests
+    tests=$(ctest --test-dir "$3" -N -R '^ptpcam_')
+    if grep -q 'Test *#' <<<"$tests"; then
+        echo "$1: the test camera and its tests are built"
+    else
+        echo "$1: the test camera is SKIPPED: its packages for $1 are missing (configure's warning above)"
+    fi
+}
+
 # cross ARCH: one architecture's suite under qemu-user.
 cross() {
     local arch=$1
     local dir=${CAMDATA_CROSS_DIR:+$CAMDATA_CROSS_DIR/$arch}
     dir=${dir:-$CAMDATA_ROOT/build-$arch}
+    local serve=OFF
+    [ "$arch" = aarch64 ] && serve=ON
+    serve=${CAMDATA_CROSS_SERVE:-$serve}
     step "$arch: configure" configure "$dir" -DCAMDATA_BUILD_TESTS=ON \
-        -DCAMDATA_BUILD_SERVE="${CAMDATA_CROSS_SERVE:-OFF}" \
+        -DCAMDATA_BUILD_SERVE="$serve" \
         -DCMAKE_TOOLCHAIN_FILE="$CAMDATA_ROOT/cmake/toolchain-$arch.cmake" &&
+    say_serve "$arch" "$serve" "$dir" &&
     step "$arch: build" build "$dir" &&
     step "$arch: tests under qemu" run_ctest "$dir" &&
     step "$arch: the same answers as natively" same_answers "$dir"

@@ -34,6 +34,17 @@
 #   ARM and s390x:  g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu
 #                   qemu-user (the cross builds' tests; GoogleTest built from
 #                   googletest, as for Windows)
+#                   libjpeg62-turbo-dev:arm64 libexif-dev:arm64 libstb-dev:arm64
+#                   libusb-1.0-0-dev:arm64 (after dpkg --add-architecture
+#                   arm64: the test camera built for 64-bit ARM, its image
+#                   tests and camdata record --usb; umockdev is left out, as
+#                   libumockdev-dev:arm64 and the native one cannot be
+#                   installed together, and that camera is built without USB)
+#                   libstdc++6:arm64 libstdc++6:armhf (after dpkg
+#                   --add-architecture armhf; the C and C++ runtimes that
+#                   dpkg-shlibdeps reads for the arm64 and armhf packages;
+#                   the programs of those cross builds then run on the
+#                   multiarch root: cmake/linux-cross.cmake)
 #
 # --build-only installs the native build's packages alone (scripts/run.sh);
 # --cross the native build's and the ARM and s390x ones (scripts/cross-test.sh);
@@ -53,7 +64,8 @@ test_packages=(clang libgtest-dev googletest libbenchmark-dev valgrind pkg-confi
                abigail-tools lintian debootstrap devscripts python3-pip python3-setuptools
                python3-wheel python3-venv unzip python3-exceptiongroup python3-tomli)
 cross_packages=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
-                googletest)
+                googletest libjpeg62-turbo-dev:arm64 libexif-dev:arm64 libstb-dev:arm64
+                libusb-1.0-0-dev:arm64 libstdc++6:arm64 libstdc++6:armhf)
 
 packages=("${build_packages[@]}")
 case "${1:-}" in
@@ -64,8 +76,15 @@ case "${1:-}" in
 esac
 packages+=("$@")
 
+# installed PACKAGE[:ARCH]: installed for ARCH, or without one for this
+# machine's architecture (or all); dpkg lists a package once per
+# architecture it is installed for.
+native=$(dpkg --print-architecture)
 installed() {
-    [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]
+    local name=${1%%:*} arch=
+    [ "$name" = "$1" ] || arch=${1#*:}
+    dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$name" 2>/dev/null |
+        grep -qx "\(${arch:-$native\|all}\) installed"
 }
 
 missing=()
@@ -84,10 +103,14 @@ fi
 # No questions asked; wait for another apt-get that holds the lock.
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 
-if [[ " ${missing[*]} " == *:i386\ * ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    echo "install-deps: adding the i386 architecture (for Wine's 32-bit side)"
-    "${as_root[@]}" dpkg --add-architecture i386
-fi
+# The other architectures the packages name (i386 for Wine's 32-bit side,
+# arm64 and armhf for the cross builds), added before apt-get update.
+for arch in i386 arm64 armhf; do
+    if [[ " ${missing[*]} " == *:$arch\ * ]] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        echo "install-deps: adding the $arch architecture"
+        "${as_root[@]}" dpkg --add-architecture "$arch"
+    fi
+done
 echo "install-deps: installing ${missing[*]}"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -5,6 +5,10 @@
 #   libcamdata0_V-1_amd64.deb libcamdata-dev_… camdata-tools_… python3-camdata_V-1_all.deb
 #                               from a build for /usr with dpkg-buildflags' flags
 #                               (build-package/), and the -dbgsym .ddeb files
+#   libcamdata0_V-1_arm64.deb libcamdata-dev_V-1_arm64.deb, the same for armhf
+#                               from cross builds for /usr with the target's
+#                               flags (build-package-arm64/, -armhf/), and their
+#                               -dbgsym .ddeb files
 #   camdata-V-win32.zip camdata-V-win64.zip
 #                               from Release cross builds (build-package-win32/, -win64/)
 #   camdata-V-py3-none-any.whl  the Python module (python/pyproject.toml)
@@ -32,32 +36,56 @@ quietly() {
 }
 
 # packaged DIR GENERATOR CMAKE-ARGUMENTS...: a Release build in DIR without
-# the tests, packed by cpack; the packages are moved to OUT-DIR.
+# the tests, packed by cpack (with $packer before it, when set); the
+# packages are moved to OUT-DIR.
+packer=()
 packaged() {
     local dir=$1 generator=$2
     shift 2
     rm -rf "$dir/packages"
     quietly configure "$dir" -DCMAKE_BUILD_TYPE=Release -DCAMDATA_BUILD_TESTS=OFF "$@"
     quietly build "$dir"
-    (cd "$dir" && quietly cpack -G "$generator")
+    (cd "$dir" && quietly "${packer[@]}" cpack -G "$generator")
     mv "$dir"/packages/*.* "$out/"
 }
 
 # The Debian packages are built as Debian builds its own: no build type of
-# CMake's, the flags dpkg-buildflags gives with every hardening feature on
-# (stack protector, fortify, relro and bind-now, PIE), -g for the -dbgsym
-# packages.
+# CMake's, the flags dpkg-buildflags gives (for the architecture built, as
+# dpkg-architecture sets it) with every hardening feature on (stack
+# protector, fortify, relro and bind-now, PIE), -g for the -dbgsym packages.
 debian_flags() {
-    (cd "$CAMDATA_ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1")
+    (cd "$CAMDATA_ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all "${packer[@]}" dpkg-buildflags --get "$1")
 }
-step "Debian packages" packaged "${CAMDATA_PACKAGE_DIR:-$CAMDATA_ROOT/build-package}" DEB \
-    -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_C_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CFLAGS)" \
-    -DCMAKE_CXX_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)" \
-    -DCMAKE_SHARED_LINKER_FLAGS="$(debian_flags LDFLAGS)" \
-    -DCMAKE_INSTALL_PREFIX=/usr -DCAMDATA_DEBIAN_DOCS=ON \
-    -DCAMDATA_INSTALL_PYTHONDIR:STRING=lib/python3/dist-packages -DCAMDATA_PYTHON_NAMES_LIBRARY=OFF
+debian_packages() {
+    packaged "$1" DEB "${@:2}" \
+        -DCMAKE_BUILD_TYPE=None \
+        -DCMAKE_C_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CFLAGS)" \
+        -DCMAKE_CXX_FLAGS="$(debian_flags CPPFLAGS) $(debian_flags CXXFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(debian_flags LDFLAGS)" \
+        -DCMAKE_SHARED_LINKER_FLAGS="$(debian_flags LDFLAGS)" \
+        -DCMAKE_INSTALL_PREFIX=/usr -DCAMDATA_DEBIAN_DOCS=ON \
+        -DCAMDATA_INSTALL_PYTHONDIR:STRING=lib/python3/dist-packages -DCAMDATA_PYTHON_NAMES_LIBRARY=OFF
+}
+step "Debian packages" debian_packages "${CAMDATA_PACKAGE_DIR:-$CAMDATA_ROOT/build-package}"
+
+# libcamdata0 and libcamdata-dev for 64-bit and 32-bit ARM, cross-built
+# with the tree's toolchain files (Debian's cross compilers) into the
+# target's multiarch folder (lib/TRIPLE, which CMake does not choose by
+# itself in a cross build) and packed as Debian packs a cross build:
+# dpkg-architecture -a ARCH sets the target's architecture for
+# dpkg-buildflags and for cpack's dpkg-shlibdeps (cmake/Packaging.cmake
+# says where that finds the target's C and C++ runtimes). The tools, the
+# test camera and the Python module are left out (the module is
+# Architecture: all, packed above). ARCH:TOOLCHAIN:TRIPLE.
+debian_arm_architectures=(arm64:aarch64:aarch64-linux-gnu armhf:armhf:arm-linux-gnueabihf)
+for entry in "${debian_arm_architectures[@]}"; do
+    IFS=: read -r arch toolchain triple <<<"$entry"
+    packer=(env CC="$triple-gcc" dpkg-architecture -a "$arch" -c)
+    step "Debian packages, $arch" debian_packages "$CAMDATA_ROOT/build-package-$arch" \
+        -DCMAKE_TOOLCHAIN_FILE="$CAMDATA_ROOT/cmake/toolchain-$toolchain.cmake" \
+        -DCMAKE_INSTALL_LIBDIR="lib/$triple" -DCAMDATA_BUILD_TOOLS=OFF -DCAMDATA_BUILD_SERVE=OFF
+done
+packer=()
 
 # What CPack cannot do, done in the packages it made, as Debian's helpers
 # do it: libcamdata0 and libcamdata-dev are Multi-Arch: same (every file
@@ -69,10 +97,18 @@ step "Debian packages" packaged "${CAMDATA_PACKAGE_DIR:-$CAMDATA_ROOT/build-pack
 # -dbgsym packages), the static library its debugging information. Each
 # package is unpacked, changed and packed again with new md5sums.
 debian_fields() {
-    local deb tree file
+    local deb tree file strip objcopy
     for deb in "$out"/*.deb; do
         tree=$(mktemp -d)
         dpkg-deb -R "$deb" "$tree/p"
+        # The binutils of the package's architecture (the cross ones for ARM).
+        strip=strip objcopy=objcopy
+        if [ "$(dpkg-deb -f "$deb" Architecture)" != "$(dpkg --print-architecture)" ] &&
+           [ "$(dpkg-deb -f "$deb" Architecture)" != all ]; then
+            local triple
+            triple=$(dpkg-architecture -a "$(dpkg-deb -f "$deb" Architecture)" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+            strip=$triple-strip objcopy=$triple-objcopy
+        fi
         case $(basename "$deb") in
             libcamdata0_*|libcamdata-dev_*)
                 sed -i '/^Architecture:/a Multi-Arch: same' "$tree/p/DEBIAN/control" ;;
@@ -82,10 +118,10 @@ debian_fields() {
         esac
         while IFS= read -r file; do
             case $file in
-                *.a) strip --strip-debug --remove-section=.comment --remove-section=.note \
+                *.a) "$strip" --strip-debug --remove-section=.comment --remove-section=.note \
                          --enable-deterministic-archives "$file" ;;
                 *) [ "$(od -An -c -N 4 "$file" | tr -d ' ')" = 177ELF ] || continue
-                   objcopy --remove-section=.comment --remove-section=.note "$file" ;;
+                   "$objcopy" --remove-section=.comment --remove-section=.note "$file" ;;
             esac
         done < <(find "$tree/p" -path "$tree/p/DEBIAN" -prune -o -type f -print)
         (cd "$tree/p" && find . -path ./DEBIAN -prune -o -type f -printf '%P\n' | LC_ALL=C sort |

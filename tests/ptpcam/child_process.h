@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#ifdef CAMDATA_SERVE_COMMAND
+#include "serve_emulator.h"
+#endif
+
 extern char **environ;
 
 namespace camdata {
@@ -28,11 +32,31 @@ struct Child {
     int out = -1;  // the child's standard output (or error), read end
 };
 
+// The words that start `args`: `args` itself, but in a cross build the
+// served program (CAMDATA_SERVE_COMMAND) is started by the build's
+// emulator, told the program and its argv[0].
+inline std::vector<std::string> Started(const std::vector<std::string> &args)
+{
+#ifdef CAMDATA_SERVE_COMMAND
+    const std::vector<std::string> emulator = CAMDATA_SERVE_EMULATOR;
+    if (!emulator.empty() && !args.empty() && args[0] == CAMDATA_SERVE_COMMAND) {
+        std::vector<std::string> words = emulator;
+        if (CAMDATA_SERVE_EMULATOR_SETS_ARGV0) {
+            words.insert(words.end(), {"-0", args[0]});
+        }
+        words.insert(words.end(), args.begin(), args.end());
+        return words;
+    }
+#endif
+    return args;
+}
+
 // Runs `args` with `env`, its standard output (or error; with `both`, the
 // two together) on a pipe, in the folder `cwd` when one is given.
-inline Child Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env,
+inline Child Spawn(const std::vector<std::string> &given, const std::vector<std::string> &env,
                    bool capture_stderr, const std::string &cwd = std::string(), bool both = false)
 {
+    const std::vector<std::string> args = Started(given);
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
         return {};

@@ -12,6 +12,12 @@
 #                    each package is removed (none may stay in state "rc")
 #                    and purged, and the root must hold the files it held
 #                    before they were installed, no more and no fewer;
+#                    then, there, libcamdata0 and libcamdata-dev for arm64
+#                    and armhf (after dpkg --add-architecture) beside the
+#                    amd64 ones (Multi-Arch: same), the README's C host
+#                    cross-built with pkg-config against the installed files
+#                    and run under qemu-user on that root, printing what the
+#                    amd64 host printed, and the packages removed and purged;
 #   each .zip        unpacked, and the install test (tests/install/run.sh)
 #                    run on it: mingw-w64 and Microsoft-ABI hosts built from
 #                    the archive alone and run under Wine of its width, in the
@@ -46,10 +52,14 @@ one() {
     echo "${found[0]}"
 }
 
+native=$(dpkg --print-architecture)
 debs=()
-for package in libcamdata0 libcamdata-dev camdata-tools python3-camdata; do
-    debs+=("$(one "${package}_${version}-*_*.deb")")
+for package in libcamdata0 libcamdata-dev camdata-tools; do
+    debs+=("$(one "${package}_${version}-*_$native.deb")")
 done
+debs+=("$(one "python3-camdata_${version}-*_all.deb")")
+# The other architectures' library packages: ARCH:TRIPLE:QEMU.
+foreign_architectures=(arm64:aarch64-linux-gnu:qemu-aarch64 armhf:arm-linux-gnueabihf:qemu-arm)
 
 # The README's C host: the first C block of README.md.
 awk '/^```c$/ { on = 1; next } on && /^```/ { exit } on { print }' "$CAMDATA_ROOT/README.md" \
@@ -123,6 +133,68 @@ debian_root() {
     diff -u "$work/root-before.txt" "$work/root-after.txt" >"$work/root.diff" ||
         { cat "$work/root.diff" >&2; fail "install, remove and purge of the packages leave the root changed"; }
     echo "release test: removed and purged; the root holds what it held before ($(wc -l <"$work/root-before.txt") paths)"
+    foreign_packages "$root"
+}
+
+# foreign_packages ROOT: the other architectures' libcamdata0 and
+# libcamdata-dev installed into ROOT together with the native ones (which
+# Multi-Arch: same allows only when the files they share are the same), the
+# README's host built for each with its cross compiler and pkg-config
+# against ROOT's files, and run under qemu-user with ROOT as its system (its
+# loader, C library and C++ runtime, the library from ROOT's own
+# ld.so.cache, no LD_LIBRARY_PATH): it prints what the native host printed.
+foreign_packages() {
+    local root=$1 entry arch triple qemu inside=() names=() compiler
+    local apt=(chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get -y -q)
+    for entry in "${foreign_architectures[@]}"; do
+        IFS=: read -r arch triple qemu <<<"$entry"
+        compiler=$triple-gcc
+        if ! command -v "$compiler" >/dev/null || ! command -v "$qemu" >/dev/null; then
+            echo "release test: SKIPPED $arch: no $compiler or $qemu (scripts/install-deps.sh)"
+            continue
+        fi
+        chroot "$root" dpkg --add-architecture "$arch"
+        for package in libcamdata0 libcamdata-dev; do
+            cp "$(one "${package}_${version}-*_$arch.deb")" "$root/tmp/release/"
+            inside+=("/tmp/release/$(basename "$(one "${package}_${version}-*_$arch.deb")")")
+            names+=("$package:$arch")
+        done
+    done
+    [ ${#inside[@]} -gt 0 ] || return 0
+    for package in libcamdata0 libcamdata-dev; do
+        inside+=("/tmp/release/$(basename "$(one "${package}_${version}-*_$native.deb")")")
+        names+=("$package:$native")
+    done
+    chroot "$root" apt-get update -q >>"$work/apt.log" 2>&1 &&
+    "${apt[@]}" install --no-install-recommends "${inside[@]}" >>"$work/apt.log" 2>&1 ||
+        { tail -n 30 "$work/apt.log" >&2; fail "apt-get install of the packages of every architecture into one root"; }
+    echo "release test: installed together: $(IFS=' '; echo "${names[*]}")"
+    local host=$work/host-foreign flags
+    mkdir -p "$host"
+    for entry in "${foreign_architectures[@]}"; do
+        IFS=: read -r arch triple qemu <<<"$entry"
+        command -v "$triple-gcc" >/dev/null && command -v "$qemu" >/dev/null || continue
+        flags=$(PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_PATH='' \
+            PKG_CONFIG_LIBDIR=$root/usr/lib/$triple/pkgconfig:$root/usr/share/pkgconfig \
+            pkg-config --cflags --libs camdata) || fail "pkg-config finds no camdata for $arch in the root"
+        # shellcheck disable=SC2086 # the flags are words
+        "$triple-gcc" -std=c99 -Wall -Wextra -Werror "$work/host.c" $flags \
+            -Wl,-rpath-link,"$root/usr/lib/$triple" -o "$host/host-$arch" ||
+            fail "the README's host does not build for $arch against the installed packages"
+        (cd "$host" && env -u LD_LIBRARY_PATH "$qemu" -L "$root" "./host-$arch" >"$host/$arch.out") ||
+            fail "the README's host for $arch does not run under $qemu on the root"
+        cmp "$root/tmp/host/pkg-config.out" "$host/$arch.out" ||
+            { diff "$root/tmp/host/pkg-config.out" "$host/$arch.out" | head -n 20 >&2
+              fail "the README's host prints otherwise on $arch than on $native"; }
+        echo "README host, $arch: $(wc -l <"$host/$arch.out") lines under $qemu, the same as on $native"
+    done
+    "${apt[@]}" purge "${names[@]}" >>"$work/apt.log" 2>&1 ||
+        { tail -n 30 "$work/apt.log" >&2; fail "apt-get purge of the packages of every architecture"; }
+    local left
+    left=$(chroot "$root" dpkg-query -W -f '${db:Status-Abbrev} ${Package}:${Architecture}\n' "${names[@]}" \
+        2>/dev/null | grep -v '^un ' || true)
+    [ -z "$left" ] || fail "apt-get purge leaves packages known to dpkg:"$'\n'"$left"
+    echo "release test: the packages of every architecture removed and purged"
 }
 
 on_this_machine() {
@@ -136,6 +208,7 @@ on_this_machine() {
     env -i PATH=/usr/bin:/bin HOME="$work" sh "$work/as_user.sh" "$work/host" || status=$?
     apt-get remove -y -q "${installed[@]}" >/dev/null 2>&1 || true
     [ "$status" -eq 0 ] || fail "the packages do not serve the README's host"
+    echo "release test: no clean root: the arm64 and armhf packages are not installed"
 }
 
 if [ "$(id -u)" -eq 0 ] && command -v debootstrap >/dev/null && [ "${CAMDATA_RELEASE_NO_ROOT:-0}" != 1 ]; then

@@ -365,15 +365,17 @@ Reply ReplayedCamera::Handles(const OperationRequest &request, bool count_only)
 
 std::shared_ptr<const std::vector<std::uint8_t>> ReplayedCamera::Bytes(std::uint32_t handle, bool thumb)
 {
-    auto &kept = bytes_[{handle, thumb}];
-    if (kept) {
-        return kept;
-    }
     const RecordedObject &object = recording_.objects.at(handle);
     const RecordedFile &file = thumb ? object.thumb : object.file;
     if (file.present) {
-        kept = std::make_shared<const std::vector<std::uint8_t>>(file.bytes);
+        auto &kept = bytes_[{handle, thumb}];
+        if (!kept) {
+            kept = std::make_shared<const std::vector<std::uint8_t>>(file.bytes);
+        }
         return kept;
+    }
+    if (made_ && made_for_ == std::make_pair(handle, thumb)) {
+        return made_;
     }
     // Not recorded: bytes of the recorded size, a JPEG's start and end
     // markers around zeros for a JPEG.
@@ -387,8 +389,9 @@ std::shared_ptr<const std::vector<std::uint8_t>> ReplayedCamera::Bytes(std::uint
         (*made)[made->size() - 2] = 0xFF;
         (*made)[made->size() - 1] = 0xD9;
     }
-    kept = made;
-    return kept;
+    made_for_ = {handle, thumb};
+    made_ = made;
+    return made_;
 }
 
 Reply ReplayedCamera::Contents(const OperationRequest &request, bool thumb, bool partial,

@@ -38,6 +38,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ptpcam/ptp/client_session.h"
@@ -169,8 +170,13 @@ private:
     Recording recording_;
     DivergenceSink on_divergence_;
     std::map<std::uint16_t, Property> properties_;
-    // Generated contents, made once per object.
+    // Recorded contents, shared once per object.
     std::map<std::pair<std::uint32_t, bool>, std::shared_ptr<const std::vector<std::uint8_t>>> bytes_;
+    // Contents made for what was not recorded: the last made only, so that a
+    // host reading an object in parts has it made once, and a replayed card
+    // of many unrecorded objects holds one at a time, not all it was asked.
+    std::pair<std::uint32_t, bool> made_for_{};
+    std::shared_ptr<const std::vector<std::uint8_t>> made_;
     std::vector<std::string> divergences_;
     std::set<std::uint32_t> hidden_;  // objects whose ObjectAdded is still to come
     bool storages_in_ = true;

@@ -4,6 +4,8 @@
 // events again, and what was never recorded kept as a divergence.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -104,6 +106,24 @@ TEST_F(Replayed, ObjectContentsAreRecordedOrMadeAtTheRecordedSize)
     EXPECT_EQ(part.shared.offset, 2u);
     EXPECT_EQ(part.shared.length, 3u);
     EXPECT_EQ(part.params, std::vector<std::uint32_t>{3});
+}
+
+// Contents made for an unrecorded object are kept for its next asks (a
+// host reading it in parts) and let go once another is made, so a card of
+// many unrecorded objects is not held whole.
+TEST_F(Replayed, MadeContentsAreHeldOneAtATime)
+{
+    std::weak_ptr<const std::vector<std::uint8_t>> held;
+    {
+        const Reply first = Ask(Request(kOpGetPartialObject, {2, 0, 4}));
+        const Reply second = Ask(Request(kOpGetPartialObject, {2, 4, 4}));
+        ASSERT_TRUE(first.shared.bytes);
+        EXPECT_EQ(first.shared.bytes, second.shared.bytes);
+        held = first.shared.bytes;
+    }
+    EXPECT_FALSE(held.expired());
+    EXPECT_EQ(Ask(Request(kOpGetThumb, {2})).shared.length, 4u);
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(Replayed, SetsAreValidatedAgainstTheRecordedDescription)

@@ -144,11 +144,8 @@ bool CameraLink::Transact(std::uint16_t code, const std::vector<std::uint32_t> &
                           const std::vector<std::uint8_t> *data_out, RecordedTransaction *out,
                           std::string *error)
 {
-    const std::uint32_t tid = next_transaction_++;
-    *out = RecordedTransaction{};
-    out->transaction_id = tid;
-    out->code = code;
-    out->params = params;
+    *out = NextTransaction(code, params);
+    const std::uint32_t tid = out->transaction_id;
     std::vector<std::uint8_t> request;
     AppendOperationRequest(&request, data_out != nullptr ? kDataPhaseOut : kDataPhaseNoneOrIn, code,
                            tid, params);

@@ -49,7 +49,6 @@ private:
     int event_ = -1;
     PacketDecoder command_decoder_;
     PacketDecoder event_decoder_;
-    std::uint32_t next_transaction_ = 1;
     RecordedIdentity identity_;
 };
 

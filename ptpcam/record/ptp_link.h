@@ -32,6 +32,21 @@ public:
     // The events that arrive within `wait` (every one already there, at
     // least), oldest first, each with the transaction id it carried.
     virtual std::vector<RecordedEvent> Events(std::chrono::milliseconds wait) = 0;
+
+protected:
+    // The record of the next transaction, as a transport starts it: the
+    // session's next id (from 1), the code and the parameters.
+    RecordedTransaction NextTransaction(std::uint16_t code, const std::vector<std::uint32_t> &params)
+    {
+        RecordedTransaction transaction;
+        transaction.transaction_id = next_transaction_++;
+        transaction.code = code;
+        transaction.params = params;
+        return transaction;
+    }
+
+private:
+    std::uint32_t next_transaction_ = 1;
 };
 
 }  // namespace record

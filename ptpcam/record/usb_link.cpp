@@ -353,11 +353,8 @@ bool UsbLink::Transact(std::uint16_t code, const std::vector<std::uint32_t> &par
                        const std::vector<std::uint8_t> *data_out, RecordedTransaction *out,
                        std::string *error)
 {
-    const std::uint32_t tid = next_transaction_++;
-    *out = RecordedTransaction{};
-    out->transaction_id = tid;
-    out->code = code;
-    out->params = params;
+    *out = NextTransaction(code, params);
+    const std::uint32_t tid = out->transaction_id;
     OperationRequest request;
     request.code = code;
     request.transaction_id = tid;

@@ -56,7 +56,6 @@ private:
     std::uint8_t interrupt_in_ = 0;
     std::size_t packet_bytes_ = 512;
     std::string device_;  // "usb:001,002 (1209:0001)", for messages
-    std::uint32_t next_transaction_ = 1;
     RecordedIdentity identity_;
 };
 

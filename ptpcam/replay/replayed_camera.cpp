@@ -510,18 +510,12 @@ Reply ReplayedCamera::Answer(const OperationRequest &request, const std::vector<
 
 void ReplayedCamera::NotePerformed(OperationRecord record)
 {
-    ++performed_[record.code];
-    record.ms = clock_.ElapsedMs();
-    operations_.Add(record);
-    if (watcher_) {
-        watcher_(record.code, record.response);
-    }
+    performed_.Note(record, clock_.ElapsedMs());
 }
 
 std::uint64_t ReplayedCamera::Performed(std::uint16_t code) const
 {
-    const auto found = performed_.find(code);
-    return found == performed_.end() ? 0 : found->second;
+    return performed_.Count(code);
 }
 
 bool ReplayedCamera::Describes(std::uint16_t code, std::vector<std::uint8_t> *description) const

@@ -94,12 +94,12 @@ public:
     // Counts an operation a host performed, keeps it in the record (its
     // number and time filled in here) and tells the watcher, if one is set.
     void NotePerformed(OperationRecord record);
-    const OperationLog &operations() const { return operations_; }
+    const OperationLog &operations() const { return performed_.log(); }
     std::uint64_t Performed(std::uint16_t code) const;
     // How many times each code was performed, by code.
-    const std::map<std::uint16_t, std::uint64_t> &performed() const { return performed_; }
-    using PerformedWatcher = std::function<void(std::uint16_t code, std::uint16_t response)>;
-    void set_performed_watcher(PerformedWatcher watcher) { watcher_ = std::move(watcher); }
+    const std::map<std::uint16_t, std::uint64_t> &performed() const { return performed_.counts(); }
+    using PerformedWatcher = PerformedOperations::Watcher;
+    void set_performed_watcher(PerformedWatcher watcher) { performed_.set_watcher(std::move(watcher)); }
 
     // The camera's own changes; each answers a response code (kRcOk) and
     // changes nothing otherwise.
@@ -183,9 +183,7 @@ private:
     FaultRules faults_;
     CameraClock clock_;
     EventQueues events_;
-    OperationLog operations_;
-    std::map<std::uint16_t, std::uint64_t> performed_;
-    PerformedWatcher watcher_;
+    PerformedOperations performed_;
     std::size_t open_sessions_ = 0;
 };
 

@@ -42,12 +42,7 @@ CameraState::CameraState(const EmulatedCamera &camera, CameraSetup setup)
 
 void CameraState::NotePerformed(OperationRecord record)
 {
-    ++performed_[record.code];
-    record.ms = clock_.ElapsedMs();
-    operations_.Add(record);
-    if (watcher_) {
-        watcher_(record.code, record.response);
-    }
+    performed_.Note(record, clock_.ElapsedMs());
 }
 
 void CameraState::ShowClock()
@@ -83,8 +78,7 @@ void CameraState::ClockFromSettings()
 
 std::uint64_t CameraState::Performed(std::uint16_t code) const
 {
-    const auto found = performed_.find(code);
-    return found == performed_.end() ? 0 : found->second;
+    return performed_.Count(code);
 }
 
 bool CameraState::UploadFits(std::uint64_t bytes, std::uint64_t giving_back) const

@@ -118,12 +118,12 @@ public:
     // if one is set.
     void NotePerformed(OperationRecord record);
     // The operations performed, as the record keeps them.
-    const OperationLog &operations() const { return operations_; }
+    const OperationLog &operations() const { return performed_.log(); }
     // How many times a host has performed `code` in this run.
     std::uint64_t Performed(std::uint16_t code) const;
     // Called after every operation a host performed (null: none).
-    using PerformedWatcher = std::function<void(std::uint16_t code, std::uint16_t response)>;
-    void set_performed_watcher(PerformedWatcher watcher) { watcher_ = std::move(watcher); }
+    using PerformedWatcher = PerformedOperations::Watcher;
+    void set_performed_watcher(PerformedWatcher watcher) { performed_.set_watcher(std::move(watcher)); }
 
     // The battery's level, 0 to 100 (BatteryLevel, 0x5001), as the camera
     // changes it, announced with DevicePropChanged. DevicePropNotSupported
@@ -175,9 +175,7 @@ private:
     Settings settings_;
     EventQueues events_;
     bool card_present_ = true;
-    std::map<std::uint16_t, std::uint64_t> performed_;
-    OperationLog operations_;
-    PerformedWatcher watcher_;
+    PerformedOperations performed_;
     std::optional<OpenCapture> open_capture_;
     std::optional<RunningCapture> capture_;
     CameraTimer *timer_ = nullptr;

@@ -43,5 +43,21 @@ std::vector<OperationRecord> OperationLog::Since(std::uint64_t since) const
     return std::vector<OperationRecord>(first, kept_.end());
 }
 
+void PerformedOperations::Note(OperationRecord record, std::uint64_t ms)
+{
+    ++counts_[record.code];
+    record.ms = ms;
+    log_.Add(record);
+    if (watcher_) {
+        watcher_(record.code, record.response);
+    }
+}
+
+std::uint64_t PerformedOperations::Count(std::uint16_t code) const
+{
+    const auto found = counts_.find(code);
+    return found == counts_.end() ? 0 : found->second;
+}
+
 }  // namespace ptpcam
 }  // namespace camdata

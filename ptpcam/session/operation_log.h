@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "ptpcam/ptp/client_session.h"
@@ -48,6 +51,29 @@ public:
 private:
     std::uint64_t next_ = 1;
     std::deque<OperationRecord> kept_;
+};
+
+// What a camera's hosts performed in the run: the log of the latest
+// operations, how many times each code was performed, and the watcher told
+// of each as it comes. The model's state and a replay keep one each.
+class PerformedOperations {
+public:
+    using Watcher = std::function<void(std::uint16_t code, std::uint16_t response)>;
+
+    // Counts `record`, keeps it in the log at `ms` since start (its number
+    // filled in there) and tells the watcher, if one is set.
+    void Note(OperationRecord record, std::uint64_t ms);
+    const OperationLog &log() const { return log_; }
+    // How many times `code` was performed; every code's count, by code.
+    std::uint64_t Count(std::uint16_t code) const;
+    const std::map<std::uint16_t, std::uint64_t> &counts() const { return counts_; }
+    // Null: none.
+    void set_watcher(Watcher watcher) { watcher_ = std::move(watcher); }
+
+private:
+    OperationLog log_;
+    std::map<std::uint16_t, std::uint64_t> counts_;
+    Watcher watcher_;
 };
 
 }  // namespace ptpcam
